@@ -1,0 +1,72 @@
+// A flight as the position logger records it, and its conversion to KML.
+//
+// DecodeFlightLog reads the bytes a download received; WriteKmlTrack writes the
+// flight as "<header text>.kml" into the current directory. Neither touches a
+// window or a port, and both read and print numbers in the "C" locale whatever
+// the process locale is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct TrackPoint {
+    double longitude = 0.0;
+    double latitude = 0.0;
+    std::int32_t altitude = 0;
+};
+
+struct LogDateTime {
+    std::int32_t minute = 0;
+    std::int32_t hour = 0;
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    std::int32_t day = 0;
+};
+
+inline constexpr int kMaxTrackPoints = 100;
+inline constexpr std::size_t kHeaderTextSize = 20;
+// The longest header text that names a file: 15 + ".kml" + the zero byte fill the field.
+inline constexpr std::size_t kMaxHeaderTextLength = 15;
+
+struct FlightLog {
+    char headerText[kHeaderTextSize] = {};
+    LogDateTime dateTime;
+    TrackPoint points[kMaxTrackPoints];
+    std::int32_t pointCount = 0;
+};
+
+// "Jan" to "Dec" for months 1 to 12, "???" for any other month.
+const char* MonthName(std::int32_t month);
+
+// Decodes the first storedCount bytes of buffer; nothing beyond them is read.
+// Writes a zero byte over the header's line feed, as the logger's format allows.
+FlightLog DecodeFlightLog(char* buffer, std::size_t storedCount);
+
+// True when the stored bytes hold a whole log: a "<", its header line, and a
+// line that begins with ">". The decoder then stops within the stored bytes.
+bool HoldsEndLine(const char* buffer, std::size_t storedCount);
+
+// The whole KML document for log (pointCount at least 1), line ends CR LF.
+std::string FormatKmlTrack(const FlightLog& log);
+
+enum class KmlWriteStatus {
+    Written,
+    InvalidFileName,  // the header text is no plain file name; nothing written
+    CreateFailed,     // the file could not be created (see error)
+    WriteFailed,      // writing or flushing failed; nothing left behind (see error)
+};
+
+struct KmlWriteResult {
+    KmlWriteStatus status = KmlWriteStatus::CreateFailed;
+    int error = 0;         // errno of the failure, 0 otherwise
+    std::string fileName;  // header text stem + ".kml", also when not written
+};
+
+// Writes the document into directory (nullptr: the current directory) under
+// the name made from the header text. The file appears whole or not at all; an
+// existing file of that name is replaced only by a complete new one.
+KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory);
+
+// Writes the document into the current directory; reports nothing.
+void WriteKmlTrack(FlightLog& log);

@@ -1,0 +1,56 @@
+// One download from the position logger: open the port, PING until it answers
+// PONG, GETLOG, 101 reads, close, decode, write the KML file.
+//
+// RunDownload is that road from a port name to the file, reporting progress to
+// a sink and returning what happened; DownloadWorker is the thread procedure
+// the main dialog starts, which takes the port name from the window, reports
+// progress to it and enables Download again at its end.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "flightlog/FlightLog.h"
+#include "platform/WinTypes.h"
+
+inline constexpr int IDC_PORT_LIST = 1001;
+inline constexpr int IDC_PROGRESS = 1003;
+inline constexpr int IDC_DOWNLOAD = 1004;
+
+// Where the job shows its progress: the progress bar, or a command line's.
+class ProgressSink {
+public:
+    virtual ~ProgressSink() = default;
+    virtual void SetPos(int nPos) = 0;
+};
+
+enum class DownloadOutcome {
+    PortNotOpened,      // openError says why
+    NoReply,            // the line stayed silent (or went away) through the handshake
+    HandshakeRejected,  // five replies, none ending in "PONG" and one byte
+    NoPosition,         // the bytes decoded to no position; no file
+    FileNotWritten,     // kml says why
+    FileWritten,
+};
+
+struct DownloadOptions {
+    std::string outputDirectory;  // empty: the current directory
+    bool untilEnd = false;        // end the transfer once the log's end line is in
+};
+
+struct DownloadReport {
+    DownloadOutcome outcome = DownloadOutcome::PortNotOpened;
+    DWORD openError = 0;          // GetLastError of a failed open
+    std::vector<char> received;   // the stored bytes, exactly as received
+    int transferReads = 0;        // transfer reads made (101 unless untilEnd)
+    int pointCount = 0;
+    KmlWriteResult kml;           // when decoding found a position
+};
+
+// Steps 3 to 9 of the job for portName.
+DownloadReport RunDownload(const char* portName, ProgressSink& progress,
+                           const DownloadOptions& options = {});
+
+// The thread procedure OnDownload starts; pParam is not used. Returns 1.
+UINT DownloadWorker(LPVOID pParam);

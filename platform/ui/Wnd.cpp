@@ -1,0 +1,75 @@
+#include "platform/ui/Wnd.h"
+
+#include "platform/ui/Thread.h"
+
+namespace {
+
+std::unique_ptr<CWnd> wrapperFor(HWND hWnd) {
+    switch (hWnd->windowClass()) {
+        case WindowClass::ComboBox:
+            return std::make_unique<CComboBox>(hWnd);
+        case WindowClass::Progress:
+            return std::make_unique<CProgressCtrl>(hWnd);
+        default:
+            return std::make_unique<CWnd>(hWnd);
+    }
+}
+
+}  // namespace
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+    if (m_hWnd == nullptr) return nullptr;
+    std::lock_guard lock(itemsMutex_);
+    auto found = items_.find(nID);
+    if (found != items_.end()) return found->second.get();
+    HWND child = m_hWnd->child(nID);
+    if (child == nullptr) return nullptr;
+    return items_.emplace(nID, wrapperFor(child)).first->second.get();
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return m_hWnd ? m_hWnd->send(message, wParam, lParam) : 0;
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+    // Win32 returns whether the window was disabled before the call.
+    return static_cast<BOOL>(SendMessage(WM_ENABLE, bEnable ? TRUE : FALSE));
+}
+
+BOOL CWnd::IsWindowEnabled() const { return static_cast<BOOL>(SendMessage(WM_USER_ISENABLED)); }
+
+int CComboBox::AddString(LPCTSTR text) {
+    return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+}
+
+int CComboBox::GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
+
+int CComboBox::GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
+
+int CComboBox::SetCurSel(int nSelect) {
+    return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect)));
+}
+
+int CComboBox::GetLBText(int nIndex, CString& rString) const {
+    rString.Empty();
+    return static_cast<int>(
+        SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rString)));
+}
+
+void CProgressCtrl::SetRange(short nLower, short nUpper) {
+    // Win32 packs the range into lParam: lower in the low word, upper in the high.
+    auto packed = static_cast<LPARAM>((static_cast<std::uint32_t>(static_cast<WORD>(nUpper)) << 16) |
+                                      static_cast<WORD>(nLower));
+    SendMessage(PBM_SETRANGE, 0, packed);
+}
+
+int CProgressCtrl::SetPos(int nPos) {
+    return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPos)));
+}
+
+int CProgressCtrl::GetPos() const { return static_cast<int>(SendMessage(PBM_GETPOS)); }
+
+CWnd* AfxGetMainWnd() {
+    CWinThread* app = AfxGetAppThread();
+    return app ? app->m_pMainWnd : nullptr;
+}

@@ -1,0 +1,97 @@
+// Windows and controls as the program's code sees them, free of any toolkit.
+//
+// A CWnd wraps an HWND: one window or control of whatever backs the layer (the
+// Qt dialogs, or a test window). Every operation is a message sent to it, and a
+// backend carries each one out on its UI thread while the caller waits, so a
+// worker thread may use these wrappers as the download job does.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/WinTypes.h"
+#include "platform/ui/CString.h"
+
+// Message numbers, with their Win32 values. lParam of CB_GETLBTEXT and
+// CB_ADDSTRING is a CString* and an LPCTSTR.
+inline constexpr UINT WM_ENABLE = 0x000A;  // here: a request, wParam TRUE or FALSE
+inline constexpr UINT WM_SETTEXT = 0x000C;
+inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_ICONERASEBKGND = 0x0027;
+inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
+inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_SYSCOMMAND = 0x0112;
+inline constexpr UINT CB_ADDSTRING = 0x0143;
+inline constexpr UINT CB_GETCOUNT = 0x0146;
+inline constexpr UINT CB_GETCURSEL = 0x0147;
+inline constexpr UINT CB_GETLBTEXT = 0x0148;
+inline constexpr UINT CB_SETCURSEL = 0x014E;
+inline constexpr UINT PBM_SETRANGE = 0x0401;
+inline constexpr UINT PBM_SETPOS = 0x0402;
+inline constexpr UINT PBM_GETPOS = 0x0408;
+inline constexpr UINT WM_USER_ISENABLED = 0x7F00;  // the layer's own: is the window enabled?
+
+inline constexpr LRESULT CB_ERR = -1;
+
+// Window classes, as a template names them.
+enum class WindowClass { Window, Button, ComboBox, Static, Progress };
+
+// One window or control of a backend. Implementations make send() safe to call
+// from any thread; it returns once the UI thread has handled the message.
+class WindowHandle {
+public:
+    virtual ~WindowHandle() = default;
+    virtual WindowClass windowClass() const = 0;
+    // The control with this number, or nullptr; the handle outlives its window's use.
+    virtual WindowHandle* child(int nID) = 0;
+    virtual LRESULT send(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+};
+using HWND = WindowHandle*;
+
+class CWnd {
+public:
+    CWnd() = default;
+    explicit CWnd(HWND hWnd) : m_hWnd(hWnd) {}
+    virtual ~CWnd() = default;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    // The control's wrapper, of the control's class (a CComboBox for a combo
+    // box, ...), owned by this CWnd; nullptr when there is no such control.
+    CWnd* GetDlgItem(int nID) const;
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+
+    HWND m_hWnd = nullptr;
+
+private:
+    mutable std::mutex itemsMutex_;
+    mutable std::map<int, std::unique_ptr<CWnd>> items_;
+};
+
+class CComboBox : public CWnd {
+public:
+    using CWnd::CWnd;
+    int AddString(LPCTSTR text);
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int nSelect);
+    // FALSE (and rString empty) when nIndex names no entry.
+    int GetLBText(int nIndex, CString& rString) const;
+};
+
+class CProgressCtrl : public CWnd {
+public:
+    using CWnd::CWnd;
+    void SetRange(short nLower, short nUpper);
+    int SetPos(int nPos);
+    int GetPos() const;
+};
+
+// The application's main window on every thread (the application object's
+// m_pMainWnd), as the framework gives a new thread the application's main window.
+CWnd* AfxGetMainWnd();

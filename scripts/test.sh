@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The whole test suite: sets up (as scripts/setup.sh), then builds and runs
+#   1. a short libFuzzer run of the decoder and writer (clang);
+#   2. the toolkit-free tests under ThreadSanitizer;
+#   3. every test under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   4. every test in the normal build, warnings as errors.
+# Exits non-zero on the first failure; ends with CTest's summary.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+# 1. Fuzzing, where clang is present.
+if command -v clang++ >/dev/null; then
+    scripts/setup.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DVENTRIX_FUZZ=ON \
+        -DVENTRIX_WITH_UI=OFF -DVENTRIX_BENCH=OFF -DVENTRIX_WERROR=ON
+    fuzz/run.sh build-fuzz 30
+else
+    scripts/setup.sh build -DVENTRIX_WERROR=ON
+fi
+
+# 2. ThreadSanitizer on the job and the serial layer (Qt is not instrumented).
+scripts/setup.sh build-tsan -DVENTRIX_SANITIZE=thread -DVENTRIX_WITH_UI=OFF \
+    -DVENTRIX_BENCH=OFF -DVENTRIX_WERROR=ON
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -LE no-tsan
+
+# 3. AddressSanitizer and UndefinedBehaviorSanitizer on everything.
+scripts/setup.sh build-asan -DVENTRIX_SANITIZE=address,undefined -DVENTRIX_BENCH=OFF \
+    -DVENTRIX_WERROR=ON
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-asan
+
+# 4. The normal build.
+scripts/setup.sh build -DVENTRIX_WERROR=ON
+ctest --test-dir build --output-on-failure -j "$jobs"
