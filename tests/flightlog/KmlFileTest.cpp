@@ -1,0 +1,180 @@
+// Storing the document: the file name rule, replacement, and failures that
+// leave nothing behind. Each test works in a fresh temporary directory.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "Golden.h"
+#include "flightlog/FlightLog.h"
+
+namespace {
+
+FlightLog flightWithHeader(const std::string& header) {
+    FlightLog flight;
+    std::memcpy(flight.headerText, header.data(), std::min(header.size(), kMaxHeaderTextLength));
+    flight.pointCount = 2;
+    flight.points[0] = {8.5, 46.9, 1200};
+    flight.points[1] = {8.6, 47.0, 1300};
+    return flight;
+}
+
+class KmlFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ventrix-kml-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        for (const std::string& name : entries()) unlink((dir_ + "/" + name).c_str());
+        chmod(dir_.c_str(), 0700);
+        rmdir(dir_.c_str());
+    }
+
+    std::set<std::string> entries() const {
+        std::set<std::string> names;
+        if (DIR* d = opendir(dir_.c_str())) {
+            while (dirent* e = readdir(d)) {
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+                    names.insert(e->d_name);
+                }
+            }
+            closedir(d);
+        }
+        return names;
+    }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+    std::string dir_;
+};
+
+struct NameCase {
+    const char* name;
+    std::string header;
+    bool written;
+    std::string fileName;
+};
+
+class KmlFileNameTest : public KmlFileTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(KmlFileNameTest, WritesOnlyPlainFileNames) {
+    const NameCase& c = GetParam();
+    KmlWriteResult result = WriteKmlTrackTo(flightWithHeader(c.header), dir_.c_str());
+    EXPECT_EQ(result.fileName, c.fileName);
+    if (c.written) {
+        EXPECT_EQ(result.status, KmlWriteStatus::Written);
+        EXPECT_EQ(entries(), std::set<std::string>{c.fileName});
+        EXPECT_EQ(ReadFileBytes(path(c.fileName)), FormatKmlTrack(flightWithHeader(c.header)));
+    } else {
+        EXPECT_EQ(result.status, KmlWriteStatus::InvalidFileName);
+        EXPECT_TRUE(entries().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, KmlFileNameTest,
+    testing::ValuesIn(std::vector<NameCase>{
+        {"TenDigits", "1435150608", true, "1435150608.kml"},
+        {"LongHeaderCutToFifteen", "1435150608ABCDEFGH", true, "1435150608ABCDE.kml"},
+        {"BlanksAndHighBytes", " flight \xE9t\xE9", true, " flight \xE9t\xE9.kml"},
+        {"Empty", "", true, ".kml"},
+        {"TrailingCarriageReturn", "1435150608\r", false, "1435150608\r.kml"},
+        {"Tab", "14\t35", false, "14\t35.kml"},
+        {"Slash", "../1435150608", false, "../1435150608.kml"},
+        {"AbsolutePath", "/tmp/x", false, "/tmp/x.kml"},
+        {"Backslash", "..\\x", false, "..\\x.kml"},
+        {"DriveLetter", "C:x", false, "C:x.kml"},
+        {"Reserved", "a<b>c\"d|e?f*g", false, "a<b>c\"d|e?f*g.kml"},
+        {"Dot", ".", false, "..kml"},
+        {"DotDot", "..", false, "...kml"},
+    }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(KmlFileTest, ReplacesExistingFileWithCompleteDocument) {
+    WriteFileBytes(path("1435150608.kml"), "an older document that is longer than nothing");
+    EXPECT_EQ(WriteKmlTrackTo(flightWithHeader("1435150608"), dir_.c_str()).status,
+              KmlWriteStatus::Written);
+    EXPECT_EQ(ReadFileBytes(path("1435150608.kml")), FormatKmlTrack(flightWithHeader("1435150608")));
+    EXPECT_EQ(entries(), std::set<std::string>{"1435150608.kml"});
+}
+
+TEST_F(KmlFileTest, DirectoryOfThatNameIsNotReplaced) {
+    ASSERT_EQ(mkdir(path("1435150608.kml").c_str(), 0700), 0);
+    KmlWriteResult result = WriteKmlTrackTo(flightWithHeader("1435150608"), dir_.c_str());
+    EXPECT_EQ(result.status, KmlWriteStatus::CreateFailed);
+    EXPECT_NE(result.error, 0);
+    EXPECT_EQ(entries(), std::set<std::string>{"1435150608.kml"});
+    rmdir(path("1435150608.kml").c_str());
+}
+
+TEST_F(KmlFileTest, WriteKmlTrackWritesIntoCurrentDirectory) {
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    FlightLog flight = flightWithHeader("0905030199");
+    WriteKmlTrack(flight);
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_EQ(ReadFileBytes(path("0905030199.kml")), FormatKmlTrack(flight));
+}
+
+// Runs write in a child process under restrictions that root would otherwise
+// bypass; returns the status the child reported.
+template <typename Restrict>
+int statusInChild(const std::string& dir, Restrict restrict) {
+    pid_t child = fork();
+    if (child == 0) {
+        restrict();
+        KmlWriteResult result = WriteKmlTrackTo(flightWithHeader("1435150608"), dir.c_str());
+        _exit(static_cast<int>(result.status) * 16 + (result.error != 0 ? 1 : 0));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+constexpr int kFailedWithError(KmlWriteStatus status) { return static_cast<int>(status) * 16 + 1; }
+
+TEST_F(KmlFileTest, ReadOnlyDirectoryKeepsExistingFileAndLeavesNothing) {
+    WriteFileBytes(path("1435150608.kml"), "previous");
+    ASSERT_EQ(chmod(path("1435150608.kml").c_str(), 0644), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+    int status = statusInChild(dir_, [] {
+        // Root writes anywhere: take the rights of an ordinary user first.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    });
+    EXPECT_EQ(status, kFailedWithError(KmlWriteStatus::CreateFailed));
+    EXPECT_EQ(ReadFileBytes(path("1435150608.kml")), "previous");
+    EXPECT_EQ(entries(), std::set<std::string>{"1435150608.kml"});
+}
+
+TEST_F(KmlFileTest, WriteErrorKeepsExistingFileAndLeavesNothing) {
+    WriteFileBytes(path("1435150608.kml"), "previous");
+    int status = statusInChild(dir_, [] {
+        // A file size limit makes the write fail half-way, as a full disk does.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{100, 100};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(99);
+    });
+    EXPECT_EQ(status, kFailedWithError(KmlWriteStatus::WriteFailed));
+    EXPECT_EQ(ReadFileBytes(path("1435150608.kml")), "previous");
+    EXPECT_EQ(entries(), std::set<std::string>{"1435150608.kml"});
+}
+
+TEST_F(KmlFileTest, MissingDirectoryReportsError) {
+    KmlWriteResult result =
+        WriteKmlTrackTo(flightWithHeader("1435150608"), (dir_ + "/missing").c_str());
+    EXPECT_EQ(result.status, KmlWriteStatus::CreateFailed);
+    EXPECT_EQ(result.error, ENOENT);
+}
+
+}  // namespace
