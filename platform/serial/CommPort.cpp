@@ -1,0 +1,115 @@
+// Opening, closing and timeouts of a port. A port is opened for exclusive use
+// (flock and TIOCEXCL) and made raw at once, as a Win32 port has no line
+// discipline; its original settings are put back when it is closed.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/serial/CommPortImpl.h"
+#include "platform/serial/PortError.h"
+#include "platform/serial/PortMap.h"
+
+namespace {
+
+thread_local DWORD lastError = 0;
+
+void setLastError(PortError error) { lastError = static_cast<DWORD>(error); }
+
+// The raw line: bytes pass unchanged both ways and nothing is a signal. Flow
+// control (CRTSCTS, IXON, IXOFF) and the parity check stay as they were.
+void makeRaw(termios& settings) {
+    settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                               ICRNL | IUCLC | IMAXBEL);
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | ISIG |
+                                               IEXTEN | XCASE);
+    // A Win32 port does not hang up when the carrier drops.
+    settings.c_cflag |= static_cast<tcflag_t>(CREAD | CLOCAL);
+    // With O_NONBLOCK an empty read then fails with EAGAIN; VMIN 0 would make
+    // it return 0, which could not be told from a device that went away. The
+    // read rule is timed here, never by the driver.
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+}
+
+// Closes fd, keeping errno of the failure that made us give up.
+PortError giveUp(int fd, int error) {
+    close(fd);
+    return PortErrorFromErrno(error);
+}
+
+// Opens path for exclusive raw use, or says why not.
+PortError openDevice(const std::string& path, CommPort& port) {
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return PortErrorFromErrno(errno);
+    if (!isatty(fd)) return giveUp(fd, ENOTTY);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return giveUp(fd, errno);
+    if (ioctl(fd, TIOCEXCL) != 0 || tcgetattr(fd, &port.original) != 0) return giveUp(fd, errno);
+    termios raw = port.original;
+    makeRaw(raw);
+    if (tcsetattr(fd, TCSANOW, &raw) != 0) return giveUp(fd, errno);
+    port.fd = fd;
+    // Opening a tty raises DTR and RTS; where the driver cannot tell us, that holds.
+    port.extras.fDtrControl = DTR_CONTROL_ENABLE;
+    port.extras.fRtsControl = RTS_CONTROL_ENABLE;
+    return PortError::None;
+}
+
+}  // namespace
+
+HANDLE invalidHandleValue() { return reinterpret_cast<HANDLE>(~std::uintptr_t{0}); }
+
+bool IsPortHandle(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+
+DWORD GetLastError() { return lastError; }
+
+HANDLE CreateFileA(LPCSTR lpFileName, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWORD, HANDLE) {
+    std::optional<std::string> path = ResolvePortName(lpFileName ? lpFileName : "");
+    if (!path) {
+        setLastError(PortError::NoSuchName);
+        return INVALID_HANDLE_VALUE;
+    }
+    auto* port = new CommPort;
+    PortError error = openDevice(*path, *port);
+    setLastError(error);
+    if (error != PortError::None) {
+        delete port;
+        return INVALID_HANDLE_VALUE;
+    }
+    return port;
+}
+
+BOOL CloseHandle(HANDLE hObject) {
+    if (!IsPortHandle(hObject)) return FALSE;
+    // A gone device refuses these; the descriptor is closed all the same.
+    ioctl(hObject->fd, TIOCNXCL);
+    tcsetattr(hObject->fd, TCSANOW, &hObject->original);
+    flock(hObject->fd, LOCK_UN);
+    BOOL closed = close(hObject->fd) == 0 ? TRUE : FALSE;
+    delete hObject;
+    return closed;
+}
+
+BOOL SetupComm(HANDLE hFile, DWORD, DWORD) {
+    // The driver's queues are its own on Linux; there is nothing to size.
+    return IsPortHandle(hFile) ? TRUE : FALSE;
+}
+
+BOOL GetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts) {
+    if (!IsPortHandle(hFile) || lpCommTimeouts == nullptr) return FALSE;
+    *lpCommTimeouts = hFile->timeouts;
+    return TRUE;
+}
+
+BOOL SetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts) {
+    if (!IsPortHandle(hFile) || lpCommTimeouts == nullptr) return FALSE;
+    hFile->timeouts = *lpCommTimeouts;
+    return TRUE;
+}

@@ -1,0 +1,40 @@
+// What a HANDLE from CreateFileA stands for; shared by the files of this layer only.
+#pragma once
+
+#include <termios.h>
+
+#include "platform/serial/CommPort.h"
+
+enum class PortState {
+    Usable,
+    Gone,       // the device went away: every later read and write fails at once
+    LineError,  // a line error while fAbortOnError was set; nothing clears it
+};
+
+// Line error counters as TIOCGICOUNT gives them, summed.
+struct LineErrorCount {
+    bool supported = false;  // false on a pseudo-terminal and drivers without counters
+    long long total = 0;
+};
+
+struct CommPort {
+    int fd = -1;
+    termios original{};  // put back on close
+    PortState state = PortState::Usable;
+    COMMTIMEOUTS timeouts{};
+    // DCB fields termios has no place for, kept so GetCommState returns what
+    // SetCommState was given.
+    DCB extras{};
+    bool abortOnError = false;
+    LineErrorCount errorBaseline;  // the counters when fAbortOnError was set
+};
+
+// True when handle is a port from CreateFileA (not null, not INVALID_HANDLE_VALUE).
+bool IsPortHandle(HANDLE handle);
+
+// The current line error counters of port's device.
+LineErrorCount ReadLineErrorCount(const CommPort& port);
+
+// False when port may not be used: it went away, or a line error occurred
+// while fAbortOnError is set (which this call detects and records).
+bool PortUsable(CommPort& port);

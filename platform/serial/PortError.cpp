@@ -1,0 +1,62 @@
+#include "platform/serial/PortError.h"
+
+#include <cerrno>
+
+PortError PortErrorFromErrno(int error) {
+    switch (error) {
+        case 0:
+            return PortError::None;
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+        case EIO:  // a UART the driver knows of but the machine does not have
+            return PortError::Missing;
+        case EBUSY:
+        case EWOULDBLOCK:
+            return PortError::Busy;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return PortError::PermissionDenied;
+        case ENOTTY:
+        case EISDIR:
+        case ENOTDIR:
+            return PortError::NotATty;
+        default:
+            return PortError::Other;
+    }
+}
+
+const char* PortErrorText(PortError error) {
+    switch (error) {
+        case PortError::None:
+            return "no error";
+        case PortError::NoSuchName:
+            return "no such port name (use COM1 to COM16 or a device path)";
+        case PortError::Missing:
+            return "the port's device is not present";
+        case PortError::Busy:
+            return "the port is in use by another program";
+        case PortError::PermissionDenied:
+            return "permission denied on the port's device";
+        case PortError::NotATty:
+            return "the port's path is not a serial device";
+        case PortError::Other:
+            break;
+    }
+    return "the port could not be opened";
+}
+
+const char* PortErrorHint(PortError error) {
+    switch (error) {
+        case PortError::PermissionDenied:
+            return "serial devices usually belong to the group \"dialout\": add yourself with "
+                   "\"sudo usermod -aG dialout $USER\", then log in again";
+        case PortError::Missing:
+            return "check that the logger is plugged in; the port map folder can name its device";
+        case PortError::Busy:
+            return "close the other program that uses the port";
+        default:
+            return nullptr;
+    }
+}
