@@ -1,0 +1,147 @@
+#include "tools/logger/Logger.h"
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/signalfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "tools/logger/EventLog.h"
+
+namespace {
+
+constexpr std::size_t kShortReply = 16;  // replies up to this size are printed whole
+// How long a hang-up waits for the job to read the bytes already sent; a real
+// unplugged line loses what is in flight, but a test wants to know what arrived.
+constexpr auto kDrainLimit = std::chrono::seconds(1);
+constexpr auto kDrainCheck = std::chrono::milliseconds(1);
+constexpr auto kDrainSettle = std::chrono::milliseconds(5);
+
+const char* commandName(Command c) {
+    switch (c) {
+        case Command::Ping: return "PING";
+        case Command::GetLog: return "GETLOG";
+        case Command::Unknown: break;
+    }
+    return "unknown sentence";
+}
+
+}  // namespace
+
+Logger::Logger(const LoggerOptions& options, PseudoTerminal& line, Responder& responder,
+               int signalFd, int watchFd)
+    : options_(options),
+      line_(line),
+      responder_(responder),
+      signalFd_(signalFd),
+      watchFd_(watchFd),
+      writer_(line.master(), options.fullSpeed) {}
+
+StopReason Logger::run() {
+    for (;;) {
+        pollfd fds[3] = {
+            {line_.master(), static_cast<short>(POLLIN | (writer_.waitingForRoom() ? POLLOUT : 0)),
+             0},
+            {signalFd_, POLLIN, 0},
+            {watchFd_, POLLIN, 0},
+        };
+        auto wake = writer_.nextWake();
+        timespec timeout{};
+        if (wake) {
+            auto left = std::max(*wake - Clock::now(), Clock::duration::zero());
+            auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            timeout = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        }
+        int ready = ppoll(fds, 3, wake ? &timeout : nullptr, nullptr);
+        if (ready < 0 && errno != EINTR) return StopReason::LineFailed;
+        if (fds[1].revents & POLLIN) return StopReason::Signal;
+        if (fds[2].revents & POLLIN) onPortEvents();
+        if (fds[0].revents & POLLOUT) writer_.writable(Clock::now());
+        if ((fds[0].revents & POLLIN) && !onLineInput()) return StopReason::LineFailed;
+        if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN)) {
+            Say("the line failed");
+            return StopReason::LineFailed;
+        }
+        if (!onWriteDone(writer_.run(Clock::now()))) return StopReason::LineFailed;
+        if (hungUp_) return StopReason::HungUp;
+    }
+}
+
+bool Logger::onLineInput() {
+    char bytes[256];
+    ssize_t n = read(line_.master(), bytes, sizeof bytes);
+    if (n < 0) return errno == EAGAIN || errno == EINTR;
+    if (n == 0) return false;
+    for (const Sentence& s : scanner_.feed(bytes, static_cast<std::size_t>(n))) onCommand(s);
+    return true;
+}
+
+void Logger::onCommand(const Sentence& sentence) {
+    std::vector<Burst> answer;
+    if (sentence.command == Command::Ping) {
+        answer = responder_.onPing();
+        Say("received PING (%d since the port was opened)", responder_.pings());
+    } else if (sentence.command == Command::GetLog) {
+        answer = responder_.onGetLog();
+        Say("received GETLOG");
+    } else {
+        Say("received %s %s, ignored", commandName(sentence.command), Quoted(sentence.text).c_str());
+        return;
+    }
+    if (answer.empty()) Say("silent line: no answer");
+    writer_.enqueue(std::move(answer), Clock::now());
+}
+
+void Logger::onPortEvents() {
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n = read(watchFd_, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if (event->mask & IN_OPEN) {
+            if (openers_++ == 0) {
+                Say("port opened");
+                responder_.onPortOpened();
+            }
+        } else if ((event->mask & IN_CLOSE) && openers_ > 0 && --openers_ == 0) {
+            // As a real driver frees its queue on close, nothing of this
+            // exchange reaches the next one to open the port.
+            writer_.discard();
+            scanner_.reset();
+            tcflush(line_.slave(), TCIOFLUSH);
+            Say("port closed");
+        }
+    }
+}
+
+bool Logger::onWriteDone(const WriteResult& result) {
+    for (const SentBurst& sent : result.sent) {
+        const Burst& b = sent.burst;
+        std::string shown = b.bytes.size() <= kShortReply ? " " + Quoted(b.bytes) : "";
+        Say("sent %zu bytes%s (%s) in %.1f ms", b.bytes.size(), shown.c_str(), b.what,
+            static_cast<double>(sent.took.count()) / 1000.0);
+        if (b.hangUpAfter) hangUp();
+    }
+    if (result.error != 0) {
+        Say("the line failed: %s", std::strerror(result.error));
+        return false;
+    }
+    return true;
+}
+
+void Logger::hangUp() {
+    // The bytes just written reach the slave's queue a moment later.
+    std::this_thread::sleep_for(kDrainSettle);
+    auto limit = Clock::now() + kDrainLimit;
+    int queued = 0;
+    while (Clock::now() < limit && ioctl(line_.slave(), FIONREAD, &queued) == 0 && queued > 0)
+        std::this_thread::sleep_for(kDrainCheck);
+    line_.close();
+    Say("hung up the line");
+    hungUp_ = true;
+}

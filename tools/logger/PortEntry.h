@@ -1,0 +1,29 @@
+// The logger's entry in the port map: a symbolic link named COMn in
+// PortMapDirectory() that points at the pseudo-terminal's slave.
+//
+// An existing entry is replaced only when it is a dangling link (what a
+// logger that was killed leaves behind); a live entry is somebody's port and
+// is refused. The entry is removed only while it still points at our slave.
+#pragma once
+
+#include <string>
+
+class PortEntry {
+public:
+    PortEntry() = default;
+    PortEntry(const PortEntry&) = delete;
+    PortEntry& operator=(const PortEntry&) = delete;
+    ~PortEntry() { remove(); }
+
+    // Empty on success, else why the entry was not made. notice tells of a
+    // stale link replaced.
+    std::string create(const std::string& portName, const std::string& target,
+                       std::string& notice);
+    void remove();
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string target_;
+};
