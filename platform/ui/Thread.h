@@ -3,19 +3,15 @@
 #pragma once
 
 #include "platform/WinTypes.h"
+#include "platform/ui/MessageMap.h"
 
 class CWnd;
 
 using AFX_THREADPROC = UINT (*)(LPVOID);
 inline constexpr int THREAD_PRIORITY_NORMAL = 0;
 
-class CWinThread {
+class CWinThread : public CCmdTarget {
 public:
-    CWinThread() = default;
-    virtual ~CWinThread() = default;
-    CWinThread(const CWinThread&) = delete;
-    CWinThread& operator=(const CWinThread&) = delete;
-
     virtual BOOL InitInstance() { return FALSE; }
 
     CWnd* m_pMainWnd = nullptr;
@@ -33,3 +29,6 @@ CWinThread* AfxGetAppThread();
 CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
                            int nPriority = THREAD_PRIORITY_NORMAL, UINT nStackSize = 0,
                            DWORD dwCreateFlags = 0, void* lpSecurityAttrs = nullptr);
+
+// Worker threads started by AfxBeginThread whose procedure has not returned.
+int AfxRunningThreadCount();

@@ -1,5 +1,6 @@
 #include "platform/ui/Wnd.h"
 
+#include "platform/ui/Menu.h"
 #include "platform/ui/Thread.h"
 
 namespace {
@@ -37,6 +38,48 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
 }
 
 BOOL CWnd::IsWindowEnabled() const { return static_cast<BOOL>(SendMessage(WM_USER_ISENABLED)); }
+
+BOOL CWnd::IsIconic() const { return static_cast<BOOL>(SendMessage(WM_USER_ISICONIC)); }
+
+void CWnd::GetClientRect(LPRECT lpRect) const {
+    *lpRect = RECT{};
+    SendMessage(WM_USER_GETCLIENTRECT, 0, reinterpret_cast<LPARAM>(lpRect));
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL) const {
+    return reinterpret_cast<CMenu*>(SendMessage(WM_USER_GETSYSMENU));
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (OnWndMsg(message, wParam, lParam, &result)) return result;
+    return DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    bool command = message == WM_COMMAND;
+    const AFX_MSGMAP_ENTRY* entry = AfxFindMessageEntry(
+        GetMessageMap(), message, command ? HIWORD(wParam) : 0u, command ? LOWORD(wParam) : 0u);
+    if (entry == nullptr) return FALSE;
+    *pResult = entry->pfn(this, wParam, lParam);
+    return TRUE;
+}
+
+LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
+
+void CWnd::OnSysCommand(UINT nID, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, nID, lParam); }
+
+void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
+
+void CWnd::DeleteItemWrappers() {
+    std::lock_guard lock(itemsMutex_);
+    items_.clear();
+}
 
 int CComboBox::AddString(LPCTSTR text) {
     return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));

@@ -13,14 +13,21 @@
 
 #include "platform/WinTypes.h"
 #include "platform/ui/CString.h"
+#include "platform/ui/Handles.h"
+#include "platform/ui/MessageMap.h"
+
+class CMenu;
 
 // Message numbers, with their Win32 values. lParam of CB_GETLBTEXT and
 // CB_ADDSTRING is a CString* and an LPCTSTR.
 inline constexpr UINT WM_ENABLE = 0x000A;  // here: a request, wParam TRUE or FALSE
 inline constexpr UINT WM_SETTEXT = 0x000C;
 inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027;
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
+inline constexpr UINT WM_SETICON = 0x0080;  // wParam ICON_BIG or ICON_SMALL, lParam the HICON
+inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT CB_ADDSTRING = 0x0143;
@@ -31,7 +38,15 @@ inline constexpr UINT CB_SETCURSEL = 0x014E;
 inline constexpr UINT PBM_SETRANGE = 0x0401;
 inline constexpr UINT PBM_SETPOS = 0x0402;
 inline constexpr UINT PBM_GETPOS = 0x0408;
-inline constexpr UINT WM_USER_ISENABLED = 0x7F00;  // the layer's own: is the window enabled?
+inline constexpr UINT BM_CLICK = 0x00F5;
+// The layer's own messages, for what Win32 asks of the window manager directly.
+inline constexpr UINT WM_USER_ISENABLED = 0x7F00;      // is the window enabled?
+inline constexpr UINT WM_USER_ISICONIC = 0x7F01;       // is the window minimized?
+inline constexpr UINT WM_USER_GETCLIENTRECT = 0x7F02;  // lParam a RECT* to fill
+inline constexpr UINT WM_USER_GETSYSMENU = 0x7F03;     // returns the CMenu*, or 0
+
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
 
 inline constexpr LRESULT CB_ERR = -1;
 
@@ -50,13 +65,10 @@ public:
 };
 using HWND = WindowHandle*;
 
-class CWnd {
+class CWnd : public CCmdTarget {
 public:
     CWnd() = default;
     explicit CWnd(HWND hWnd) : m_hWnd(hWnd) {}
-    virtual ~CWnd() = default;
-    CWnd(const CWnd&) = delete;
-    CWnd& operator=(const CWnd&) = delete;
 
     HWND GetSafeHwnd() const { return m_hWnd; }
     // The control's wrapper, of the control's class (a CComboBox for a combo
@@ -65,8 +77,30 @@ public:
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    BOOL IsIconic() const;
+    void GetClientRect(LPRECT lpRect) const;
+    // Returns the icon set before (of that size), or nullptr.
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    // The window's own system menu; nullptr when the window has none. bRevert
+    // is accepted for the framework's signature; the menu is never reset.
+    CMenu* GetSystemMenu(BOOL bRevert) const;
+
+    // A message the backend delivers to this window's code on the UI thread:
+    // the class's message map, else DefWindowProc.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_hWnd = nullptr;
+
+protected:
+    // The handler in this class's message maps, if one matches; FALSE when none does.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // What the window does with a message its code does not handle.
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Default handlers, which handlers of derived classes call for the system's handling.
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    // Deletes the control wrappers; for the backend, once the window is gone.
+    void DeleteItemWrappers();
 
 private:
     mutable std::mutex itemsMutex_;
