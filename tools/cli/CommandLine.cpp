@@ -1,0 +1,231 @@
+#include "tools/cli/CommandLine.h"
+
+#include <string_view>
+#include <vector>
+
+#include "platform/serial/PortMap.h"
+
+namespace {
+
+const char kToolUsage[] =
+    "Usage: ventrix-cli COMMAND [options]\n"
+    "Downloads a flight from the position logger and saves it as a KML file,\n"
+    "without a window.\n"
+    "\n"
+    "Commands:\n"
+    "  download PORT    download the flight on PORT (COM1 to COM16, or a device path)\n"
+    "  convert FILE     decode a saved raw log into its KML file\n"
+    "  ports            list COM1 to COM16: the device of each and whether it opens\n"
+    "\n"
+    "  --help           show this text; COMMAND --help shows a command's options\n"
+    "  --version        show the version\n"
+    "\n"
+    "Exit status: 0 when a KML file was written (ports: listed), 1 when none was,\n"
+    "2 on wrong usage.\n";
+
+const char kDownloadUsage[] =
+    "Usage: ventrix-cli download PORT [options]\n"
+    "Downloads the flight from the logger on PORT and writes it as <header>.kml.\n"
+    "PORT is COM1 to COM16, looked up in the port map (see \"ventrix-cli ports\"),\n"
+    "or a device path such as /dev/ttyUSB0.\n"
+    "\n"
+    "  --output-dir DIR  write the KML file into DIR (default: the current directory)\n"
+    "  --raw FILE        also save the received bytes to FILE, exactly as received,\n"
+    "                    whether or not they decode into a flight\n"
+    "  --until-end       end the transfer as soon as the log's end line has arrived,\n"
+    "                    instead of making all 101 reads (about two minutes); the KML\n"
+    "                    file is the same\n"
+    "  --help            show this text\n"
+    "\n"
+    "Progress goes to standard error: a bar on a terminal, one line per phase\n"
+    "otherwise. The last line says which file was written, or why none was.\n"
+    "Exit status: 0 when the KML file was written (and the raw bytes saved),\n"
+    "1 otherwise, 2 on wrong usage.\n";
+
+const char kConvertUsage[] =
+    "Usage: ventrix-cli convert FILE [options]\n"
+    "Decodes FILE, the bytes of a download saved with --raw, into its KML file,\n"
+    "as the download would have. Only the first 10000 bytes count, as in a download.\n"
+    "\n"
+    "  --output-dir DIR  write the KML file into DIR (default: the current directory)\n"
+    "  --help            show this text\n"
+    "\n"
+    "Exit status: 0 when the KML file was written, 1 otherwise, 2 on wrong usage.\n";
+
+const char kPortsUsage[] =
+    "Usage: ventrix-cli ports\n"
+    "Lists COM1 to COM16: the device each stands for (from the port map folder, or\n"
+    "the default COM1-4 /dev/ttyS0-3, COM5-12 /dev/ttyUSB0-7, COM13-16 /dev/ttyACM0-3),\n"
+    "whether it exists and opens, why not, and for USB adapters their maker,\n"
+    "product and serial number.\n"
+    "\n"
+    "  --help            show this text\n"
+    "\n"
+    "Exit status: 0 once listed, 2 on wrong usage.\n";
+
+std::optional<CliCommand> commandNamed(std::string_view name) {
+    if (name == "download") return CliCommand::Download;
+    if (name == "convert") return CliCommand::Convert;
+    if (name == "ports") return CliCommand::Ports;
+    return std::nullopt;
+}
+
+// The options of one subcommand, after its name.
+class SubcommandParser {
+public:
+    SubcommandParser(CliCommand command, std::vector<std::string_view> args)
+        : args_(std::move(args)) {
+        result_.command = command;
+        result_.options.command = command;
+    }
+
+    CliCommandLine run() {
+        std::vector<std::string_view> operands;
+        bool optionsEnded = false;
+        for (index_ = 0; index_ < args_.size(); ++index_) {
+            std::string_view arg = args_[index_];
+            if (optionsEnded || !arg.starts_with("-") || arg == "-") {
+                operands.push_back(arg);
+                continue;
+            }
+            if (arg == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            if (!option(arg)) return result_;
+            if (result_.action == CliAction::Help) return result_;
+        }
+        if (!takeOperands(operands)) return result_;
+        result_.action = CliAction::Run;
+        return result_;
+    }
+
+private:
+    bool option(std::string_view arg) {
+        std::size_t equals = arg.find('=');
+        std::string_view name = arg.substr(0, equals);
+        inlineValue_.reset();
+        if (equals != std::string_view::npos) inlineValue_ = arg.substr(equals + 1);
+        CliOptions& o = result_.options;
+        const bool download = o.command == CliCommand::Download;
+        const bool writesKml = download || o.command == CliCommand::Convert;
+        if (name == "--help") {
+            if (!noValue(name)) return false;
+            result_.action = CliAction::Help;
+            return true;
+        }
+        if (name == "--output-dir" && writesKml) return value(name, o.outputDirectory);
+        if (name == "--raw" && download) return value(name, o.rawFile);
+        if (name == "--until-end" && download) {
+            o.untilEnd = true;
+            return noValue(name);
+        }
+        return fail("unknown option " + std::string(name));
+    }
+
+    bool noValue(std::string_view name) {
+        if (inlineValue_) return fail(std::string(name) + " takes no value");
+        return true;
+    }
+
+    bool value(std::string_view name, std::string& target) {
+        std::string_view text;
+        if (inlineValue_) {
+            text = *inlineValue_;
+        } else if (index_ + 1 < args_.size()) {
+            text = args_[++index_];
+        } else {
+            return fail(std::string(name) + " needs a value");
+        }
+        if (text.empty()) return fail(std::string(name) + " needs a non-empty value");
+        target = text;
+        return true;
+    }
+
+    bool takeOperands(const std::vector<std::string_view>& operands) {
+        CliOptions& o = result_.options;
+        if (o.command == CliCommand::Ports) {
+            if (!operands.empty()) return fail("ports takes no argument");
+            return true;
+        }
+        const char* what = o.command == CliCommand::Download ? "PORT" : "FILE";
+        if (operands.empty()) return fail(std::string("missing ") + what);
+        if (operands.size() > 1) return fail("unexpected argument " + std::string(operands[1]));
+        if (o.command == CliCommand::Convert) {
+            o.file = operands[0];
+            return true;
+        }
+        o.port = operands[0];
+        if (!ResolvePortName(o.port)) {
+            return fail("no such port \"" + o.port + "\": use COM1 to COM16 or a device path");
+        }
+        return true;
+    }
+
+    bool fail(std::string message) {
+        result_.action = CliAction::BadUsage;
+        result_.error = std::move(message);
+        return false;
+    }
+
+    std::vector<std::string_view> args_;
+    std::size_t index_ = 0;
+    std::optional<std::string_view> inlineValue_;
+    CliCommandLine result_;
+};
+
+CliCommandLine badUsage(std::string message) {
+    CliCommandLine result;
+    result.error = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+CliCommandLine ParseCliCommandLine(int argc, char** argv) {
+    if (argc < 2) return badUsage("missing COMMAND");
+    std::string_view first = argv[1];
+    CliCommandLine result;
+    if (first == "--help" || first == "-h") {
+        result.action = CliAction::Help;
+        return result;
+    }
+    if (first == "--version") {
+        result.action = argc == 2 ? CliAction::Version : CliAction::BadUsage;
+        if (argc > 2) result.error = "--version takes no argument";
+        return result;
+    }
+    std::optional<CliCommand> command = commandNamed(first);
+    if (!command) {
+        if (first.starts_with("-")) return badUsage("unknown option " + std::string(first));
+        return badUsage("unknown command \"" + std::string(first) + "\"");
+    }
+    std::vector<std::string_view> rest(argv + 2, argv + argc);
+    return SubcommandParser(*command, std::move(rest)).run();
+}
+
+const char* CliUsageText(std::optional<CliCommand> command) {
+    if (!command) return kToolUsage;
+    switch (*command) {
+        case CliCommand::Download:
+            return kDownloadUsage;
+        case CliCommand::Convert:
+            return kConvertUsage;
+        case CliCommand::Ports:
+            return kPortsUsage;
+    }
+    return kToolUsage;
+}
+
+std::string CliProgramName(std::optional<CliCommand> command) {
+    if (!command) return "ventrix-cli";
+    switch (*command) {
+        case CliCommand::Download:
+            return "ventrix-cli download";
+        case CliCommand::Convert:
+            return "ventrix-cli convert";
+        case CliCommand::Ports:
+            return "ventrix-cli ports";
+    }
+    return "ventrix-cli";
+}

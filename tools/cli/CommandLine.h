@@ -1,0 +1,36 @@
+// The command line of ventrix-cli: a subcommand, its one argument and its options.
+//
+// Parsing only reads argv; it opens nothing. Wrong usage is reported as text
+// for the caller to print, with exit status 2.
+#pragma once
+
+#include <optional>
+#include <string>
+
+enum class CliCommand { Download, Convert, Ports };
+
+struct CliOptions {
+    CliCommand command = CliCommand::Download;
+    std::string port;             // download: COMn or a device path
+    std::string file;             // convert: the raw capture to decode
+    std::string outputDirectory;  // download, convert: empty for the current directory
+    std::string rawFile;          // download: where to save the received bytes; empty: nowhere
+    bool untilEnd = false;        // download: stop the transfer at the log's end line
+};
+
+enum class CliAction { Run, Help, Version, BadUsage };
+
+struct CliCommandLine {
+    CliAction action = CliAction::BadUsage;
+    std::optional<CliCommand> command;  // the subcommand named, if any (for Help and BadUsage)
+    CliOptions options;
+    std::string error;  // for BadUsage
+};
+
+CliCommandLine ParseCliCommandLine(int argc, char** argv);
+
+// The help text of one subcommand, or of the whole tool when command is empty.
+const char* CliUsageText(std::optional<CliCommand> command);
+
+// "ventrix-cli" or "ventrix-cli download": how messages about usage name the program.
+std::string CliProgramName(std::optional<CliCommand> command);

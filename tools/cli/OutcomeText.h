@@ -1,0 +1,25 @@
+// The last line of a download or a conversion: which file was written, or
+// exactly why none was.
+#pragma once
+
+#include <string>
+
+#include "job/Download.h"
+
+struct OutcomeText {
+    std::string line;  // one line, without its line feed
+    std::string hint;  // advice on what to do, or empty
+};
+
+// For a download from portName (as the user wrote it) into outputDirectory.
+OutcomeText DescribeDownload(const DownloadReport& report, const std::string& portName,
+                             const std::string& outputDirectory);
+
+// For the decoding and writing steps alone (conversion of a saved log): the
+// outcome is NoPosition, FileNotWritten or FileWritten; source names the bytes.
+OutcomeText DescribeDecoding(const DownloadReport& report, const std::string& source,
+                             const std::string& outputDirectory);
+
+// text with control characters, quotes, backslashes and non-ASCII bytes written
+// as C escapes, so that a header taken from the line shows what it holds.
+std::string EscapedText(const std::string& text);

@@ -1,0 +1,108 @@
+#include "tools/cli/RawCapture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now, reporting the result (a late write error shows here).
+    bool close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string temporaryBeside(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + "." + name + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+ssize_t readSome(int fd, char* data, std::size_t size) {
+    ssize_t n;
+    do {
+        n = ::read(fd, data, size);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+}  // namespace
+
+int SaveRawCapture(const std::string& path, const std::vector<char>& bytes) {
+    const std::string temporary = temporaryBeside(path);
+    Descriptor file(::open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.get() < 0) return errno;
+    bool stored = writeAll(file.get(), bytes.data(), bytes.size()) && ::fsync(file.get()) == 0;
+    int error = errno;
+    if (!file.close() && stored) {
+        stored = false;
+        error = errno;
+    }
+    if (stored && ::rename(temporary.c_str(), path.c_str()) == 0) return 0;
+    if (stored) error = errno;
+    ::unlink(temporary.c_str());
+    return error != 0 ? error : EIO;
+}
+
+RawCapture LoadRawCapture(const std::string& path, std::size_t limit) {
+    RawCapture capture;
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        capture.error = errno;
+        return capture;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        capture.error = EISDIR;
+        return capture;
+    }
+    if (S_ISREG(info.st_mode)) capture.fileSize = static_cast<std::size_t>(info.st_size);
+    // One byte beyond the limit tells whether the file is longer.
+    capture.bytes.resize(limit + 1);
+    std::size_t got = 0;
+    while (got < capture.bytes.size()) {
+        ssize_t n = readSome(file.get(), capture.bytes.data() + got, capture.bytes.size() - got);
+        if (n < 0) {
+            capture.error = errno;
+            capture.bytes.clear();
+            return capture;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    capture.truncated = got > limit;
+    capture.bytes.resize(got > limit ? limit : got);
+    if (!S_ISREG(info.st_mode)) capture.fileSize = got;
+    return capture;
+}
