@@ -156,10 +156,17 @@ BOOL SetCommState(HANDLE hFile, DCB* lpDCB) {
     setFlag(settings.c_iflag, IXOFF, dcb.fInX);
     settings.c_cc[VSTART] = static_cast<cc_t>(dcb.XonChar);
     settings.c_cc[VSTOP] = static_cast<cc_t>(dcb.XoffChar);
-    if (tcsetattr(hFile->fd, TCSANOW, &settings) != 0) return FALSE;
-    // tcsetattr succeeds when any one change took: read back what the driver kept.
+    termios previous{};
+    if (tcgetattr(hFile->fd, &previous) != 0 || tcsetattr(hFile->fd, TCSANOW, &settings) != 0) {
+        return FALSE;
+    }
+    // tcsetattr succeeds when any one change took: read back what the driver
+    // kept, and when it is not what was asked, go back to where the port was.
     termios applied{};
-    if (tcgetattr(hFile->fd, &applied) != 0 || !sameFrame(settings, applied)) return FALSE;
+    if (tcgetattr(hFile->fd, &applied) != 0 || !sameFrame(settings, applied)) {
+        tcsetattr(hFile->fd, TCSANOW, &previous);
+        return FALSE;
+    }
 
     if (dcb.fDtrControl != before.fDtrControl && dcb.fDtrControl != DTR_CONTROL_HANDSHAKE) {
         driveModemLine(hFile->fd, TIOCM_DTR, dcb.fDtrControl == DTR_CONTROL_ENABLE);
