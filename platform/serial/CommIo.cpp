@@ -153,8 +153,8 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
     if (!IsPortHandle(hFile) || (lpBuffer == nullptr && nNumberOfBytesToWrite > 0)) return FALSE;
     if (!PortUsable(*hFile)) return FALSE;
     DWORD sent = 0;
-    bool ok = writeUnderRule(*hFile, static_cast<const char*>(lpBuffer), nNumberOfBytesToWrite,
-                             sent);
+    bool ok =
+        writeUnderRule(*hFile, static_cast<const char*>(lpBuffer), nNumberOfBytesToWrite, sent);
     if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = sent;
     return ok ? TRUE : FALSE;
 }

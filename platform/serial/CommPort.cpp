@@ -28,8 +28,8 @@ void makeRaw(termios& settings) {
     settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                                ICRNL | IUCLC | IMAXBEL);
     settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | ISIG |
-                                               IEXTEN | XCASE);
+    settings.c_lflag &=
+        ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | ISIG | IEXTEN | XCASE);
     // A Win32 port does not hang up when the carrier drops.
     settings.c_cflag |= static_cast<tcflag_t>(CREAD | CLOCAL);
     // With O_NONBLOCK an empty read then fails with EAGAIN; VMIN 0 would make

@@ -15,11 +15,10 @@ struct Speed {
     speed_t code;
 };
 constexpr Speed kSpeeds[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},
-    {150, B150},       {200, B200},       {300, B300},       {600, B600},
-    {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
-    {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
-    {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
+    {50, B50},       {75, B75},         {110, B110},       {134, B134},       {150, B150},
+    {200, B200},     {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+    {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+    {57600, B57600}, {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
 };
 
 DWORD baudOf(speed_t code) {
@@ -175,7 +174,8 @@ BOOL SetCommState(HANDLE hFile, DCB* lpDCB) {
         driveModemLine(hFile->fd, TIOCM_RTS, dcb.fRtsControl == RTS_CONTROL_ENABLE);
     }
     hFile->extras = dcb;
-    if (dcb.fAbortOnError && !hFile->abortOnError) hFile->errorBaseline = ReadLineErrorCount(*hFile);
+    if (dcb.fAbortOnError && !hFile->abortOnError)
+        hFile->errorBaseline = ReadLineErrorCount(*hFile);
     hFile->abortOnError = dcb.fAbortOnError;
     return TRUE;
 }

@@ -1,13 +1,12 @@
 // The line itself: bytes pass unchanged both ways, the settings a DCB gives,
 // and a device that goes away.
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "tests/serial/SerialTestSupport.h"
 #include "tests/support/PseudoTerminal.h"
@@ -156,7 +155,7 @@ double processCpuSeconds() {
 }
 
 class GoneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(pty.ok());
         port = OpenPort(pty.slavePath());

@@ -2,12 +2,12 @@
 // interval passes after a byte, or when the total timeout has passed since it
 // began. Each case plays a schedule of bytes on the other end of a
 // pseudo-terminal while the port reads; margins are wide for busy machines.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/serial/SerialTestSupport.h"
 #include "tests/support/PseudoTerminal.h"

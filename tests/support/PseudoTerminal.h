@@ -13,7 +13,7 @@
 #include <string_view>
 
 class PseudoTerminal {
-public:
+  public:
     // raw false leaves the slave as a new terminal starts: cooked, with echo.
     explicit PseudoTerminal(bool raw = true);
     ~PseudoTerminal();
@@ -35,7 +35,7 @@ public:
     // The device goes away: the master closes (and with it, unread input).
     void hangUp();
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
     std::string slavePath_;
@@ -43,14 +43,14 @@ private:
 
 // A fresh directory under $TMPDIR (or /tmp), removed with all it holds.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -58,7 +58,7 @@ private:
 // folder whose ventrix/ports/<name> links to device. Set it up before any
 // thread starts; the previous XDG_CONFIG_HOME comes back at the end.
 class TestPortMap {
-public:
+  public:
     TestPortMap();
     ~TestPortMap();
     TestPortMap(const TestPortMap&) = delete;
@@ -66,7 +66,7 @@ public:
     // Makes name (e.g. "COM1") open device; false when the link failed.
     bool map(const std::string& name, const std::string& device) const;
 
-private:
+  private:
     TempDir home_;
     bool hadPrevious_ = false;
     std::string previous_;

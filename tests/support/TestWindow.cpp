@@ -3,15 +3,16 @@
 #include <algorithm>
 
 class TestMainWindow::Control : public WindowHandle {
-public:
-    Control(TestMainWindow& owner, int id, WindowClass kind) : owner_(owner), id_(id), kind_(kind) {}
+  public:
+    Control(TestMainWindow& owner, int id, WindowClass kind)
+        : owner_(owner), id_(id), kind_(kind) {}
     WindowClass windowClass() const override { return kind_; }
     WindowHandle* child(int) override { return nullptr; }
     LRESULT send(UINT message, WPARAM wParam, LPARAM lParam) override {
         return owner_.handle(id_, message, wParam, lParam);
     }
 
-private:
+  private:
     TestMainWindow& owner_;
     int id_;
     WindowClass kind_;
@@ -165,8 +166,7 @@ void TestMainWindow::onCall(std::function<void(const Call&)> hook) {
     hook_ = std::move(hook);
 }
 
-TestMainWindowRegistration::TestMainWindowRegistration(TestMainWindow& window)
-    : mainWnd_(&window) {
+TestMainWindowRegistration::TestMainWindowRegistration(TestMainWindow& window) : mainWnd_(&window) {
     app_.m_pMainWnd = &mainWnd_;
     AfxSetAppThread(&app_);
 }

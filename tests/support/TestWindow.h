@@ -20,7 +20,7 @@
 #include "platform/ui/Wnd.h"
 
 class TestMainWindow : public WindowHandle {
-public:
+  public:
     static constexpr int kPortList = 1001;
     static constexpr int kProgress = 1003;
     static constexpr int kDownload = 1004;
@@ -46,7 +46,7 @@ public:
 
     // What happened, in order.
     std::vector<Call> calls() const;
-    std::vector<int> controlLookups() const;   // the numbers asked of child()
+    std::vector<int> controlLookups() const;     // the numbers asked of child()
     std::vector<int> progressPositions() const;  // every PBM_SETPOS, as asked
     int progress() const;
     bool downloadEnabled() const;
@@ -55,7 +55,7 @@ public:
     // Called (outside the window's lock) after each message is carried out.
     void onCall(std::function<void(const Call&)> hook);
 
-private:
+  private:
     class Control;
     LRESULT handle(int control, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleComboBox(UINT message, WPARAM wParam, LPARAM lParam);
@@ -79,13 +79,13 @@ private:
 
 // Makes window the application's main window (AfxGetMainWnd) while it lives.
 class TestMainWindowRegistration {
-public:
+  public:
     explicit TestMainWindowRegistration(TestMainWindow& window);
     ~TestMainWindowRegistration();
     TestMainWindowRegistration(const TestMainWindowRegistration&) = delete;
     TestMainWindowRegistration& operator=(const TestMainWindowRegistration&) = delete;
 
-private:
+  private:
     CWinThread app_;
     CWnd mainWnd_;
 };
