@@ -1,0 +1,140 @@
+// The logger's answers on its real pseudo-terminal: PING, GETLOG, framing,
+// line speed, and several downloads in a row.
+#include <sys/file.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "flightlog/FlightLog.h"
+#include "tests/tools/LoggerProcess.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::string_literals;
+
+class ExchangeTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Line> startAndOpen(const std::vector<std::string>& args) {
+        if (!logger.start(args)) return nullptr;
+        return std::make_unique<Line>(logger.entryPath());
+    }
+
+    TempDir home;
+    LoggerProcess logger{home.path()};
+};
+
+// The job's test of a reply: it ends with "PONG" and exactly one more byte.
+bool jobAccepts(const std::string& reply) {
+    return reply.size() >= 5 && reply.compare(reply.size() - 5, 4, "PONG") == 0;
+}
+
+TEST_F(ExchangeTest, AnswersPingWithTheReplyTheJobAccepts) {
+    auto line = startAndOpen({"--full-speed"});
+    ASSERT_TRUE(line && line->ok()) << logger.errors();
+    // The job's open takes an exclusive flock; the logger must not hold one.
+    EXPECT_EQ(flock(line->fd(), LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(line->send(kPing));
+    std::string reply = line->receiveUntilQuiet(200ms);
+    EXPECT_EQ(reply, "PONG\n");
+    EXPECT_TRUE(jobAccepts(reply));
+    EXPECT_NE(logger.output().find("received PING"), std::string::npos);
+}
+
+TEST_F(ExchangeTest, AnswersGetLogWithTheSampleFlight) {
+    auto line = startAndOpen({"--full-speed"});
+    ASSERT_TRUE(line && line->ok()) << logger.errors();
+    ASSERT_TRUE(line->send(kGetLog));
+    std::string log = line->receiveUntilQuiet(300ms);
+    EXPECT_EQ(log, SampleFlightFile());
+    EXPECT_LE(log.size(), 10000u);
+
+    FlightLog flight = DecodeFlightLog(log.data(), log.size());
+    EXPECT_TRUE(HoldsEndLine(log.data(), log.size()));
+    EXPECT_STREQ(flight.headerText, "1435150608");
+    EXPECT_EQ(flight.dateTime.hour, 14);
+    EXPECT_EQ(flight.dateTime.day, 15);
+    EXPECT_EQ(flight.pointCount, kMaxTrackPoints);
+    int lowest = flight.points[0].altitude, highest = lowest;
+    for (int i = 0; i < flight.pointCount; ++i) {
+        lowest = std::min(lowest, flight.points[i].altitude);
+        highest = std::max(highest, flight.points[i].altitude);
+    }
+    EXPECT_GT(highest - lowest, 500) << "a flight climbs and lands";
+}
+
+TEST_F(ExchangeTest, FindsCommandsWhateverTheFraming) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;  // written one after another, 5 ms apart
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"the job's PING", {kPing}, "PONG\n"},
+        {"no line breaks", {"$PING*10"}, "PONG\n"},
+        {"NMEA CR LF", {"$PING*10\r\n"}, "PONG\n"},
+        {"noise before", {"\x03xyz\r$PING*10"}, "PONG\n"},
+        {"split across writes", {"\n\r$PI", "NG*", "10\n\r"}, "PONG\n"},
+        {"a sentence cut short", {"$PI\r\n"}, ""},
+        {"another sentence", {"$PONG*17\n\r"}, ""},
+        {"wrong checksum", {"$PING*11\n\r"}, ""},
+    };
+    auto line = startAndOpen({"--full-speed"});
+    ASSERT_TRUE(line && line->ok()) << logger.errors();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& piece : c.pieces) {
+            ASSERT_TRUE(line->send(piece));
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_EQ(line->receiveUntilQuiet(150ms), c.reply);
+    }
+}
+
+TEST_F(ExchangeTest, ServesDownloadsInARow) {
+    ASSERT_TRUE(logger.start({"--full-speed"})) << logger.errors();
+    for (int download = 0; download < 3; ++download) {
+        SCOPED_TRACE(download);
+        Line line(logger.entryPath());
+        ASSERT_TRUE(line.ok());
+        ASSERT_TRUE(line.send(kPing));
+        EXPECT_EQ(line.receiveUntilQuiet(200ms), "PONG\n");
+        ASSERT_TRUE(line.send(kGetLog));
+        EXPECT_EQ(line.receiveUntilQuiet(300ms), SampleFlightFile());
+    }
+}
+
+TEST_F(ExchangeTest, PacesTheLogAtLineSpeed) {
+    auto line = startAndOpen({});
+    ASSERT_TRUE(line && line->ok()) << logger.errors();
+    const std::size_t size = SampleFlightFile().size();
+    auto begin = Clock::now();
+    ASSERT_TRUE(line->send(kGetLog));
+    std::string log = line->receive(size, 10s);
+    auto took = Clock::now() - begin;
+    EXPECT_EQ(log.size(), size);
+    // 10 bits a byte at 115200 bit/s; the schedule can fall behind on a busy
+    // machine but never runs ahead of it.
+    auto lineTime = std::chrono::microseconds(size * 10 * 1000000 / 115200);
+    EXPECT_GE(took, lineTime * 9 / 10);
+    EXPECT_LT(took, lineTime * 10) << "far slower than the line";
+}
+
+TEST_F(ExchangeTest, SendsALogFileVerbatim) {
+    // Bytes a cooked line would change: CR, LF, ^C, a zero byte, 0xFF.
+    const std::string custom = "noise\r\n<\n0935150608\r\n1.5,2.5,3\r\n\x03\x00\xff>\n"s;
+    std::string path = home.path() + "/custom.log";
+    {
+        std::ofstream(path, std::ios::binary) << custom;
+    }
+    auto line = startAndOpen({"--full-speed", "--log", path});
+    ASSERT_TRUE(line && line->ok()) << logger.errors();
+    ASSERT_TRUE(line->send(kGetLog));
+    EXPECT_EQ(line->receiveUntilQuiet(300ms), custom);
+}
+
+}  // namespace
