@@ -1,0 +1,103 @@
+#include "platform/ui/qt/Dialog.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/ui/Menu.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Thread.h"
+#include "platform/ui/qt/DialogWindow.h"
+
+CDataExchange::CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
+    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, OnOK)
+    ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+// clang-format on
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog() = default;
+
+INT_PTR CDialog::DoModal() {
+    const DialogTemplate* tmpl = FindDialogTemplate(m_nIDTemplate);
+    if (tmpl == nullptr) return -1;
+    CWnd* mainWnd = AfxGetMainWnd();
+    CWnd* owner = m_pParentWnd ? m_pParentWnd : (mainWnd != this ? mainWnd : nullptr);
+    window_ = std::make_unique<QtDialogWindow>(*this, *tmpl,
+                                               owner ? AfxWidgetOf(owner->m_hWnd) : nullptr);
+    m_hWnd = window_.get();
+    if (const DlgInitResource* init = FindDlgInit(m_nIDTemplate))
+        ExecuteDlgInit(*this, init->data, init->size);
+    BOOL focusFirst = OnInitDialog();
+    int result = window_->runModal(focusFirst != FALSE);
+    endRun();
+    return result;
+}
+
+void CDialog::endRun() {
+    if (this == AfxGetMainWnd() && AfxRunningThreadCount() > 0) {
+        // A job may be inside a control operation on this window, waiting for
+        // a UI thread that will not come back, or about to start one on the
+        // controls about to be freed. Nothing is to be waited for: end here.
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    DeleteItemWrappers();
+    m_hWnd = nullptr;
+    window_.reset();
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::EndDialog(int nResult) {
+    if (window_) window_->end(nResult);
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+void CDialog::MapDialogRect(LPRECT lpRect) const {
+    if (!window_) return;
+    QRect pixels = DialogUnitsToPixels(window_->font(), lpRect->left, lpRect->top,
+                                       lpRect->right - lpRect->left, lpRect->bottom - lpRect->top);
+    *lpRect = RECT{pixels.left(), pixels.top(), pixels.left() + pixels.width(),
+                   pixels.top() + pixels.height()};
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) return WindowProc(WM_CLOSE, 0, 0);
+            return 0;
+        case WM_CLOSE:
+            return WindowProc(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        case WM_COMMAND:
+            // A command the dialog does not handle goes to the application.
+            if (CWinThread* app = AfxGetAppThread())
+                app->OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        default:
+            return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}

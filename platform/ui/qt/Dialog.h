@@ -1,0 +1,57 @@
+// Dialogs from templates, run modally: CDialog and its data exchange.
+//
+// DoModal builds the window from the template, applies the template's
+// initialisation data, calls OnInitDialog, and runs the window until
+// EndDialog. The default commands: IDOK -> OnOK, IDCANCEL -> OnCancel, and the
+// Close command and WM_CLOSE -> IDCANCEL. When the application's main dialog
+// closes while a worker thread runs, the process ends there (see DoModal).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Wnd.h"
+
+using INT_PTR = std::intptr_t;
+
+class QtDialogWindow;
+class CDialog;
+
+class CDataExchange {
+public:
+    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate);
+    BOOL m_bSaveAndValidate;
+    CDialog* m_pDlgWnd;
+};
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    // The run's result: the value given to EndDialog, or -1 when the template
+    // does not exist.
+    virtual INT_PTR DoModal();
+    virtual BOOL OnInitDialog();
+    void EndDialog(int nResult);
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    // Dialog units to pixels, from the running dialog's font.
+    void MapDialogRect(LPRECT lpRect) const;
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void OnOK();
+    virtual void OnCancel();
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    UINT m_nIDTemplate;
+    CWnd* m_pParentWnd;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void endRun();
+
+    std::unique_ptr<QtDialogWindow> window_;
+};
