@@ -1,0 +1,203 @@
+// RunDownload, steps 3 to 9, against a small logger on a pseudo-terminal.
+// Logs that the transfer accepts are padded to exactly the 10000-byte buffer,
+// so that the first 100 reads return at once and only the last one waits.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <time.h>
+
+#include "job/Protocol.h"
+#include "platform/serial/CommPort.h"
+#include "platform/serial/PortError.h"
+#include "tests/job/JobTestSupport.h"
+
+namespace {
+
+const std::string kLog = SampleLog(40);
+const std::string kFullLog = PaddedLog(kLog, kReceiveBufferSize);
+// Small enough to come back as one reply to PING.
+const std::string kShortLog = SampleLog(3);
+
+std::vector<std::string> pings(int n, bool thenGetLog) {
+    std::vector<std::string> commands(static_cast<std::size_t>(n), "PING");
+    if (thenGetLog) commands.emplace_back("GETLOG");
+    return commands;
+}
+
+struct HandshakeCase {
+    const char* name;
+    std::vector<PingReply> replies;
+    int pings;
+    bool accepted;
+    DownloadOutcome outcome;
+    std::string stored;  // when rejected: the last reply, what the decoder gets
+};
+
+const std::vector<PingReply> kFiveOf(const PingReply& reply) {
+    return std::vector<PingReply>(kHandshakeAttempts, reply);
+}
+
+const HandshakeCase kHandshakeCases[] = {
+    {"PongAndLineFeedFirstTime", {{"PONG\n"}}, 1, true, DownloadOutcome::FileWritten, ""},
+    {"PongAndAnyByte",
+     {{std::string("noise PONG\0", 11)}},
+     1,
+     true,
+     DownloadOutcome::FileWritten,
+     ""},
+    {"FiveDifferentRejections",
+     {{"PONG"}, {"PONG\r\n"}, {"PON"}, {"pong\n"}, {"$PONG*\n"}},
+     5,
+     false,
+     DownloadOutcome::HandshakeRejected,
+     "$PONG*\n"},
+    {"LastOfFiveAccepted",
+     {{"PONG"}, {"PONG\r\n"}, {"PON"}, {"pong\n"}, {"PONG\r"}},
+     5,
+     true,
+     DownloadOutcome::FileWritten,
+     ""},
+    {"PongAloneFiveTimes", kFiveOf({"PONG"}), 5, false, DownloadOutcome::HandshakeRejected, "PONG"},
+    {"PongAndTwoBytesFiveTimes", kFiveOf({"PONG\r\n"}), 5, false,
+     DownloadOutcome::HandshakeRejected, "PONG\r\n"},
+    {"ShorterThanFiveBytes", kFiveOf({"ONG\n"}), 5, false, DownloadOutcome::HandshakeRejected,
+     "ONG\n"},
+    // The read ends at the pause: "PON" is rejected, the next PING reads "G\n".
+    {"ReplySplitByAPause",
+     {{"PON", "G\n"}, {""}, {"PONG\n"}},
+     3,
+     true,
+     DownloadOutcome::FileWritten,
+     ""},
+    // Rejected, but the last reply holds a log: the decoder finds its points.
+    {"RejectedReplyHoldingALog", kFiveOf({kShortLog}), 5, false, DownloadOutcome::FileWritten,
+     kShortLog},
+};
+
+class HandshakeTest : public JobTest, public ::testing::WithParamInterface<HandshakeCase> {};
+
+TEST_P(HandshakeTest, SendsPingUntilAcceptedOrFiveRejections) {
+    const HandshakeCase& c = GetParam();
+    startLogger({c.replies, kFullLog});
+    DownloadReport report = download();
+    std::vector<std::string> commands = logger->commands();
+
+    EXPECT_EQ(commands, pings(c.pings, c.accepted));
+    EXPECT_EQ(report.outcome, c.outcome);
+    if (c.accepted) {
+        EXPECT_EQ(report.transferReads, kTransferReads);
+        EXPECT_EQ(progress.positions, ProgressUpTo(100));
+        EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kFullLog);
+    } else {
+        EXPECT_EQ(report.transferReads, 0);
+        EXPECT_EQ(progress.positions, std::vector<int>{0}) << "the bar stays at 0";
+        EXPECT_EQ(std::string(report.received.begin(), report.received.end()), c.stored);
+    }
+    if (c.outcome == DownloadOutcome::FileWritten) {
+        EXPECT_EQ(written("1435150608.kml"), ExpectedKml(c.accepted ? kFullLog : c.stored));
+    } else {
+        EXPECT_EQ(written("1435150608.kml"), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, HandshakeTest, ::testing::ValuesIn(kHandshakeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+double processCpuSeconds() {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
+}
+
+TEST_F(JobTest, PortGoneInTheHandshakeEndsAtOnceWithoutSpinning) {
+    LoggerScript script;
+    script.hangUpOnPing = true;
+    startLogger(script);
+    double cpuBefore = processCpuSeconds();
+    DownloadReport report = download();
+    double cpu = processCpuSeconds() - cpuBefore;
+
+    EXPECT_EQ(report.outcome, DownloadOutcome::NoReply);
+    EXPECT_EQ(logger->commands(), pings(1, false));
+    EXPECT_EQ(progress.positions, std::vector<int>{0});
+    EXPECT_TRUE(report.received.empty());
+    EXPECT_LT(cpu, 0.5) << "the passes on a gone port must not spin";
+}
+
+TEST_F(JobTest, WholeDownloadWritesTheKmlOfTheDecodedLog) {
+    startLogger({{{"PONG\n"}}, kFullLog});
+    DownloadReport report = download();
+    ASSERT_EQ(report.outcome, DownloadOutcome::FileWritten);
+    EXPECT_EQ(report.kml.status, KmlWriteStatus::Written);
+    EXPECT_EQ(report.kml.fileName, "1435150608.kml");
+    EXPECT_EQ(report.pointCount, 40);
+
+    std::vector<char> bytes(kLog.begin(), kLog.end());
+    FlightLog direct = DecodeFlightLog(bytes.data(), bytes.size());
+    TempDir elsewhere;
+    ASSERT_EQ(WriteKmlTrackTo(direct, elsewhere.path().c_str()).status, KmlWriteStatus::Written);
+    EXPECT_EQ(written("1435150608.kml"), FileContents(elsewhere.path() + "/1435150608.kml"));
+    EXPECT_EQ(written("1435150608.kml"), FormatKmlTrack(direct));
+}
+
+TEST_F(JobTest, BytesBeyondTheBufferAreReadAndDropped) {
+    startLogger({{{"PONG\n"}}, kFullLog + std::string(450, 'X')});
+    DownloadReport report = download();
+    EXPECT_EQ(report.outcome, DownloadOutcome::FileWritten);
+    EXPECT_EQ(report.transferReads, kTransferReads);
+    EXPECT_EQ(progress.positions, ProgressUpTo(100));
+    ASSERT_EQ(report.received.size(), kReceiveBufferSize);
+    EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kFullLog);
+}
+
+TEST_F(JobTest, LineGoingAwayMidTransferStillMakesTheReadsAndKeepsTheLog) {
+    LoggerScript script{{{"PONG\n"}}, kLog};
+    script.hangUpAfterLog = true;
+    startLogger(script);
+    DownloadReport report = download();
+    EXPECT_EQ(report.transferReads, kTransferReads);
+    EXPECT_EQ(progress.positions, ProgressUpTo(100));
+    EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kLog);
+    EXPECT_EQ(report.outcome, DownloadOutcome::FileWritten);
+    EXPECT_EQ(written("1435150608.kml"), ExpectedKml(kLog));
+}
+
+TEST_F(JobTest, UntilEndStopsOnceTheEndLineIsIn) {
+    startLogger({{{"PONG\n"}}, kLog});
+    DownloadReport report = download(true);
+    ASSERT_GT(report.transferReads, 0);
+    EXPECT_LT(report.transferReads, kTransferReads);
+    EXPECT_EQ(progress.positions, ProgressUpTo(report.transferReads - 1));
+    EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kLog);
+    EXPECT_EQ(report.outcome, DownloadOutcome::FileWritten);
+}
+
+TEST_F(JobTest, LogWithoutPositionsWritesNoFile) {
+    startLogger({{{"PONG\n"}}, PaddedLog("<\n1435150608\n>END\r\n", kReceiveBufferSize)});
+    DownloadReport report = download();
+    EXPECT_EQ(report.outcome, DownloadOutcome::NoPosition);
+    EXPECT_EQ(report.pointCount, 0);
+    EXPECT_EQ(written("1435150608.kml"), "");
+}
+
+TEST_F(JobTest, PortHeldElsewhereIsNotOpenedAndNothingIsSent) {
+    startLogger({{{"PONG\n"}}, kFullLog});
+    HANDLE holder = CreateFileA(pty.slavePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    DownloadReport report = download();
+    CloseHandle(holder);
+    EXPECT_EQ(report.outcome, DownloadOutcome::PortNotOpened);
+    EXPECT_EQ(static_cast<PortError>(report.openError), PortError::Busy);
+    EXPECT_TRUE(progress.positions.empty()) << "the bar is not touched";
+    EXPECT_TRUE(logger->commands().empty());
+}
+
+TEST(RunDownloadName, EmptyNameDoesNotOpen) {
+    RecordingSink progress;
+    DownloadReport report = RunDownload("", progress);
+    EXPECT_EQ(report.outcome, DownloadOutcome::PortNotOpened);
+    EXPECT_EQ(static_cast<PortError>(report.openError), PortError::NoSuchName);
+    EXPECT_TRUE(progress.positions.empty());
+}
+
+}  // namespace
