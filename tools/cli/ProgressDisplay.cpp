@@ -48,7 +48,8 @@ void ProgressDisplay::drawBar(int position) {
 void ProgressDisplay::Finish(const DownloadReport& report) {
     if (phase_ != Phase::Transfer) return;
     if (drawBar_) std::fputc('\n', out_);
-    std::fprintf(out_, "%s: transfer done: %zu bytes in %d reads; port closed\n",
-                 portLabel_.c_str(), report.received.size(), report.transferReads);
+    std::fprintf(out_, "%s: transfer done: %zu bytes in %d %s; port closed\n",
+                 portLabel_.c_str(), report.received.size(), report.transferReads,
+                 report.transferReads == 1 ? "read" : "reads");
     std::fflush(out_);
 }

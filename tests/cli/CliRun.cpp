@@ -1,0 +1,207 @@
+#include "tests/cli/CliRun.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> environmentWith(const std::string& configHome) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::string_view(*e).starts_with("XDG_CONFIG_HOME=")) continue;
+        env.emplace_back(*e);
+    }
+    env.push_back("XDG_CONFIG_HOME=" + configHome);
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> p;
+    for (std::string& s : strings) p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+pid_t spawn(std::vector<std::string> argv, const std::string& configHome,
+            const std::string& workDir, const std::string& outPath, const std::string& errPath,
+            int errFd = -1) {
+    std::vector<std::string> env = environmentWith(configHome);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    if (errFd >= 0) {
+        posix_spawn_file_actions_adddup2(&files, errFd, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&files, workDir.c_str());
+    pid_t pid = -1;
+    int failed = posix_spawn(&pid, argv[0].c_str(), &files, nullptr, pointers(argv).data(),
+                             pointers(env).data());
+    posix_spawn_file_actions_destroy(&files);
+    return failed == 0 ? pid : -1;
+}
+
+// The exit status, or -1 after killing it when it outlived deadline.
+int waitFor(pid_t pid, Clock::time_point deadline) {
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> cliArgv(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{VENTRIX_CLI};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+}  // namespace
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& configHome,
+                 const std::string& workDir, std::chrono::milliseconds timeout) {
+    TempDir streams;
+    const std::string out = streams.path() + "/out", err = streams.path() + "/err";
+    CliResult result;
+    pid_t pid = spawn(cliArgv(args), configHome, workDir, out, err);
+    if (pid < 0) return result;
+    result.exitStatus = waitFor(pid, Clock::now() + timeout);
+    result.out = ReadFile(out);
+    result.err = ReadFile(err);
+    return result;
+}
+
+CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::string& configHome,
+                           const std::string& workDir, std::chrono::milliseconds timeout) {
+    TempDir streams;
+    PseudoTerminal terminal;
+    CliResult result;
+    int slave = open(terminal.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (!terminal.ok() || slave < 0) return result;
+    const std::string out = streams.path() + "/out";
+    pid_t pid = spawn(cliArgv(args), configHome, workDir, out, "", slave);
+    close(slave);
+    if (pid < 0) return result;
+    // Drain the terminal while the tool runs, so that its writes never block.
+    const auto deadline = Clock::now() + timeout;
+    int status = 0;
+    bool ended = false;
+    char chunk[512];
+    while (Clock::now() < deadline) {
+        pollfd ready{terminal.master(), POLLIN, 0};
+        if (poll(&ready, 1, 10) > 0 && (ready.revents & POLLIN)) {
+            ssize_t n = read(terminal.master(), chunk, sizeof chunk);
+            if (n > 0) result.err.append(chunk, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (ended) break;  // exited, and nothing more is waiting
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    } else if (WIFEXITED(status)) {
+        result.exitStatus = WEXITSTATUS(status);
+    }
+    result.out = ReadFile(out);
+    return result;
+}
+
+LoggerRun::~LoggerRun() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitFor(pid_, Clock::now() + 5s);  // kills it outright when SIGTERM was not enough
+}
+
+bool LoggerRun::start(const std::vector<std::string>& args, const std::string& port) {
+    std::vector<std::string> argv{VENTRIX_LOGGER, "--port", port};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_ = spawn(argv, configHome_, "", logs_.path() + "/out", logs_.path() + "/err");
+    if (pid_ < 0) return false;
+    const std::string entry = configHome_ + "/ventrix/ports/" + port;
+    for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;) {
+        char target[256];
+        ssize_t n = readlink(entry.c_str(), target, sizeof target - 1);
+        if (n > 0) {
+            device_.assign(target, static_cast<std::size_t>(n));
+            return true;
+        }
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+std::string LoggerRun::errors() const { return ReadFile(logs_.path() + "/err"); }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool MapPort(const std::string& configHome, const std::string& name, const std::string& target) {
+    std::error_code error;
+    std::filesystem::create_directories(configHome + "/ventrix/ports", error);
+    return symlink(target.c_str(), (configHome + "/ventrix/ports/" + name).c_str()) == 0;
+}
+
+std::string FullLog() {
+    constexpr std::size_t kBufferSize = 10000;
+    constexpr int kPoints = 100;
+    const std::string head = "<\n1435150608\n";
+    const std::string end = ">\n";
+    const std::size_t lineSize = (kBufferSize - head.size() - end.size()) / kPoints;
+    std::size_t spare = kBufferSize - head.size() - end.size() - lineSize * kPoints;
+    std::string log = head;
+    for (int i = 0; i < kPoints; ++i) {
+        char point[64];
+        std::snprintf(point, sizeof point, "11.%06d,47.%06d,%d", 372410 + 37 * i,
+                      215830 - 29 * i, 1200 + (i * 37) % 500);
+        std::string line = point;
+        std::size_t size = lineSize + (spare > 0 ? 1 : 0);
+        if (spare > 0) --spare;
+        line.resize(size - 1, ' ');
+        log += line + "\n";
+    }
+    return log + end;
+}

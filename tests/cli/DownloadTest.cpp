@@ -1,0 +1,123 @@
+// Downloads through the real ventrix-cli from the real ventrix-logger on a
+// pseudo-terminal: the files, the raw bytes and the lines the tool prints.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/cli/CliRun.h"
+
+namespace {
+
+class DownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteFile(work_.path() + "/full.log", FullLog()));
+        // At full speed the 10000 bytes fill the first 100 reads at once;
+        // only the last of the 101 reads waits out its timeout.
+        ASSERT_TRUE(logger_.start({"--full-speed", "--log", work_.path() + "/full.log"}))
+            << logger_.errors();
+    }
+
+    std::string folder(const std::string& name) const {
+        std::string path = work_.path() + "/" + name;
+        std::filesystem::create_directory(path);
+        return path;
+    }
+
+    CliResult download(const std::vector<std::string>& options, const std::string& workDir) {
+        std::vector<std::string> args{"download", "COM1"};
+        args.insert(args.end(), options.begin(), options.end());
+        return RunCli(args, config_.path(), workDir);
+    }
+
+    TempDir config_;
+    TempDir work_;
+    LoggerRun logger_{config_.path()};
+};
+
+TEST_F(DownloadTest, WithAndWithoutUntilEndWriteTheSameFile) {
+    const std::string all = folder("all"), untilEnd = folder("until-end");
+    CliResult full = download({}, all);
+    CliResult early = download({"--until-end"}, untilEnd);
+
+    ASSERT_EQ(full.exitStatus, 0) << full.err;
+    ASSERT_EQ(early.exitStatus, 0) << early.err;
+    EXPECT_EQ(full.out, std::string("wrote ") + kFullLogKml + " (100 points)\n");
+    EXPECT_EQ(early.out, full.out);
+    const std::string kml = ReadFile(all + "/" + kFullLogKml);
+    EXPECT_NE(kml.find("<name>Launch</name>"), std::string::npos);
+    EXPECT_EQ(ReadFile(untilEnd + "/" + kFullLogKml), kml);
+    EXPECT_NE(full.err.find("in 101 reads"), std::string::npos) << full.err;
+    EXPECT_EQ(early.err.find("in 101 reads"), std::string::npos) << early.err;
+}
+
+TEST_F(DownloadTest, PhasesAreLinesWhenStandardErrorIsNoTerminal) {
+    CliResult result = download({"--until-end"}, work_.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const char* phases[] = {"COM1: opened at 115200 bit/s", "COM1: the logger answered PONG",
+                            "COM1: transfer done: 10000 bytes in"};
+    std::size_t at = 0;
+    for (const char* phase : phases) {
+        SCOPED_TRACE(phase);
+        std::size_t found = result.err.find(phase, at);
+        ASSERT_NE(found, std::string::npos) << result.err;
+        EXPECT_EQ(result.err.rfind('\n', found), found == 0 ? std::string::npos : found - 1);
+        at = found;
+    }
+    EXPECT_EQ(result.err.find('\r'), std::string::npos);
+}
+
+TEST_F(DownloadTest, ProgressBarOnATerminal) {
+    CliResult result = RunCliOnTerminal({"download", "COM1", "--until-end"}, config_.path(),
+                                        work_.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.err.find("\r[#"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("transfer done"), std::string::npos) << result.err;
+}
+
+TEST_F(DownloadTest, RawBytesAreWhatTheLoggerSent) {
+    const std::string raw = work_.path() + "/capture.raw";
+    CliResult result = download({"--raw", raw}, folder("out"));
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(ReadFile(raw), FullLog());
+}
+
+TEST_F(DownloadTest, ConvertOfTheRawCaptureWritesTheDownloadsFile) {
+    const std::string downloaded = folder("downloaded"), converted = folder("converted");
+    const std::string raw = work_.path() + "/capture.raw";
+    ASSERT_EQ(download({"--until-end", "--raw", raw}, downloaded).exitStatus, 0);
+
+    CliResult result = RunCli({"convert", raw, "--output-dir", converted}, config_.path(), "");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "wrote " + converted + "/" + kFullLogKml + " (100 points)\n");
+    EXPECT_EQ(ReadFile(converted + "/" + kFullLogKml),
+              ReadFile(downloaded + "/" + kFullLogKml));
+}
+
+TEST_F(DownloadTest, OutputDirectoryIsWhereTheFileGoes) {
+    const std::string target = folder("target");
+    CliResult result = download({"--until-end", "--output-dir", target}, work_.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(FileExists(target + "/" + kFullLogKml));
+    EXPECT_FALSE(FileExists(work_.path() + "/" + kFullLogKml));
+}
+
+TEST_F(DownloadTest, ADevicePathServesAsPort) {
+    CliResult result = RunCli({"download", logger_.device(), "--until-end"}, config_.path(),
+                              work_.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(FileExists(work_.path() + "/" + kFullLogKml));
+}
+
+TEST_F(DownloadTest, ARawFileThatCannotBeSavedFailsTheRun) {
+    // A folder where the raw file should go: the rename over it fails.
+    const std::string raw = folder("capture.raw");
+    WriteFile(raw + "/keep", "x");
+    CliResult result = download({"--until-end", "--raw", raw}, work_.path());
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.err.find("could not save the received bytes to " + raw), std::string::npos)
+        << result.err;
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// Downloads that write no file: each ends with the one line that says why,
+// and exit status 1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/serial/CommPort.h"
+#include "tests/cli/CliRun.h"
+
+namespace {
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> loggerArgs;
+    const char* log;                      // served with --log when not null
+    const char* expectedLine;             // the last line of standard error
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailureTest : public ::testing::TestWithParam<FailureCase> {
+protected:
+    TempDir config_;
+    TempDir work_;
+    LoggerRun logger_{config_.path()};
+};
+
+std::string lastLine(const std::string& text) {
+    std::string body = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
+    std::size_t start = body.rfind('\n');
+    return start == std::string::npos ? body : body.substr(start + 1);
+}
+
+// The line before the hint, when there is one.
+std::string outcomeLine(const std::string& err) {
+    std::string last = lastLine(err);
+    if (!last.starts_with("hint: ")) return last;
+    return lastLine(err.substr(0, err.size() - last.size() - 1));
+}
+
+TEST_P(FailureTest, SaysWhyNoFileWasWritten) {
+    const FailureCase& c = GetParam();
+    std::vector<std::string> args = c.loggerArgs;
+    if (c.log) {
+        ASSERT_TRUE(WriteFile(work_.path() + "/served.log", c.log));
+        args.insert(args.end(), {"--log", work_.path() + "/served.log"});
+    }
+    ASSERT_TRUE(logger_.start(args)) << logger_.errors();
+    const std::string raw = work_.path() + "/capture.raw";
+    CliResult result = RunCli({"download", "COM1", "--until-end", "--raw", raw}, config_.path(),
+                              work_.path(), 60s);
+
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(outcomeLine(result.err), c.expectedLine) << result.err;
+    EXPECT_FALSE(FileExists(work_.path() + "/1435150608.kml"));
+    if (c.log) {
+        EXPECT_EQ(ReadFile(raw), c.log) << "the raw bytes are kept when no file is written";
+    }
+}
+
+const FailureCase kFailures[] = {
+    {"FiveRejectedReplies",
+     {"--full-speed", "--bare-pong"},
+     nullptr,
+     "no file written: the logger's five replies to PING were all rejected "
+     "(none ended in \"PONG\" and one more byte)"},
+    {"NoPosition",
+     {"--full-speed"},
+     "<\n1435150608\n>\n",
+     "no file written: the log holds no position (15 bytes)"},
+    {"HeaderIsNoFileName",
+     {"--full-speed"},
+     "<\n14:35/15\r\n11.5,47.25,1000\n>\n",
+     "no file written: the log's header \"14:35/15\\r\" is no valid file name (1 point decoded)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Download, FailureTest, ::testing::ValuesIn(kFailures),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+class PortTest : public ::testing::Test {
+protected:
+    TempDir config_;
+    TempDir work_;
+};
+
+TEST_F(PortTest, MissingDeviceIsNamed) {
+    const std::string device = work_.path() + "/no-such-device";
+    ASSERT_TRUE(MapPort(config_.path(), "COM2", device));
+    CliResult result = RunCli({"download", "COM2", "--raw", "capture.raw"}, config_.path(),
+                              work_.path());
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_FALSE(FileExists(work_.path() + "/capture.raw")) << "nothing was received";
+    EXPECT_EQ(outcomeLine(result.err), "no file written: COM2 (" + config_.path() +
+                                           "/ventrix/ports/COM2) did not open: the port's "
+                                           "device is not present")
+        << result.err;
+    EXPECT_NE(lastLine(result.err).find("port map folder: " + config_.path()), std::string::npos);
+}
+
+TEST_F(PortTest, BusyPortIsNamed) {
+    LoggerRun logger(config_.path());
+    ASSERT_TRUE(logger.start({"--full-speed"}));
+    HANDLE held = CreateFileA(logger.device().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path());
+    CloseHandle(held);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(outcomeLine(result.err).find("did not open: the port is in use by another program"),
+              std::string::npos)
+        << result.err;
+}
+
+TEST_F(PortTest, SilentLoggerIsNoReply) {
+    LoggerRun logger(config_.path());
+    ASSERT_TRUE(logger.start({"--silent"}));
+    CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path(), 90s);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(outcomeLine(result.err), "no file written: no reply to PING from the logger on COM1")
+        << result.err;
+}
+
+TEST_F(PortTest, UnwritableFileSaysWhy) {
+    LoggerRun logger(config_.path());
+    ASSERT_TRUE(logger.start({"--full-speed"}));
+    // A folder under the file's name, not empty: nothing can replace it.
+    const std::string blocker = work_.path() + "/" + "1435150608.kml";
+    std::filesystem::create_directory(blocker);
+    WriteFile(blocker + "/keep", "x");
+    CliResult result = RunCli({"download", "COM1", "--until-end", "--output-dir", work_.path()},
+                              config_.path(), "");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(outcomeLine(result.err), "no file written: could not create " + blocker +
+                                           ": Is a directory (100 points decoded)")
+        << result.err;
+}
+
+TEST_F(PortTest, MissingOutputFolderIsFoundBeforeTheDownload) {
+    CliResult result = RunCli({"download", "COM1", "--output-dir", work_.path() + "/nowhere"},
+                              config_.path(), work_.path());
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "no file written: output folder " + work_.path() +
+                              "/nowhere: No such file or directory\n");
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// "ports" with a port map of the test's own: what each entry opens and why not.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/serial/CommPort.h"
+#include "tests/cli/CliRun.h"
+
+namespace {
+
+class PortsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(logger_.start({"--full-speed"}, "COM3"));
+        ASSERT_TRUE(MapPort(config_.path(), "COM4", work_.path() + "/unplugged"));
+        ASSERT_TRUE(WriteFile(work_.path() + "/plain-file", "x"));
+        ASSERT_TRUE(MapPort(config_.path(), "COM6", work_.path() + "/plain-file"));
+    }
+
+    // The listing's line for port, "" when it has none.
+    std::string lineOf(const std::string& listing, const std::string& port) {
+        std::istringstream lines(listing);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with(port + " ")) return line;
+        }
+        return "";
+    }
+
+    CliResult list() { return RunCli({"ports"}, config_.path(), work_.path()); }
+
+    TempDir config_;
+    TempDir work_;
+    LoggerRun logger_{config_.path()};
+};
+
+TEST_F(PortsTest, ListsEachMappedPortWithItsState) {
+    CliResult result = list();
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string map = config_.path() + "/ventrix/ports/";
+    EXPECT_TRUE(result.out.starts_with("port map folder: " + map.substr(0, map.size() - 1) + "\n"))
+        << result.out;
+    struct Expected {
+        const char* port;
+        std::string device;
+        std::string state;
+    } rows[] = {
+        {"COM3", map + "COM3 -> " + logger_.device() + " (port map)", "opens"},
+        {"COM4", map + "COM4 -> " + work_.path() + "/unplugged (port map)", "missing"},
+        {"COM6", map + "COM6 -> " + work_.path() + "/plain-file (port map)",
+         "does not open: the port's path is not a serial device"},
+    };
+    for (const Expected& row : rows) {
+        SCOPED_TRACE(row.port);
+        std::string line = lineOf(result.out, row.port);
+        EXPECT_NE(line.find(row.device), std::string::npos) << line;
+        EXPECT_TRUE(line.ends_with(" " + row.state)) << line;
+    }
+    for (int n = 1; n <= 16; ++n) {
+        EXPECT_NE(lineOf(result.out, "COM" + std::to_string(n)), "") << "COM" << n;
+    }
+}
+
+TEST_F(PortsTest, APortInUseSaysSo) {
+    HANDLE held = CreateFileA(logger_.device().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    CliResult result = list();
+    CloseHandle(held);
+    EXPECT_TRUE(lineOf(result.out, "COM3").ends_with(
+        " does not open: the port is in use by another program"))
+        << result.out;
+}
+
+TEST_F(PortsTest, ProbingLeavesThePortFree) {
+    ASSERT_EQ(list().exitStatus, 0);
+    HANDLE port = CreateFileA(logger_.device().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(port, INVALID_HANDLE_VALUE);
+    if (port != INVALID_HANDLE_VALUE) CloseHandle(port);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The command line itself: help, version, and wrong usage with exit status 2.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/CliRun.h"
+#include "ventrix/Version.h"
+
+namespace {
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // what standard error must hold
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class BadUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(BadUsageTest, ExitsWithTwoAndSaysWhy) {
+    TempDir config;
+    CliResult result = RunCli(GetParam().args, config.path(), config.path());
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--help\""), std::string::npos) << result.err;
+}
+
+const UsageCase kBadUsage[] = {
+    {"NoCommand", {}, "ventrix-cli: missing COMMAND"},
+    {"UnknownCommand", {"upload", "COM1"}, "unknown command \"upload\""},
+    {"UnknownToolOption", {"--verbose"}, "unknown option --verbose"},
+    {"DownloadWithoutPort", {"download"}, "ventrix-cli download: missing PORT"},
+    {"DownloadTwoPorts", {"download", "COM1", "COM2"}, "unexpected argument COM2"},
+    {"PortOutOfRange", {"download", "COM17"}, "no such port \"COM17\""},
+    {"PortNoName", {"download", "ttyUSB0"}, "no such port \"ttyUSB0\""},
+    {"UnknownDownloadOption", {"download", "COM1", "--fast"}, "unknown option --fast"},
+    {"RawWithoutValue", {"download", "COM1", "--raw"}, "--raw needs a value"},
+    {"EmptyOutputDir", {"download", "COM1", "--output-dir="}, "--output-dir needs a non-empty"},
+    {"UntilEndWithValue", {"download", "COM1", "--until-end=yes"}, "--until-end takes no value"},
+    {"ConvertWithoutFile", {"convert"}, "ventrix-cli convert: missing FILE"},
+    {"ConvertHasNoUntilEnd", {"convert", "a.raw", "--until-end"}, "unknown option --until-end"},
+    {"PortsTakesNoArgument", {"ports", "COM1"}, "ports takes no argument"},
+    {"VersionWithArgument", {"--version", "x"}, "--version takes no argument"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, BadUsageTest, ::testing::ValuesIn(kBadUsage),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct HelpCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* usageLine;
+};
+
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpTest : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpTest, PrintsTheUsageOfThatCommand) {
+    TempDir config;
+    CliResult result = RunCli(GetParam().args, config.path(), config.path());
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.out.starts_with(GetParam().usageLine)) << result.out;
+    EXPECT_EQ(result.err, "");
+}
+
+const HelpCase kHelp[] = {
+    {"Tool", {"--help"}, "Usage: ventrix-cli COMMAND"},
+    {"Download", {"download", "--help"}, "Usage: ventrix-cli download PORT"},
+    {"DownloadHelpAfterPort", {"download", "COM1", "--help"}, "Usage: ventrix-cli download PORT"},
+    {"Convert", {"convert", "--help"}, "Usage: ventrix-cli convert FILE"},
+    {"Ports", {"ports", "--help"}, "Usage: ventrix-cli ports"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, HelpTest, ::testing::ValuesIn(kHelp),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(VersionTest, IsTheProductVersion) {
+    TempDir config;
+    CliResult result = RunCli({"--version"}, config.path(), config.path());
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, std::string("ventrix-cli ") + ventrix::kVersion + "\n");
+    EXPECT_STREQ(ventrix::kVersion, "1.0.0.1");
+}
+
+}  // namespace
