@@ -1,0 +1,13 @@
+// The application object: its InitInstance runs the main dialog and returns
+// FALSE, so the program ends when the dialog closes.
+#pragma once
+
+#include "platform/ui/qt/WinApp.h"
+
+class CVentrixApp : public CWinApp {
+public:
+    CVentrixApp() = default;
+    BOOL InitInstance() override;
+
+    DECLARE_MESSAGE_MAP()
+};
