@@ -15,7 +15,7 @@ namespace {
 // Counts the positions the job sets and checks their order: 0 before the
 // handshake, then 0 to 100, one for each transfer read.
 class CountingSink : public ProgressSink {
-public:
+  public:
     void SetPos(int nPos) override {
         if (nPos != last_ + 1 && !(nPos == 0 && count_ <= 1)) inOrder_ = false;
         last_ = nPos;
@@ -25,7 +25,7 @@ public:
     int last() const { return last_; }
     bool inOrder() const { return inOrder_; }
 
-private:
+  private:
     int count_ = 0;
     int last_ = -1;
     bool inOrder_ = true;
@@ -33,12 +33,18 @@ private:
 
 const char* outcomeName(DownloadOutcome outcome) {
     switch (outcome) {
-        case DownloadOutcome::PortNotOpened: return "port-not-opened";
-        case DownloadOutcome::NoReply: return "no-reply";
-        case DownloadOutcome::HandshakeRejected: return "handshake-rejected";
-        case DownloadOutcome::NoPosition: return "no-position";
-        case DownloadOutcome::FileNotWritten: return "file-not-written";
-        case DownloadOutcome::FileWritten: return "file-written";
+        case DownloadOutcome::PortNotOpened:
+            return "port-not-opened";
+        case DownloadOutcome::NoReply:
+            return "no-reply";
+        case DownloadOutcome::HandshakeRejected:
+            return "handshake-rejected";
+        case DownloadOutcome::NoPosition:
+            return "no-position";
+        case DownloadOutcome::FileNotWritten:
+            return "file-not-written";
+        case DownloadOutcome::FileWritten:
+            return "file-written";
     }
     return "unknown";
 }

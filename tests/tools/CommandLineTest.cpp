@@ -1,9 +1,8 @@
 // The logger's command line and its entry in the port map.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +12,7 @@
 namespace {
 
 class CommandLineTest : public ::testing::Test {
-protected:
+  protected:
     std::string ports() const { return home.path() + "/ventrix/ports"; }
     void makePorts() const { std::filesystem::create_directories(ports()); }
 
@@ -23,18 +22,12 @@ protected:
 
 TEST_F(CommandLineTest, RefusesBadUsageWithStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},
-        {"--port", "COM0"},
-        {"--port", "COM17"},
-        {"--port", "/dev/ttyS0"},
-        {"--port"},
-        {"--pong-on", "0"},
-        {"--pong-on", "two"},
-        {"--hang-up-after", "-1"},
-        {"--full-speed=yes"},
-        {"--bare-pong", "--split-reply"},
-        {"--log", ""},
-        {"extra"},
+        {"--bogus"},          {"--port", "COM0"},
+        {"--port", "COM17"},  {"--port", "/dev/ttyS0"},
+        {"--port"},           {"--pong-on", "0"},
+        {"--pong-on", "two"}, {"--hang-up-after", "-1"},
+        {"--full-speed=yes"}, {"--bare-pong", "--split-reply"},
+        {"--log", ""},        {"extra"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
@@ -80,7 +73,8 @@ TEST_F(CommandLineTest, RefusesAnEntryThatIsInUse) {
         void (*make)(const std::string& entry);
     };
     const Case cases[] = {
-        {"a live link", [](const std::string& e) { ASSERT_EQ(symlink("/dev/null", e.c_str()), 0); }},
+        {"a live link",
+         [](const std::string& e) { ASSERT_EQ(symlink("/dev/null", e.c_str()), 0); }},
         {"a plain file", [](const std::string& e) { std::ofstream(e) << "mine"; }},
     };
     for (const Case& c : cases) {

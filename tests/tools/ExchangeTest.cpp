@@ -1,8 +1,7 @@
 // The logger's answers on its real pseudo-terminal: PING, GETLOG, framing,
 // line speed, and several downloads in a row.
-#include <sys/file.h>
-
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 #include <algorithm>
 #include <fstream>
@@ -18,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::string_literals;
 
 class ExchangeTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Line> startAndOpen(const std::vector<std::string>& args) {
         if (!logger.start(args)) return nullptr;
         return std::make_unique<Line>(logger.entryPath());
@@ -128,9 +127,7 @@ TEST_F(ExchangeTest, SendsALogFileVerbatim) {
     // Bytes a cooked line would change: CR, LF, ^C, a zero byte, 0xFF.
     const std::string custom = "noise\r\n<\n0935150608\r\n1.5,2.5,3\r\n\x03\x00\xff>\n"s;
     std::string path = home.path() + "/custom.log";
-    {
-        std::ofstream(path, std::ios::binary) << custom;
-    }
+    { std::ofstream(path, std::ios::binary) << custom; }
     auto line = startAndOpen({"--full-speed", "--log", path});
     ASSERT_TRUE(line && line->ok()) << logger.errors();
     ASSERT_TRUE(line->send(kGetLog));

@@ -15,7 +15,7 @@
 using namespace std::chrono_literals;
 
 class LoggerProcess {
-public:
+  public:
     // configHome becomes the logger's XDG_CONFIG_HOME.
     explicit LoggerProcess(std::string configHome);
     ~LoggerProcess();
@@ -35,7 +35,7 @@ public:
     // Where the port map entry points, empty when there is none.
     std::string entryTarget(const std::string& port = "COM1") const;
 
-private:
+  private:
     std::string configHome_;
     TempDir logs_;
     pid_t pid_ = -1;
@@ -43,7 +43,7 @@ private:
 
 // The port as the job sees it: the slave opened with plain POSIX calls, raw.
 class Line {
-public:
+  public:
     explicit Line(const std::string& path);
     ~Line();
     Line(const Line&) = delete;
@@ -60,7 +60,7 @@ public:
     // True when the line reports a hang-up within timeout.
     bool hangsUpWithin(std::chrono::milliseconds timeout) const;
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -78,43 +78,49 @@ std::size_t decodedPoints(std::string bytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Logger, LogScenarioTest,
-    ::testing::Values(
-        LogScenario{"Pad", {"--pad"},
-                    [](const std::string& sample, const std::string& answer) {
-                        EXPECT_EQ(answer.size(), 10000u);
-                        EXPECT_EQ(answer.substr(0, sample.size()), sample);
-                    }},
-        LogScenario{"Oversize", {"--oversize"},
-                    [](const std::string& sample, const std::string& answer) {
-                        EXPECT_GT(answer.size(), 10000u);
-                        EXPECT_EQ(answer.substr(0, sample.size()), sample);
-                    }},
-        LogScenario{"Garbage", {"--garbage"},
-                    [](const std::string& sample, const std::string& answer) {
-                        ASSERT_GT(answer.size(), sample.size());
-                        std::string leadIn = answer.substr(0, answer.size() - sample.size());
-                        EXPECT_EQ(answer.substr(leadIn.size()), sample);
-                        EXPECT_EQ(leadIn.find('<'), std::string::npos);
-                        EXPECT_EQ(decodedPoints(answer), 100u);
-                    }},
-        LogScenario{"NoEndLine", {"--no-end-line"},
-                    [](const std::string& sample, const std::string& answer) {
-                        EXPECT_EQ(answer, sample.substr(0, sample.rfind(">")));
-                        EXPECT_FALSE(HoldsEndLine(answer.data(), answer.size()));
-                    }},
-        LogScenario{"NoEndLinePadded", {"--no-end-line", "--pad"},
-                    [](const std::string&, const std::string& answer) {
-                        EXPECT_EQ(answer.size(), 10000u);
-                        EXPECT_FALSE(HoldsEndLine(answer.data(), answer.size()));
-                    }},
-        LogScenario{"Silent", {"--silent"},
-                    [](const std::string&, const std::string& answer) {
-                        EXPECT_EQ(answer, "");
-                    }}),
+    ::testing::Values(LogScenario{"Pad",
+                                  {"--pad"},
+                                  [](const std::string& sample, const std::string& answer) {
+                                      EXPECT_EQ(answer.size(), 10000u);
+                                      EXPECT_EQ(answer.substr(0, sample.size()), sample);
+                                  }},
+                      LogScenario{"Oversize",
+                                  {"--oversize"},
+                                  [](const std::string& sample, const std::string& answer) {
+                                      EXPECT_GT(answer.size(), 10000u);
+                                      EXPECT_EQ(answer.substr(0, sample.size()), sample);
+                                  }},
+                      LogScenario{"Garbage",
+                                  {"--garbage"},
+                                  [](const std::string& sample, const std::string& answer) {
+                                      ASSERT_GT(answer.size(), sample.size());
+                                      std::string leadIn =
+                                          answer.substr(0, answer.size() - sample.size());
+                                      EXPECT_EQ(answer.substr(leadIn.size()), sample);
+                                      EXPECT_EQ(leadIn.find('<'), std::string::npos);
+                                      EXPECT_EQ(decodedPoints(answer), 100u);
+                                  }},
+                      LogScenario{"NoEndLine",
+                                  {"--no-end-line"},
+                                  [](const std::string& sample, const std::string& answer) {
+                                      EXPECT_EQ(answer, sample.substr(0, sample.rfind(">")));
+                                      EXPECT_FALSE(HoldsEndLine(answer.data(), answer.size()));
+                                  }},
+                      LogScenario{"NoEndLinePadded",
+                                  {"--no-end-line", "--pad"},
+                                  [](const std::string&, const std::string& answer) {
+                                      EXPECT_EQ(answer.size(), 10000u);
+                                      EXPECT_FALSE(HoldsEndLine(answer.data(), answer.size()));
+                                  }},
+                      LogScenario{"Silent",
+                                  {"--silent"},
+                                  [](const std::string&, const std::string& answer) {
+                                      EXPECT_EQ(answer, "");
+                                  }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 class ScenarioTest : public ::testing::Test {
-protected:
+  protected:
     TempDir home;
     LoggerProcess logger{home.path()};
 };

@@ -41,9 +41,12 @@ void CommandScanner::take(char c, std::vector<Sentence>& found) {
         return;
     }
     current_.push_back(c);
-    if (checksumLeft_ > 0 && --checksumLeft_ == 0) finish(found);
-    else if (checksumLeft_ < 0 && c == '*') checksumLeft_ = 2;
-    else if (current_.size() > kLongestSentence) finish(found);
+    if (checksumLeft_ > 0 && --checksumLeft_ == 0)
+        finish(found);
+    else if (checksumLeft_ < 0 && c == '*')
+        checksumLeft_ = 2;
+    else if (current_.size() > kLongestSentence)
+        finish(found);
 }
 
 void CommandScanner::finish(std::vector<Sentence>& found) {

@@ -17,12 +17,12 @@ struct Sentence {
 };
 
 class CommandScanner {
-public:
+  public:
     std::vector<Sentence> feed(const char* bytes, std::size_t count);
     // Forgets a sentence begun but not finished.
     void reset();
 
-private:
+  private:
     void take(char c, std::vector<Sentence>& found);
     void finish(std::vector<Sentence>& found);
 

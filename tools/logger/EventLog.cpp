@@ -25,14 +25,18 @@ std::string Quoted(std::string_view bytes) {
     std::string out = "\"";
     for (char c : bytes) {
         auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '"' || c == '\\') out += {'\\', c};
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '"' || c == '\\')
+            out += {'\\', c};
         else if (byte < 0x20 || byte >= 0x7f) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x", byte);
             out += hex;
-        } else out += c;
+        } else
+            out += c;
     }
     return out + "\"";
 }

@@ -31,7 +31,7 @@ struct WriteResult {
 };
 
 class LineWriter {
-public:
+  public:
     LineWriter(int fd, bool fullSpeed) : fd_(fd), fullSpeed_(fullSpeed) {}
 
     void enqueue(std::vector<Burst> bursts, Clock::time_point now);
@@ -47,7 +47,7 @@ public:
     // When run should next be called; nothing while idle or waiting for room.
     std::optional<Clock::time_point> nextWake() const;
 
-private:
+  private:
     bool writeDue(Clock::time_point now, int& error);
     std::size_t dueCount(Clock::time_point now) const;
     void start();

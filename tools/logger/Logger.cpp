@@ -24,9 +24,12 @@ constexpr auto kDrainSettle = std::chrono::milliseconds(5);
 
 const char* commandName(Command c) {
     switch (c) {
-        case Command::Ping: return "PING";
-        case Command::GetLog: return "GETLOG";
-        case Command::Unknown: break;
+        case Command::Ping:
+            return "PING";
+        case Command::GetLog:
+            return "GETLOG";
+        case Command::Unknown:
+            break;
     }
     return "unknown sentence";
 }
@@ -90,7 +93,8 @@ void Logger::onCommand(const Sentence& sentence) {
         answer = responder_.onGetLog();
         Say("received GETLOG");
     } else {
-        Say("received %s %s, ignored", commandName(sentence.command), Quoted(sentence.text).c_str());
+        Say("received %s %s, ignored", commandName(sentence.command),
+            Quoted(sentence.text).c_str());
         return;
     }
     if (answer.empty()) Say("silent line: no answer");
@@ -109,11 +113,13 @@ void Logger::onPortEvents() {
                 responder_.onPortOpened();
             }
         } else if ((event->mask & IN_CLOSE) && openers_ > 0 && --openers_ == 0) {
-            // As a real driver frees its queue on close, nothing of this
-            // exchange reaches the next one to open the port.
+            // As a real driver frees its receive queue on close, nothing sent
+            // in this exchange reaches the next one to open the port. Only the
+            // job's side is flushed: a new opener's first PING may already be
+            // waiting on ours.
             writer_.discard();
             scanner_.reset();
-            tcflush(line_.slave(), TCIOFLUSH);
+            tcflush(line_.slave(), TCIFLUSH);
             Say("port closed");
         }
     }

@@ -15,13 +15,13 @@
 enum class StopReason { Signal, HungUp, LineFailed };
 
 class Logger {
-public:
-    Logger(const LoggerOptions& options, PseudoTerminal& line, Responder& responder,
-           int signalFd, int watchFd);
+  public:
+    Logger(const LoggerOptions& options, PseudoTerminal& line, Responder& responder, int signalFd,
+           int watchFd);
 
     StopReason run();
 
-private:
+  private:
     bool onLineInput();
     void onCommand(const Sentence& sentence);
     void onPortEvents();

@@ -45,15 +45,17 @@ bool isPortName(const std::string& name) {
 }
 
 class Parser {
-public:
+  public:
     Parser(int argc, char** argv) : argc_(argc), argv_(argv) {}
 
     ParsedCommandLine run() {
         for (index_ = 1; index_ < argc_; ++index_) {
             std::string_view arg = argv_[index_];
             std::string_view name = arg.substr(0, arg.find('='));
-            if (arg.find('=') != std::string_view::npos) inlineValue_ = arg.substr(name.size() + 1);
-            else inlineValue_.reset();
+            if (arg.find('=') != std::string_view::npos)
+                inlineValue_ = arg.substr(name.size() + 1);
+            else
+                inlineValue_.reset();
             if (name == "--help") return {ParseStatus::Help, result_.options, {}};
             if (!apply(name)) {
                 result_.status = ParseStatus::BadUsage;
@@ -66,7 +68,7 @@ public:
         return result_;
     }
 
-private:
+  private:
     bool apply(std::string_view name) {
         LoggerOptions& o = result_.options;
         if (name == "--full-speed") return flag(o.fullSpeed);

@@ -54,7 +54,8 @@ std::string PortEntry::create(const std::string& portName, const std::string& ta
     }
     if (errno != EEXIST) return "cannot create " + entry + ": " + std::strerror(errno);
     auto old = linkTarget(entry);
-    if (!old) return portName + " is already in the port map (" + entry + ", not a link); not replaced";
+    if (!old)
+        return portName + " is already in the port map (" + entry + ", not a link); not replaced";
     if (!isDangling(entry))
         return portName + " is already in the port map (" + entry + " -> " + *old +
                "); another logger may be running. Stop it, remove the entry or pick another --port";

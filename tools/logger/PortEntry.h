@@ -9,7 +9,7 @@
 #include <string>
 
 class PortEntry {
-public:
+  public:
     PortEntry() = default;
     PortEntry(const PortEntry&) = delete;
     PortEntry& operator=(const PortEntry&) = delete;
@@ -17,13 +17,12 @@ public:
 
     // Empty on success, else why the entry was not made. notice tells of a
     // stale link replaced.
-    std::string create(const std::string& portName, const std::string& target,
-                       std::string& notice);
+    std::string create(const std::string& portName, const std::string& target, std::string& notice);
     void remove();
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     std::string target_;
 };

@@ -9,7 +9,7 @@
 #include <string>
 
 class PseudoTerminal {
-public:
+  public:
     PseudoTerminal() = default;
     PseudoTerminal(const PseudoTerminal&) = delete;
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
@@ -23,7 +23,7 @@ public:
     int slave() const { return slave_; }
     const std::string& slavePath() const { return slavePath_; }
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
     std::string slavePath_;

@@ -18,10 +18,14 @@ std::vector<Burst> Responder::onPing() {
 
 std::vector<Burst> Responder::reply(PingReply form) const {
     switch (form) {
-        case PingReply::Accepted: return {{"PONG\n"}};
-        case PingReply::Bare: return {{"PONG"}};
-        case PingReply::TwoBytes: return {{"PONG\r\n"}};
-        case PingReply::Split: return {{"PO"}, {"NG\n", kSplitPause}};
+        case PingReply::Accepted:
+            return {{"PONG\n"}};
+        case PingReply::Bare:
+            return {{"PONG"}};
+        case PingReply::TwoBytes:
+            return {{"PONG\r\n"}};
+        case PingReply::Split:
+            return {{"PO"}, {"NG\n", kSplitPause}};
     }
     return {};
 }

@@ -11,7 +11,7 @@
 #include "tools/logger/Options.h"
 
 class Responder {
-public:
+  public:
     Responder(const LoggerOptions& options, std::string logAnswer);
 
     std::vector<Burst> onPing();
@@ -21,7 +21,7 @@ public:
 
     int pings() const { return pings_; }
 
-private:
+  private:
     std::vector<Burst> reply(PingReply form) const;
 
     const LoggerOptions& options_;

@@ -65,9 +65,12 @@ int watchPort(const std::string& slavePath) {
 
 const char* stopText(StopReason reason) {
     switch (reason) {
-        case StopReason::Signal: return "stopped";
-        case StopReason::HungUp: return "stopped after hanging up";
-        case StopReason::LineFailed: return "stopped: the line failed";
+        case StopReason::Signal:
+            return "stopped";
+        case StopReason::HungUp:
+            return "stopped after hanging up";
+        case StopReason::LineFailed:
+            return "stopped: the line failed";
     }
     return "stopped";
 }
@@ -98,8 +101,8 @@ int serve(const LoggerOptions& options, const std::string& log) {
     Responder responder(options, answer);
     Say("%s is %s (port map entry %s)", options.port.c_str(), line.slavePath().c_str(),
         entry.path().c_str());
-    Say("serving %s: %zu bytes, %zu in answer to GETLOG, %s", options.logFile.empty()
-            ? "the built-in sample flight" : options.logFile.c_str(),
+    Say("serving %s: %zu bytes, %zu in answer to GETLOG, %s",
+        options.logFile.empty() ? "the built-in sample flight" : options.logFile.c_str(),
         log.size(), answer.size(), options.fullSpeed ? "at full speed" : "at 115200 bit/s");
     StopReason reason = Logger(options, line, responder, signals, watch).run();
     entry.remove();
