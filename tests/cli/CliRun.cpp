@@ -49,8 +49,8 @@ pid_t spawn(std::vector<std::string> argv, const std::string& configHome,
     if (errFd >= 0) {
         posix_spawn_file_actions_adddup2(&files, errFd, 2);
     } else {
-        posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     }
     if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&files, workDir.c_str());
     pid_t pid = -1;
@@ -195,8 +195,8 @@ std::string FullLog() {
     std::string log = head;
     for (int i = 0; i < kPoints; ++i) {
         char point[64];
-        std::snprintf(point, sizeof point, "11.%06d,47.%06d,%d", 372410 + 37 * i,
-                      215830 - 29 * i, 1200 + (i * 37) % 500);
+        std::snprintf(point, sizeof point, "11.%06d,47.%06d,%d", 372410 + 37 * i, 215830 - 29 * i,
+                      1200 + (i * 37) % 500);
         std::string line = point;
         std::size_t size = lineSize + (spare > 0 ? 1 : 0);
         if (spare > 0) --spare;

@@ -29,7 +29,7 @@ CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::stri
 
 // ventrix-logger serving on port until the object goes.
 class LoggerRun {
-public:
+  public:
     explicit LoggerRun(std::string configHome) : configHome_(std::move(configHome)) {}
     ~LoggerRun();
     LoggerRun(const LoggerRun&) = delete;
@@ -41,7 +41,7 @@ public:
     std::string device() const { return device_; }
     std::string errors() const;
 
-private:
+  private:
     std::string configHome_;
     TempDir logs_;
     pid_t pid_ = -1;

@@ -9,7 +9,7 @@
 namespace {
 
 class ConvertTest : public ::testing::Test {
-protected:
+  protected:
     CliResult convert(const std::string& bytes) {
         WriteFile(work_.path() + "/capture.raw", bytes);
         return RunCli({"convert", "capture.raw"}, work_.path(), work_.path());

@@ -10,7 +10,7 @@
 namespace {
 
 class DownloadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(WriteFile(work_.path() + "/full.log", FullLog()));
         // At full speed the 10000 bytes fill the first 100 reads at once;
@@ -38,8 +38,8 @@ protected:
 
 TEST_F(DownloadTest, WithAndWithoutUntilEndWriteTheSameFile) {
     const std::string all = folder("all"), untilEnd = folder("until-end");
-    CliResult full = download({}, all);
-    CliResult early = download({"--until-end"}, untilEnd);
+    CliResult full = download({"--raw", "all.raw"}, all);
+    CliResult early = download({"--until-end", "--raw", "until-end.raw"}, untilEnd);
 
     ASSERT_EQ(full.exitStatus, 0) << full.err;
     ASSERT_EQ(early.exitStatus, 0) << early.err;
@@ -50,6 +50,9 @@ TEST_F(DownloadTest, WithAndWithoutUntilEndWriteTheSameFile) {
     EXPECT_EQ(ReadFile(untilEnd + "/" + kFullLogKml), kml);
     EXPECT_NE(full.err.find("in 101 reads"), std::string::npos) << full.err;
     EXPECT_EQ(early.err.find("in 101 reads"), std::string::npos) << early.err;
+    // The raw bytes are what the logger sent, the end line included.
+    EXPECT_EQ(ReadFile(all + "/all.raw"), FullLog());
+    EXPECT_EQ(ReadFile(untilEnd + "/until-end.raw"), FullLog());
 }
 
 TEST_F(DownloadTest, PhasesAreLinesWhenStandardErrorIsNoTerminal) {
@@ -69,18 +72,11 @@ TEST_F(DownloadTest, PhasesAreLinesWhenStandardErrorIsNoTerminal) {
 }
 
 TEST_F(DownloadTest, ProgressBarOnATerminal) {
-    CliResult result = RunCliOnTerminal({"download", "COM1", "--until-end"}, config_.path(),
-                                        work_.path());
+    CliResult result =
+        RunCliOnTerminal({"download", "COM1", "--until-end"}, config_.path(), work_.path());
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_NE(result.err.find("\r[#"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("transfer done"), std::string::npos) << result.err;
-}
-
-TEST_F(DownloadTest, RawBytesAreWhatTheLoggerSent) {
-    const std::string raw = work_.path() + "/capture.raw";
-    CliResult result = download({"--raw", raw}, folder("out"));
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(ReadFile(raw), FullLog());
 }
 
 TEST_F(DownloadTest, ConvertOfTheRawCaptureWritesTheDownloadsFile) {
@@ -91,8 +87,7 @@ TEST_F(DownloadTest, ConvertOfTheRawCaptureWritesTheDownloadsFile) {
     CliResult result = RunCli({"convert", raw, "--output-dir", converted}, config_.path(), "");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, "wrote " + converted + "/" + kFullLogKml + " (100 points)\n");
-    EXPECT_EQ(ReadFile(converted + "/" + kFullLogKml),
-              ReadFile(downloaded + "/" + kFullLogKml));
+    EXPECT_EQ(ReadFile(converted + "/" + kFullLogKml), ReadFile(downloaded + "/" + kFullLogKml));
 }
 
 TEST_F(DownloadTest, OutputDirectoryIsWhereTheFileGoes) {
@@ -104,8 +99,8 @@ TEST_F(DownloadTest, OutputDirectoryIsWhereTheFileGoes) {
 }
 
 TEST_F(DownloadTest, ADevicePathServesAsPort) {
-    CliResult result = RunCli({"download", logger_.device(), "--until-end"}, config_.path(),
-                              work_.path());
+    CliResult result =
+        RunCli({"download", logger_.device(), "--until-end"}, config_.path(), work_.path());
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_TRUE(FileExists(work_.path() + "/" + kFullLogKml));
 }

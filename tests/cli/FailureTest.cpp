@@ -13,14 +13,14 @@ namespace {
 struct FailureCase {
     const char* name;
     std::vector<std::string> loggerArgs;
-    const char* log;                      // served with --log when not null
-    const char* expectedLine;             // the last line of standard error
+    const char* log;           // served with --log when not null
+    const char* expectedLine;  // the last line of standard error
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FailureTest : public ::testing::TestWithParam<FailureCase> {
-protected:
+  protected:
     TempDir config_;
     TempDir work_;
     LoggerRun logger_{config_.path()};
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Download, FailureTest, ::testing::ValuesIn(kFailures),
                          [](const auto& row) { return std::string(row.param.name); });
 
 class PortTest : public ::testing::Test {
-protected:
+  protected:
     TempDir config_;
     TempDir work_;
 };
@@ -88,8 +88,8 @@ protected:
 TEST_F(PortTest, MissingDeviceIsNamed) {
     const std::string device = work_.path() + "/no-such-device";
     ASSERT_TRUE(MapPort(config_.path(), "COM2", device));
-    CliResult result = RunCli({"download", "COM2", "--raw", "capture.raw"}, config_.path(),
-                              work_.path());
+    CliResult result =
+        RunCli({"download", "COM2", "--raw", "capture.raw"}, config_.path(), work_.path());
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_FALSE(FileExists(work_.path() + "/capture.raw")) << "nothing was received";
     EXPECT_EQ(outcomeLine(result.err), "no file written: COM2 (" + config_.path() +

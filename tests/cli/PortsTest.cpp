@@ -10,7 +10,7 @@
 namespace {
 
 class PortsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(logger_.start({"--full-speed"}, "COM3"));
         ASSERT_TRUE(MapPort(config_.path(), "COM4", work_.path() + "/unplugged"));
@@ -67,8 +67,8 @@ TEST_F(PortsTest, APortInUseSaysSo) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     CliResult result = list();
     CloseHandle(held);
-    EXPECT_TRUE(lineOf(result.out, "COM3").ends_with(
-        " does not open: the port is in use by another program"))
+    EXPECT_TRUE(lineOf(result.out, "COM3")
+                    .ends_with(" does not open: the port is in use by another program"))
         << result.out;
 }
 

@@ -19,7 +19,7 @@ void write(const fs::path& file, const std::string& text) {
 }
 
 class UsbInfoTest : public ::testing::Test {
-protected:
+  protected:
     // class/tty/<name> links to the tty's folder under devices, and its
     // "device" link to the folder of the driver's device, as the kernel does.
     void tty(const std::string& name, const fs::path& ttyFolder, const fs::path& deviceFolder) {

@@ -72,7 +72,7 @@ std::optional<CliCommand> commandNamed(std::string_view name) {
 
 // The options of one subcommand, after its name.
 class SubcommandParser {
-public:
+  public:
     SubcommandParser(CliCommand command, std::vector<std::string_view> args)
         : args_(std::move(args)) {
         result_.command = command;
@@ -100,7 +100,7 @@ public:
         return result_;
     }
 
-private:
+  private:
     bool option(std::string_view arg) {
         std::size_t equals = arg.find('=');
         std::string_view name = arg.substr(0, equals);

@@ -24,8 +24,7 @@ int RunConvertCommand(const CliOptions& options, std::FILE* out, std::FILE* err)
         return 1;
     }
     if (capture.truncated) {
-        std::fprintf(err,
-                     "%s: %zu bytes, more than a download stores; decoding the first %zu\n",
+        std::fprintf(err, "%s: %zu bytes, more than a download stores; decoding the first %zu\n",
                      options.file.c_str(), capture.fileSize, kReceiveBufferSize);
     }
 

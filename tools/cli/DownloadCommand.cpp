@@ -40,8 +40,8 @@ bool saveRaw(const CliOptions& options, const DownloadReport& report, std::FILE*
 bool CheckOutputDirectory(const std::string& directory, std::FILE* err) {
     if (directory.empty()) return true;
     struct stat info {};
-    int error = ::stat(directory.c_str(), &info) == 0 ? (S_ISDIR(info.st_mode) ? 0 : ENOTDIR)
-                                                      : errno;
+    int error =
+        ::stat(directory.c_str(), &info) == 0 ? (S_ISDIR(info.st_mode) ? 0 : ENOTDIR) : errno;
     if (error == 0) return true;
     std::fprintf(err, "no file written: output folder %s: %s\n", directory.c_str(),
                  std::strerror(error));

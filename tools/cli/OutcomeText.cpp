@@ -51,8 +51,7 @@ OutcomeText portNotOpened(const DownloadReport& report, const std::string& portN
     OutcomeText text{"no file written: " + where + " did not open: " + PortErrorText(error), {}};
     if (const char* hint = PortErrorHint(error)) text.hint = hint;
     if (error == PortError::Missing && !portName.starts_with("/")) {
-        text.hint += (text.hint.empty() ? "" : "; ") + std::string("port map folder: ") +
-                     PortMapDirectory();
+        text.hint += " (port map folder: " + PortMapDirectory() + ")";
     }
     return text;
 }
@@ -67,8 +66,8 @@ OutcomeText DescribeDecoding(const DownloadReport& report, const std::string& so
                         pointsText(report.pointCount) + ")",
                     {}};
         case DownloadOutcome::FileNotWritten:
-            return {notWritten(report.kml, outputDirectory) + " (" +
-                        pointsText(report.pointCount) + " decoded)",
+            return {notWritten(report.kml, outputDirectory) + " (" + pointsText(report.pointCount) +
+                        " decoded)",
                     {}};
         case DownloadOutcome::NoPosition:
         default:
@@ -87,9 +86,10 @@ OutcomeText DescribeDownload(const DownloadReport& report, const std::string& po
             return {"no file written: no reply to PING from the logger on " + portName,
                     "check that the logger is switched on and connected to " + portName};
         case DownloadOutcome::HandshakeRejected:
-            return {"no file written: the logger's five replies to PING were all rejected "
-                    "(none ended in \"PONG\" and one more byte)",
-                    {}};
+            return {
+                "no file written: the logger's five replies to PING were all rejected "
+                "(none ended in \"PONG\" and one more byte)",
+                {}};
         case DownloadOutcome::NoPosition:
             return DescribeDecoding(report, "the log", outputDirectory);
         case DownloadOutcome::FileNotWritten:

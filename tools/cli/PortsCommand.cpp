@@ -19,8 +19,8 @@ constexpr int kLastPort = 16;
 constexpr std::size_t kDeviceColumn = 28;
 
 bool opens(const std::string& name, std::string& whyNot) {
-    HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
         whyNot = PortErrorText(static_cast<PortError>(GetLastError()));
         return false;

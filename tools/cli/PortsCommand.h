@@ -7,13 +7,13 @@
 #include <string>
 
 struct PortStatus {
-    std::string name;            // "COM1"
-    std::string device;          // what the name opens, as the port map resolves it
-    std::string target;          // device with links followed, when it exists
-    bool fromPortMap = false;    // the port map folder has an entry of this name
+    std::string name;          // "COM1"
+    std::string device;        // what the name opens, as the port map resolves it
+    std::string target;        // device with links followed, when it exists
+    bool fromPortMap = false;  // the port map folder has an entry of this name
     bool exists = false;
     bool opens = false;
-    std::string whyNot;          // when it does not open
+    std::string whyNot;              // when it does not open
     std::optional<std::string> usb;  // the USB adapter, described
 };
 

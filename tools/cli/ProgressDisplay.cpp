@@ -10,8 +10,7 @@ constexpr int kBarWidth = 40;
 
 }  // namespace
 
-ProgressDisplay::ProgressDisplay(std::FILE* out, bool drawBar, std::string portLabel,
-                                 bool untilEnd)
+ProgressDisplay::ProgressDisplay(std::FILE* out, bool drawBar, std::string portLabel, bool untilEnd)
     : out_(out), drawBar_(drawBar), portLabel_(std::move(portLabel)), untilEnd_(untilEnd) {}
 
 void ProgressDisplay::SetPos(int nPos) {
@@ -48,8 +47,8 @@ void ProgressDisplay::drawBar(int position) {
 void ProgressDisplay::Finish(const DownloadReport& report) {
     if (phase_ != Phase::Transfer) return;
     if (drawBar_) std::fputc('\n', out_);
-    std::fprintf(out_, "%s: transfer done: %zu bytes in %d %s; port closed\n",
-                 portLabel_.c_str(), report.received.size(), report.transferReads,
+    std::fprintf(out_, "%s: transfer done: %zu bytes in %d %s; port closed\n", portLabel_.c_str(),
+                 report.received.size(), report.transferReads,
                  report.transferReads == 1 ? "read" : "reads");
     std::fflush(out_);
 }

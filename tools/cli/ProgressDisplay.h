@@ -12,7 +12,7 @@
 #include "job/Download.h"
 
 class ProgressDisplay : public ProgressSink {
-public:
+  public:
     // drawBar: a bar redrawn in place (out is a terminal); else one line per phase.
     ProgressDisplay(std::FILE* out, bool drawBar, std::string portLabel, bool untilEnd);
 
@@ -22,7 +22,7 @@ public:
     // says how the transfer ended.
     void Finish(const DownloadReport& report);
 
-private:
+  private:
     enum class Phase { Opening, Handshake, Transfer };
 
     void drawBar(int position);

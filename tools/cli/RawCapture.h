@@ -11,10 +11,10 @@
 int SaveRawCapture(const std::string& path, const std::vector<char>& bytes);
 
 struct RawCapture {
-    std::vector<char> bytes;  // at most the limit given
-    bool truncated = false;   // the file holds more than that
-    std::size_t fileSize = 0; // the whole file's size, when it is a regular file
-    int error = 0;            // errno when the file could not be read
+    std::vector<char> bytes;   // at most the limit given
+    bool truncated = false;    // the file holds more than that
+    std::size_t fileSize = 0;  // the whole file's size, when it is a regular file
+    int error = 0;             // errno when the file could not be read
 };
 
 // Reads at most limit bytes of path, and whether there were more.

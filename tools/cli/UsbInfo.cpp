@@ -23,8 +23,8 @@ std::string attribute(const fs::path& directory, const char* name) {
 }
 
 bool isInside(const fs::path& directory, const fs::path& root) {
-    auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), directory.begin(),
-                                           directory.end());
+    auto [rootEnd, unused] =
+        std::mismatch(root.begin(), root.end(), directory.begin(), directory.end());
     return rootEnd == root.end() && directory != root;
 }
 
