@@ -5,6 +5,8 @@
 #include <sys/file.h>
 #include <time.h>
 
+#include <ostream>
+
 #include "job/Protocol.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
@@ -31,6 +33,9 @@ struct HandshakeCase {
     DownloadOutcome outcome;
     std::string stored;  // when rejected: the last reply, what the decoder gets
 };
+
+// Rows print by name.
+void PrintTo(const HandshakeCase& row, std::ostream* out) { *out << row.name; }
 
 const std::vector<PingReply> kFiveOf(const PingReply& reply) {
     return std::vector<PingReply>(kHandshakeAttempts, reply);

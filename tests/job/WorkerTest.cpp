@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <functional>
+#include <ostream>
 #include <thread>
 
 #include "job/Protocol.h"
@@ -82,6 +83,9 @@ struct FailurePath {
     std::vector<int> positions;
     int barAfter;
 };
+
+// Rows print by name.
+void PrintTo(const FailurePath& row, std::ostream* out) { *out << row.name; }
 
 class WorkerFailureTest : public WorkerTest, public ::testing::WithParamInterface<FailurePath> {
   public:

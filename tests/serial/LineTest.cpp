@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -107,6 +108,9 @@ struct Frame {
     BYTE byteSize, parity, stopBits;
     bool accepted;
 };
+
+// Rows print by name.
+void PrintTo(const Frame& row, std::ostream* out) { *out << row.name; }
 
 // A pseudo-terminal keeps 8 data bits and no parity whatever it is asked:
 // those frames show a driver that did not take the settings.

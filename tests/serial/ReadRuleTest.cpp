@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +31,9 @@ struct ReadCase {
     std::string expected;  // the bytes the read returns
     int minMs, maxMs;      // how long it may take
 };
+
+// Rows print by name.
+void PrintTo(const ReadCase& row, std::ostream* out) { *out << row.name; }
 
 std::vector<Burst> trickle(int count, int everyMs) {
     std::vector<Burst> bursts;
