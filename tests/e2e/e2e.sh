@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The end-to-end run under Xvfb: the real ventrix against ventrix-logger on a
+# pseudo-terminal entered as COM1 in a port map of this run's own.
+#   1. Download pressed with a real key press: the KML file matches the
+#      expected one byte for byte; a screenshot is kept as an artifact.
+#   2. Esc ends the program.
+#   3. Esc while a job is still running ends the program at once, no file left.
+# Usage: e2e.sh VENTRIX LOGGER EXPECTED_KML ARTIFACT_DIR
+set -euo pipefail
+ventrix=$1 logger=$2 expected=$3 artifacts=$4
+mkdir -p "$artifacts"
+run=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$run"
+}
+trap cleanup EXIT
+fail() { echo "e2e: FAIL: $*" >&2; exit 1; }
+
+export XDG_CONFIG_HOME=$run/config
+mkdir -p "$XDG_CONFIG_HOME/ventrix/ports" "$run/work"
+# Every other COMn names nothing, whatever ports this machine has.
+for n in $(seq 2 16); do ln -s "$run/none/COM$n" "$XDG_CONFIG_HOME/ventrix/ports/COM$n"; done
+
+# Xvfb picks a free display and writes its number to the file.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$run/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
+[ -s "$run/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$run/display")
+
+start_logger() {
+    "$logger" --full-speed "$@" >"$run/logger.out" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do grep -q "^COM1 is" "$run/logger.out" && return; sleep 0.05; done
+    fail "ventrix-logger did not start: $(cat "$run/logger.out")"
+}
+
+start_ventrix() {
+    (cd "$run/work" && exec "$ventrix") >"$run/ventrix.out" 2>&1 &
+    app=$!
+    pids+=($app)
+    wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ventrix$' | head -1) ||
+        fail "the window did not appear"
+    xdotool windowfocus --sync "$wid"
+}
+
+ended_within() {  # seconds: true when the program ended within them
+    for _ in $(seq $(($1 * 20))); do kill -0 "$app" 2>/dev/null || return 0; sleep 0.05; done
+    return 1
+}
+
+# 1. The sample flight: the logger hangs up once the job has read it all, so
+#    the remaining transfer reads end at once instead of after 1.1 s each.
+start_logger --hang-up-after "$(wc -c <"$(dirname "$0")/../../tools/logger/sample-flight.log")"
+# A decimal-comma locale: the file's numbers must not follow it.
+if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then export LC_ALL=de_DE.UTF-8; fi
+start_ventrix
+xdotool key Return
+kml=$run/work/$(basename "$expected")
+for _ in $(seq 300); do [ -f "$kml" ] && break; sleep 0.1; done
+[ -f "$kml" ] || fail "no KML file after 30 s"
+sleep 0.3  # the bar's last step and the button, for the screenshot
+xwd -root -silent | convert xwd:- "$artifacts/e2e-window.png"
+cmp "$kml" "$expected" || fail "the KML file differs from $expected"
+echo "e2e: KML file matches; screenshot $artifacts/e2e-window.png"
+
+# 2. Esc ends the run and the program.
+xdotool key Escape
+ended_within 5 || fail "Esc did not end the program"
+
+# 3. A silent logger keeps the job in its handshake; Esc must not wait for it.
+rm -f "$kml"
+start_logger --silent
+start_ventrix
+xdotool key Return
+sleep 0.5
+kill -0 "$app" 2>/dev/null || fail "the program ended on its own"
+xdotool key Escape
+ended_within 2 || fail "the program did not end at once with a job running"
+[ -z "$(ls -A "$run/work")" ] || fail "files left behind: $(ls -A "$run/work")"
+echo "e2e: closing with a job running ended the program at once"
