@@ -4,6 +4,7 @@
 #include <sys/file.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -38,7 +39,7 @@ TEST_F(ExchangeTest, AnswersPingWithTheReplyTheJobAccepts) {
     // The job's open takes an exclusive flock; the logger must not hold one.
     EXPECT_EQ(flock(line->fd(), LOCK_EX | LOCK_NB), 0);
     ASSERT_TRUE(line->send(kPing));
-    std::string reply = line->receiveUntilQuiet(200ms);
+    std::string reply = line->reply(5);
     EXPECT_EQ(reply, "PONG\n");
     EXPECT_TRUE(jobAccepts(reply));
     EXPECT_NE(logger.output().find("received PING"), std::string::npos);
@@ -48,7 +49,7 @@ TEST_F(ExchangeTest, AnswersGetLogWithTheSampleFlight) {
     auto line = startAndOpen({"--full-speed"});
     ASSERT_TRUE(line && line->ok()) << logger.errors();
     ASSERT_TRUE(line->send(kGetLog));
-    std::string log = line->receiveUntilQuiet(300ms);
+    std::string log = line->reply(SampleFlightFile().size());
     EXPECT_EQ(log, SampleFlightFile());
     EXPECT_LE(log.size(), 10000u);
 
@@ -90,7 +91,7 @@ TEST_F(ExchangeTest, FindsCommandsWhateverTheFraming) {
             ASSERT_TRUE(line->send(piece));
             std::this_thread::sleep_for(5ms);
         }
-        EXPECT_EQ(line->receiveUntilQuiet(150ms), c.reply);
+        EXPECT_EQ(line->reply(std::strlen(c.reply)), c.reply);
     }
 }
 
@@ -101,9 +102,9 @@ TEST_F(ExchangeTest, ServesDownloadsInARow) {
         Line line(logger.entryPath());
         ASSERT_TRUE(line.ok());
         ASSERT_TRUE(line.send(kPing));
-        EXPECT_EQ(line.receiveUntilQuiet(200ms), "PONG\n");
+        EXPECT_EQ(line.reply(5), "PONG\n");
         ASSERT_TRUE(line.send(kGetLog));
-        EXPECT_EQ(line.receiveUntilQuiet(300ms), SampleFlightFile());
+        EXPECT_EQ(line.reply(SampleFlightFile().size()), SampleFlightFile());
     }
 }
 
@@ -131,7 +132,7 @@ TEST_F(ExchangeTest, SendsALogFileVerbatim) {
     auto line = startAndOpen({"--full-speed", "--log", path});
     ASSERT_TRUE(line && line->ok()) << logger.errors();
     ASSERT_TRUE(line->send(kGetLog));
-    EXPECT_EQ(line->receiveUntilQuiet(300ms), custom);
+    EXPECT_EQ(line->reply(custom.size()), custom);
 }
 
 }  // namespace

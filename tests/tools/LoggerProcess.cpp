@@ -160,6 +160,13 @@ std::string Line::receive(std::size_t n, std::chrono::milliseconds timeout) cons
     return bytes;
 }
 
+std::string Line::reply(std::size_t expectedSize) const {
+    // Waiting for the bytes rather than for silence keeps this fast and
+    // still safe when the machine is busy.
+    std::string bytes = receive(expectedSize, 3s);
+    return bytes + receiveUntilQuiet(expectedSize > 0 ? 40ms : 200ms);
+}
+
 bool Line::hangsUpWithin(std::chrono::milliseconds timeout) const {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return false;

@@ -57,6 +57,9 @@ class Line {
                                   std::chrono::milliseconds total = 5000ms) const;
     // Until n bytes arrived, or timeout passed.
     std::string receive(std::size_t n, std::chrono::milliseconds timeout) const;
+    // A reply of the expected size, and whatever follows it at once: nothing
+    // more when the logger sent exactly that.
+    std::string reply(std::size_t expectedSize) const;
     // True when the line reports a hang-up within timeout.
     bool hangsUpWithin(std::chrono::milliseconds timeout) const;
 

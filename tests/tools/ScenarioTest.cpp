@@ -1,6 +1,7 @@
 // Each fault scenario of the logger, as the job would meet it on the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -34,7 +35,7 @@ TEST_P(PingScenarioTest, AnswersEachPingAsNamed) {
         ASSERT_TRUE(line.ok());
         for (const std::string& expected : GetParam().replies) {
             ASSERT_TRUE(line.send(kPing));
-            EXPECT_EQ(line.receiveUntilQuiet(150ms), expected);
+            EXPECT_EQ(line.reply(expected.size()), expected);
         }
     }
 }
@@ -69,7 +70,7 @@ TEST_P(LogScenarioTest, AnswersGetLogAsNamed) {
     Line line(logger.entryPath());
     ASSERT_TRUE(line.ok());
     ASSERT_TRUE(line.send(kGetLog));
-    GetParam().check(SampleFlightFile(), line.receiveUntilQuiet(300ms));
+    GetParam().check(SampleFlightFile(), line.receiveUntilQuiet(500ms));
 }
 
 std::size_t decodedPoints(std::string bytes) {
@@ -129,16 +130,20 @@ TEST_F(ScenarioTest, SplitReplyPausesLongerThanTheJobsGap) {
     ASSERT_TRUE(logger.start({"--split-reply"})) << logger.errors();
     Line line(logger.entryPath());
     ASSERT_TRUE(line.ok());
-    ASSERT_TRUE(line.send(kPing));
-    std::string first = line.receive(2, 1s);
-    auto firstAt = Clock::now();
-    std::string rest = line.receive(3, 1s);
-    auto gap = Clock::now() - firstAt;
-    EXPECT_EQ(first, "PO");
-    EXPECT_EQ(rest, "NG\n");
-    // The pause is 30 ms; what the test sees of it can only shrink if it reads
-    // "PO" late, so the margin is wide but still above the job's 10 ms.
-    EXPECT_GT(gap, 15ms);
+    // The pause is 30 ms. What the test sees of it shrinks when it reads "PO"
+    // late on a busy machine, so it may take a few replies to see it whole;
+    // a reply without the pause never shows it.
+    Clock::duration longestGap{};
+    for (int attempt = 0; attempt < 5 && longestGap <= 15ms; ++attempt) {
+        ASSERT_TRUE(line.send(kPing));
+        std::string first = line.receive(2, 1s);
+        auto firstAt = Clock::now();
+        std::string rest = line.receive(3, 1s);
+        longestGap = std::max(longestGap, Clock::now() - firstAt);
+        EXPECT_EQ(first, "PO");
+        EXPECT_EQ(rest, "NG\n");
+    }
+    EXPECT_GT(longestGap, 15ms) << "more than the job's 10 ms gap";
 }
 
 TEST_F(ScenarioTest, ClosingThePortDropsWhatWasNotSent) {

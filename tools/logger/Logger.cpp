@@ -18,9 +18,11 @@ namespace {
 constexpr std::size_t kShortReply = 16;  // replies up to this size are printed whole
 // How long a hang-up waits for the job to read the bytes already sent; a real
 // unplugged line loses what is in flight, but a test wants to know what arrived.
-constexpr auto kDrainLimit = std::chrono::seconds(1);
+constexpr auto kDrainLimit = std::chrono::seconds(2);
 constexpr auto kDrainCheck = std::chrono::milliseconds(1);
-constexpr auto kDrainSettle = std::chrono::milliseconds(5);
+// Bytes written to the master reach the slave's queue a moment later, through
+// a kernel worker; an empty queue this long after the write counts as read.
+constexpr auto kDrainQuiet = std::chrono::milliseconds(50);
 
 const char* commandName(Command c) {
     switch (c) {
@@ -141,12 +143,16 @@ bool Logger::onWriteDone(const WriteResult& result) {
 }
 
 void Logger::hangUp() {
-    // The bytes just written reach the slave's queue a moment later.
-    std::this_thread::sleep_for(kDrainSettle);
-    auto limit = Clock::now() + kDrainLimit;
-    int queued = 0;
-    while (Clock::now() < limit && ioctl(line_.slave(), FIONREAD, &queued) == 0 && queued > 0)
+    auto begin = Clock::now();
+    bool seenQueued = false;
+    for (int queued = 0; Clock::now() - begin < kDrainLimit;) {
+        if (ioctl(line_.slave(), FIONREAD, &queued) != 0) break;
+        if (queued > 0)
+            seenQueued = true;
+        else if (seenQueued || Clock::now() - begin >= kDrainQuiet)
+            break;
         std::this_thread::sleep_for(kDrainCheck);
+    }
     line_.close();
     Say("hung up the line");
     hungUp_ = true;
