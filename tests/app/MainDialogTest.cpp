@@ -276,8 +276,9 @@ TEST_F(MainDialogTest, EscapeAndExitAndCloseEachEndTheRunWithCancel) {
         {"Close", [](CVentrixDlg&, QDialog& w) { w.close(); }},
         {"AltF4", [](CVentrixDlg&, QDialog& w) { QTest::keyClick(w.focusWidget(), Qt::Key_F4, Qt::AltModifier); }},
     };
-    for (const auto& [name, close] : ways) {
-        SCOPED_TRACE(name);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        const auto& close = way.second;
         CVentrixDlg dlg;
         theApp.m_pMainWnd = &dlg;
         bool closedByStep = false;
