@@ -14,33 +14,16 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
+#include "tests/support/ChildEnvironment.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::string> environmentWith(const std::string& configHome) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (std::string_view(*e).starts_with("XDG_CONFIG_HOME=")) continue;
-        env.emplace_back(*e);
-    }
-    env.push_back("XDG_CONFIG_HOME=" + configHome);
-    return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> p;
-    for (std::string& s : strings) p.push_back(s.data());
-    p.push_back(nullptr);
-    return p;
-}
-
 pid_t spawn(std::vector<std::string> argv, const std::string& configHome,
             const std::string& workDir, const std::string& outPath, const std::string& errPath,
             int errFd = -1) {
-    std::vector<std::string> env = environmentWith(configHome);
+    std::vector<std::string> env = EnvironmentWithConfigHome(configHome);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
@@ -54,8 +37,8 @@ pid_t spawn(std::vector<std::string> argv, const std::string& configHome,
     }
     if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&files, workDir.c_str());
     pid_t pid = -1;
-    int failed = posix_spawn(&pid, argv[0].c_str(), &files, nullptr, pointers(argv).data(),
-                             pointers(env).data());
+    int failed = posix_spawn(&pid, argv[0].c_str(), &files, nullptr, NullTerminatedPointers(argv).data(),
+                             NullTerminatedPointers(env).data());
     posix_spawn_file_actions_destroy(&files);
     return failed == 0 ? pid : -1;
 }

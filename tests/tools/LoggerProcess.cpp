@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
+#include "tests/support/ChildEnvironment.h"
 
 namespace {
 
@@ -23,23 +23,6 @@ std::string readFile(const std::string& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-std::vector<std::string> environmentWith(const std::string& configHome) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (std::string_view(*e).starts_with("XDG_CONFIG_HOME=")) continue;
-        env.emplace_back(*e);
-    }
-    env.push_back("XDG_CONFIG_HOME=" + configHome);
-    return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> p;
-    for (std::string& s : strings) p.push_back(s.data());
-    p.push_back(nullptr);
-    return p;
 }
 
 int milliseconds(Clock::time_point deadline) {
@@ -58,15 +41,15 @@ LoggerProcess::~LoggerProcess() {
 bool LoggerProcess::start(const std::vector<std::string>& args, const std::string& port) {
     std::vector<std::string> argv{VENTRIX_LOGGER};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env = environmentWith(configHome_);
+    std::vector<std::string> env = EnvironmentWithConfigHome(configHome_);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, (logs_.path() + "/out").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, (logs_.path() + "/err").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int spawned = posix_spawn(&pid_, argv[0].c_str(), &files, nullptr, pointers(argv).data(),
-                              pointers(env).data());
+    int spawned = posix_spawn(&pid_, argv[0].c_str(), &files, nullptr, NullTerminatedPointers(argv).data(),
+                              NullTerminatedPointers(env).data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) {
         pid_ = -1;
