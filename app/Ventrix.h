@@ -5,7 +5,7 @@
 #include "platform/ui/qt/WinApp.h"
 
 class CVentrixApp : public CWinApp {
-public:
+  public:
     CVentrixApp() = default;
     BOOL InitInstance() override;
 

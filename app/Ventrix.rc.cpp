@@ -95,10 +95,10 @@ constexpr DlgInitResource kDlgInits[] = {
 const IconResource kIcons[] = {{IDR_MAINFRAME, kVentrixIcon, kVentrixIconSize}};
 
 const ResourceTable kResources = {
-    kStrings, static_cast<int>(std::size(kStrings)),
-    kDialogs, static_cast<int>(std::size(kDialogs)),
+    kStrings,  static_cast<int>(std::size(kStrings)),
+    kDialogs,  static_cast<int>(std::size(kDialogs)),
     kDlgInits, static_cast<int>(std::size(kDlgInits)),
-    kIcons,   static_cast<int>(std::size(kIcons)),
+    kIcons,    static_cast<int>(std::size(kIcons)),
     &kVersion,
 };
 

@@ -57,8 +57,8 @@ void CVentrixDlg::fillPortList() {
     for (int n = kFirstPort; n <= kLastPort; ++n) {
         char name[8];
         std::snprintf(name, sizeof name, "COM%d", n);
-        HANDLE port = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  0, nullptr);
+        HANDLE port =
+            CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         if (port != INVALID_HANDLE_VALUE) {
             ports->AddString(name);
             CloseHandle(port);

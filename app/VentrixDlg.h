@@ -8,11 +8,11 @@
 #include "platform/ui/qt/Dialog.h"
 
 class CVentrixDlg : public CDialog {
-public:
+  public:
     explicit CVentrixDlg(CWnd* pParent = nullptr);
     BOOL OnInitDialog() override;
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
@@ -23,16 +23,16 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     void appendAboutEntry();
     void fillPortList();
 };
 
 class CAboutBox : public CDialog {
-public:
+  public:
     CAboutBox();
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
     DECLARE_MESSAGE_MAP()

@@ -5,7 +5,7 @@
 #include <locale.h>
 
 class CLocaleScope {
-public:
+  public:
     CLocaleScope()
         : cLocale_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))),
           previous_(cLocale_ ? uselocale(cLocale_) : static_cast<locale_t>(nullptr)) {}
@@ -17,7 +17,7 @@ public:
     CLocaleScope(const CLocaleScope&) = delete;
     CLocaleScope& operator=(const CLocaleScope&) = delete;
 
-private:
+  private:
     locale_t cLocale_;
     locale_t previous_;
 };

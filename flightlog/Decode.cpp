@@ -70,7 +70,8 @@ TrackPoint readPoint(const char* text) {
     TrackPoint point;
     point.longitude = longitude;
     point.latitude = latitude;
-    point.altitude = static_cast<std::int32_t>(std::clamp<long long>(altitude, INT32_MIN, INT32_MAX));
+    point.altitude =
+        static_cast<std::int32_t>(std::clamp<long long>(altitude, INT32_MIN, INT32_MAX));
     return point;
 }
 

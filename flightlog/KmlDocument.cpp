@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kIconReference = "root://icons/palette-4.png";
 
 class KmlText {
-public:
+  public:
     // Appends text with each line feed stored as CR LF.
     void put(const char* text) {
         for (const char* p = text; *p != '\0'; ++p) {
@@ -38,7 +38,7 @@ public:
 
     std::string take() { return std::move(out_); }
 
-private:
+  private:
     std::string out_;
 };
 
@@ -66,33 +66,38 @@ std::string FormatKmlTrack(const FlightLog& log) {
 
     KmlText kml;
     kml.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml><Document>\n");
-    kml.put("<Style id=\"yellowLineGreenPoly\"><LineStyle><color>7f00ffff</color><width>4</width>"
-            "</LineStyle><PolyStyle><color>7f00ff00</color></PolyStyle></Style>\n");
+    kml.put(
+        "<Style id=\"yellowLineGreenPoly\"><LineStyle><color>7f00ffff</color><width>4</width>"
+        "</LineStyle><PolyStyle><color>7f00ff00</color></PolyStyle></Style>\n");
     kml.put("<Style id=\"khStyle1\"><IconStyle id=\"khIconStyle2\"><Icon><href>");
     kml.put(kIconReference);
     kml.put("</href><x>160</x><y>128</y><w>32</w><h>32</h></Icon></IconStyle></Style>\n");
-    kml.put("<Placemark><styleUrl>#yellowLineGreenPoly</styleUrl><LineString><extrude>1</extrude>"
-            "<tessellate>1</tessellate><altitudeMode>absolute</altitudeMode><coordinates>\n");
+    kml.put(
+        "<Placemark><styleUrl>#yellowLineGreenPoly</styleUrl><LineString><extrude>1</extrude>"
+        "<tessellate>1</tessellate><altitudeMode>absolute</altitudeMode><coordinates>\n");
     for (int i = 0; i < log.pointCount; ++i) kml.coordinates(log.points[i]);
     kml.put("</coordinates></LineString></Placemark>\n\n");
 
     kml.put("<Placemark><name>Launch</name><description><![CDATA[");
     kml.format("Date: %2d %s %4d\nTime: %02d:%02d UTC]]>\n", t.day, MonthName(t.month), t.year,
                t.hour, t.minute);
-    kml.put("</description><styleUrl>#khStyle1</styleUrl><Point><altitudeMode>absolute"
-            "</altitudeMode><coordinates>\n");
+    kml.put(
+        "</description><styleUrl>#khStyle1</styleUrl><Point><altitudeMode>absolute"
+        "</altitudeMode><coordinates>\n");
     kml.coordinates(first);
     kml.put("</coordinates></Point></Placemark>\n\n");
 
-    kml.put("<Placemark><name>Land</name><styleUrl>#khStyle1</styleUrl><Point><altitudeMode>"
-            "absolute</altitudeMode><coordinates>\n");
+    kml.put(
+        "<Placemark><name>Land</name><styleUrl>#khStyle1</styleUrl><Point><altitudeMode>"
+        "absolute</altitudeMode><coordinates>\n");
     kml.coordinates(last);
     kml.put("</coordinates></Point></Placemark>\n\n");
 
     kml.put("<Placemark><name>High-point</name><description><![CDATA[");
     kml.format("Altitude: %dm]]>\n</description>", high.altitude);
-    kml.put("<styleUrl>#khStyle1</styleUrl><Point><altitudeMode>absolute</altitudeMode>"
-            "<coordinates>\n");
+    kml.put(
+        "<styleUrl>#khStyle1</styleUrl><Point><altitudeMode>absolute</altitudeMode>"
+        "<coordinates>\n");
     kml.coordinates(high);
     kml.put("</coordinates></Point></Placemark>\n\n");
     kml.put("</Document></kml>\n");

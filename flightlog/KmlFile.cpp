@@ -32,7 +32,7 @@ bool isPlainFileName(std::string_view stem) {
 }
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -46,7 +46,7 @@ public:
         fd_ = fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -83,7 +83,8 @@ std::string hiddenTemporaryName(const std::string& fileName, int attempt) {
 // name is linked and renamed over it.
 bool linkUnnamed(int fd, int dir, const std::string& fileName) {
     std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), dir, fileName.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (::linkat(AT_FDCWD, self.c_str(), dir, fileName.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
     if (errno != EEXIST) return false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string hidden = hiddenTemporaryName(fileName, attempt);
@@ -151,7 +152,8 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory) {
         return result;
     }
 
-    FileDescriptor dirHandle(directory ? ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+    FileDescriptor dirHandle(directory ? ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                       : -1);
     if (directory != nullptr && dirHandle.get() < 0) {
         result.status = KmlWriteStatus::CreateFailed;
         result.error = errno;

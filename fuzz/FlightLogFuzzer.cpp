@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FlightLog log = DecodeFlightLog(buffer.data(), buffer.size());
 
     if (log.pointCount < 0 || log.pointCount > kMaxTrackPoints) fail("point count out of range");
-    if (std::memchr(log.headerText, '\0', sizeof log.headerText) == nullptr) fail("header unterminated");
+    if (std::memchr(log.headerText, '\0', sizeof log.headerText) == nullptr)
+        fail("header unterminated");
     if (log.dateTime.month < 0 || log.dateTime.month > 12) fail("month out of range");
     if (log.pointCount == 0) return 0;
 

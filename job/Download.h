@@ -20,7 +20,7 @@ inline constexpr int IDC_DOWNLOAD = 1004;
 
 // Where the job shows its progress: the progress bar, or a command line's.
 class ProgressSink {
-public:
+  public:
     virtual ~ProgressSink() = default;
     virtual void SetPos(int nPos) = 0;
 };
@@ -41,11 +41,11 @@ struct DownloadOptions {
 
 struct DownloadReport {
     DownloadOutcome outcome = DownloadOutcome::PortNotOpened;
-    DWORD openError = 0;          // GetLastError of a failed open
-    std::vector<char> received;   // the stored bytes, exactly as received
-    int transferReads = 0;        // transfer reads made (101 unless untilEnd)
+    DWORD openError = 0;         // GetLastError of a failed open
+    std::vector<char> received;  // the stored bytes, exactly as received
+    int transferReads = 0;       // transfer reads made (101 unless untilEnd)
     int pointCount = 0;
-    KmlWriteResult kml;           // when decoding found a position
+    KmlWriteResult kml;  // when decoding found a position
 };
 
 // Steps 3 to 9 of the job for portName.

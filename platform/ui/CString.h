@@ -7,7 +7,7 @@
 #include "platform/WinTypes.h"
 
 class CString {
-public:
+  public:
     CString() = default;
     CString(LPCTSTR text) : text_(text ? text : "") {}  // NOLINT: converts as the framework's does
     explicit CString(std::string text) : text_(std::move(text)) {}
@@ -22,6 +22,6 @@ public:
     const std::string& str() const { return text_; }
     bool operator==(const CString& other) const = default;
 
-private:
+  private:
     std::string text_;
 };

@@ -26,7 +26,7 @@ struct RECT {
 using LPRECT = RECT*;
 
 class CRect : public RECT {
-public:
+  public:
     CRect() = default;
     CRect(LONG l, LONG t, LONG r, LONG b) : RECT{l, t, r, b} {}
     int Width() const { return right - left; }

@@ -22,11 +22,11 @@ struct MenuEntry {
 };
 
 class CMenu {
-public:
+  public:
     BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
     int GetMenuItemCount() const { return static_cast<int>(entries_.size()); }
     const std::vector<MenuEntry>& entries() const { return entries_; }
 
-private:
+  private:
     std::vector<MenuEntry> entries_;
 };

@@ -23,7 +23,7 @@ const char* FindStringResource(UINT nID);
 struct VersionInfo {
     WORD fileVersion[4];
     WORD productVersion[4];
-    const char* stringTable;  // language and code page, as "040904B0"
+    const char* stringTable;        // language and code page, as "040904B0"
     const StringResource* strings;  // name/value pairs: id unused, text "Name=Value"
     int stringCount;
 };

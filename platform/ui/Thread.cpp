@@ -16,8 +16,7 @@ void AfxSetAppThread(CWinThread* pApp) { appThread.store(pApp); }
 
 CWinThread* AfxGetAppThread() { return appThread.load(); }
 
-CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int, UINT, DWORD,
-                           void*) {
+CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int, UINT, DWORD, void*) {
     auto* self = new WorkerThread;
     runningThreads.fetch_add(1);
     try {

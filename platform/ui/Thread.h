@@ -11,7 +11,7 @@ using AFX_THREADPROC = UINT (*)(LPVOID);
 inline constexpr int THREAD_PRIORITY_NORMAL = 0;
 
 class CWinThread : public CCmdTarget {
-public:
+  public:
     virtual BOOL InitInstance() { return FALSE; }
 
     CWnd* m_pMainWnd = nullptr;

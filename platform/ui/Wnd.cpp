@@ -101,8 +101,8 @@ int CComboBox::GetLBText(int nIndex, CString& rString) const {
 
 void CProgressCtrl::SetRange(short nLower, short nUpper) {
     // Win32 packs the range into lParam: lower in the low word, upper in the high.
-    auto packed = static_cast<LPARAM>((static_cast<std::uint32_t>(static_cast<WORD>(nUpper)) << 16) |
-                                      static_cast<WORD>(nLower));
+    auto packed = static_cast<LPARAM>(
+        (static_cast<std::uint32_t>(static_cast<WORD>(nUpper)) << 16) | static_cast<WORD>(nLower));
     SendMessage(PBM_SETRANGE, 0, packed);
 }
 

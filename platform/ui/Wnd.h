@@ -56,7 +56,7 @@ enum class WindowClass { Window, Button, ComboBox, Static, Progress };
 // One window or control of a backend. Implementations make send() safe to call
 // from any thread; it returns once the UI thread has handled the message.
 class WindowHandle {
-public:
+  public:
     virtual ~WindowHandle() = default;
     virtual WindowClass windowClass() const = 0;
     // The control with this number, or nullptr; the handle outlives its window's use.
@@ -66,7 +66,7 @@ public:
 using HWND = WindowHandle*;
 
 class CWnd : public CCmdTarget {
-public:
+  public:
     CWnd() = default;
     explicit CWnd(HWND hWnd) : m_hWnd(hWnd) {}
 
@@ -91,7 +91,7 @@ public:
 
     HWND m_hWnd = nullptr;
 
-protected:
+  protected:
     // The handler in this class's message maps, if one matches; FALSE when none does.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // What the window does with a message its code does not handle.
@@ -102,13 +102,13 @@ protected:
     // Deletes the control wrappers; for the backend, once the window is gone.
     void DeleteItemWrappers();
 
-private:
+  private:
     mutable std::mutex itemsMutex_;
     mutable std::map<int, std::unique_ptr<CWnd>> items_;
 };
 
 class CComboBox : public CWnd {
-public:
+  public:
     using CWnd::CWnd;
     int AddString(LPCTSTR text);
     int GetCount() const;
@@ -119,7 +119,7 @@ public:
 };
 
 class CProgressCtrl : public CWnd {
-public:
+  public:
     using CWnd::CWnd;
     void SetRange(short nLower, short nUpper);
     int SetPos(int nPos);

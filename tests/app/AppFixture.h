@@ -19,7 +19,7 @@
 extern CVentrixApp theApp;
 
 class AppTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterResources(AfxGetResourceTable());
         char cwd[PATH_MAX];
@@ -52,7 +52,7 @@ protected:
 
     std::string workFile(const std::string& name) const { return workDir_.path() + "/" + name; }
 
-private:
+  private:
     TestPortMap portMap_;
     TempDir workDir_;
     std::string previousDir_;

@@ -24,12 +24,14 @@ namespace {
 const std::string kPing = "\n\r$PING*10\n\r";
 const std::string kGetLog = "$GETLOG*12\n\r";
 // A log short enough to arrive in the transfer's first read.
-const std::string kShortLog = "<\n1435150608\n11.500000,47.200000,1000\n11.600000,47.300000,1200\n>\n";
+const std::string kShortLog =
+    "<\n1435150608\n11.500000,47.200000,1000\n11.600000,47.300000,1200\n>\n";
 
 std::vector<std::string> portList(const CVentrixDlg& dlg) {
     auto* combo = qobject_cast<QComboBox*>(WidgetOf(dlg, IDC_PORT_LIST));
     std::vector<std::string> entries;
-    for (int i = 0; combo && i < combo->count(); ++i) entries.push_back(combo->itemText(i).toStdString());
+    for (int i = 0; combo && i < combo->count(); ++i)
+        entries.push_back(combo->itemText(i).toStdString());
     return entries;
 }
 
@@ -49,11 +51,17 @@ bool fileExists(const std::string& path) {
 // once the job has its first transfer read, so the job ends at once.
 void serveOneDownload(PseudoTerminal& pty, const CVentrixDlg& dlg) {
     std::string ping;
-    ASSERT_TRUE(WaitFor([&] { ping += pty.receive(kPing.size() - ping.size(), 10ms); return ping.size() == kPing.size(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        ping += pty.receive(kPing.size() - ping.size(), 10ms);
+        return ping.size() == kPing.size();
+    }));
     EXPECT_EQ(ping, kPing);
     ASSERT_TRUE(pty.send("PONG\n"));
     std::string getlog;
-    ASSERT_TRUE(WaitFor([&] { getlog += pty.receive(kGetLog.size() - getlog.size(), 10ms); return getlog.size() == kGetLog.size(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        getlog += pty.receive(kGetLog.size() - getlog.size(), 10ms);
+        return getlog.size() == kGetLog.size();
+    }));
     EXPECT_EQ(getlog, kGetLog);
     ASSERT_TRUE(pty.send(kShortLog));
     ASSERT_TRUE(WaitFor([&] { return progressPos(dlg) >= 1; }));
@@ -84,7 +92,8 @@ TEST_P(PortListTest, ListsEmptyEntryThenCom1ThenEveryPortThatOpens) {
     std::vector<HANDLE> held;
     for (int n : c.heldElsewhere) {
         std::string name = "COM" + std::to_string(n);
-        held.push_back(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        held.push_back(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
         ASSERT_NE(held.back(), INVALID_HANDLE_VALUE);
     }
     CVentrixDlg dlg;
@@ -272,9 +281,13 @@ TEST_F(MainDialogTest, EscapeAndExitAndCloseEachEndTheRunWithCancel) {
     mapRemainingPortsToNothing();
     const std::vector<std::pair<const char*, std::function<void(CVentrixDlg&, QDialog&)>>> ways = {
         {"Esc", [](CVentrixDlg&, QDialog& w) { QTest::keyClick(w.focusWidget(), Qt::Key_Escape); }},
-        {"Exit", [](CVentrixDlg& d, QDialog&) { qobject_cast<QPushButton*>(WidgetOf(d, IDCANCEL))->click(); }},
+        {"Exit", [](CVentrixDlg& d,
+                    QDialog&) { qobject_cast<QPushButton*>(WidgetOf(d, IDCANCEL))->click(); }},
         {"Close", [](CVentrixDlg&, QDialog& w) { w.close(); }},
-        {"AltF4", [](CVentrixDlg&, QDialog& w) { QTest::keyClick(w.focusWidget(), Qt::Key_F4, Qt::AltModifier); }},
+        {"AltF4",
+         [](CVentrixDlg&, QDialog& w) {
+             QTest::keyClick(w.focusWidget(), Qt::Key_F4, Qt::AltModifier);
+         }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.first);

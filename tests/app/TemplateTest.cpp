@@ -37,7 +37,8 @@ QRect pixels(const CDialog& dlg, int x, int y, int cx, int cy) {
 QWidget* findControl(const CDialog& dlg, QDialog& window, const ControlRow& row) {
     if (row.id != IDC_STATIC) return WidgetOf(dlg, row.id);
     for (auto* label : window.findChildren<QLabel*>()) {
-        if (row.text == nullptr ? !label->pixmap().isNull() : label->text() == row.text) return label;
+        if (row.text == nullptr ? !label->pixmap().isNull() : label->text() == row.text)
+            return label;
     }
     return nullptr;
 }
@@ -45,7 +46,8 @@ QWidget* findControl(const CDialog& dlg, QDialog& window, const ControlRow& row)
 // The controls of a template in the order Tab visits them, from the first tab stop.
 std::vector<QWidget*> tabOrder(QWidget* first) {
     std::vector<QWidget*> order{first};
-    for (QWidget* w = first->nextInFocusChain(); w != first && order.size() < 10; w = w->nextInFocusChain()) {
+    for (QWidget* w = first->nextInFocusChain(); w != first && order.size() < 10;
+         w = w->nextInFocusChain()) {
         if (w->focusPolicy() & Qt::TabFocus && w->isWindow() == false) order.push_back(w);
     }
     return order;
@@ -53,7 +55,8 @@ std::vector<QWidget*> tabOrder(QWidget* first) {
 
 void expectTextFits(QWidget* widget, const QString& text) {
     int margin = qobject_cast<QPushButton*>(widget) ? 8 : 0;
-    EXPECT_LE(QFontMetrics(widget->font()).horizontalAdvance(text) + margin, widget->width()) << text.toStdString();
+    EXPECT_LE(QFontMetrics(widget->font()).horizontalAdvance(text) + margin, widget->width())
+        << text.toStdString();
     EXPECT_LE(QFontMetrics(widget->font()).height(), widget->height()) << text.toStdString();
 }
 
@@ -74,13 +77,15 @@ void checkControls(const CDialog& dlg, QDialog& window, const std::vector<Contro
             EXPECT_EQ(widget->size(), expected.size());
         }
         EXPECT_EQ((widget->focusPolicy() & Qt::TabFocus) != 0, row.tabStop);
-        if (auto* button = qobject_cast<QPushButton*>(widget)) expectTextFits(button, button->text());
-        if (auto* label = qobject_cast<QLabel*>(widget); label && row.text) expectTextFits(label, label->text());
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            expectTextFits(button, button->text());
+        if (auto* label = qobject_cast<QLabel*>(widget); label && row.text)
+            expectTextFits(label, label->text());
     }
 }
 
 class TemplateTest : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         mapRemainingPortsToNothing();
@@ -111,7 +116,8 @@ TEST_F(TemplateTest, MainDialogIsLaidOutFromTemplate102) {
         auto* ports = qobject_cast<QComboBox*>(WidgetOf(dlg, IDC_PORT_LIST));
         EXPECT_FALSE(ports->isEditable());
         EXPECT_FALSE(qobject_cast<QProgressBar*>(WidgetOf(dlg, IDC_PROGRESS))->isTextVisible());
-        EXPECT_EQ(tabOrder(download), (std::vector<QWidget*>{download, WidgetOf(dlg, IDCANCEL), ports}));
+        EXPECT_EQ(tabOrder(download),
+                  (std::vector<QWidget*>{download, WidgetOf(dlg, IDCANCEL), ports}));
     });
 }
 
@@ -128,7 +134,8 @@ TEST_F(TemplateTest, AboutBoxIsLaidOutFromTemplate100WithFocusOnOk) {
             EXPECT_TRUE(qobject_cast<QPushButton*>(about->focusWidget()) != nullptr);
             EXPECT_EQ(about->focusWidget()->property("text").toString().toStdString(), "OK");
             std::vector<std::string> texts;
-            for (auto* label : about->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
+            for (auto* label : about->findChildren<QLabel*>())
+                texts.push_back(label->text().toStdString());
             EXPECT_NE(std::find(texts.begin(), texts.end(), "Ventrix Version 1.0"), texts.end());
             EXPECT_EQ(texts.size(), 3u);  // icon, version line, second line
             QTest::keyClick(about->focusWidget(), Qt::Key_Escape);
@@ -140,11 +147,13 @@ TEST_F(TemplateTest, AboutBoxIsLaidOutFromTemplate100WithFocusOnOk) {
 TEST_F(TemplateTest, AboutBoxControlsFollowTemplate100) {
     CAboutBox about;
     RunModalWith(about, [&](QDialog& window) {
-        checkControls(about, window,
-                      {{"Icon", IDC_STATIC, nullptr, "QLabel", 11, 17, 20, 20, false},
-                       {"Version", IDC_STATIC, "Ventrix Version 1.0", "QLabel", 40, 10, 119, 8, false},
-                       {"SecondLine", IDC_STATIC, "Flight tracks from your logger", "QLabel", 40, 25, 119, 8, false},
-                       {"OK", IDOK, "OK", "QPushButton", 178, 7, 50, 14, true}});
+        checkControls(
+            about, window,
+            {{"Icon", IDC_STATIC, nullptr, "QLabel", 11, 17, 20, 20, false},
+             {"Version", IDC_STATIC, "Ventrix Version 1.0", "QLabel", 40, 10, 119, 8, false},
+             {"SecondLine", IDC_STATIC, "Flight tracks from your logger", "QLabel", 40, 25, 119, 8,
+              false},
+             {"OK", IDOK, "OK", "QPushButton", 178, 7, 50, 14, true}});
         EXPECT_EQ(window.size(), pixels(about, 0, 0, 235, 55).size());
         EXPECT_TRUE(qobject_cast<QPushButton*>(WidgetOf(about, IDOK))->isDefault());
         EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -196,7 +205,9 @@ TEST_P(MinimizedPaintTest, DrawsTheIconCentredInTheClientArea) {
         shot.fill(Qt::magenta);
         window.render(&shot, QPoint(), QRegion(), QWidget::DrawWindowBackground);
         QImage painted = shot.toImage().convertToFormat(QImage::Format_RGB32);
-        QImage icon = IconPixmap(theApp.LoadIcon(IDR_MAINFRAME), 32).toImage().convertToFormat(QImage::Format_RGB32);
+        QImage icon = IconPixmap(theApp.LoadIcon(IDR_MAINFRAME), 32)
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGB32);
         int mismatches = 0;
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < c.width; ++x) {
@@ -210,20 +221,18 @@ TEST_P(MinimizedPaintTest, DrawsTheIconCentredInTheClientArea) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(ClientSizes, MinimizedPaintTest,
-                         testing::Values(PaintCase{"Square36", 36, 36, 2, 2},
-                                         PaintCase{"Small20", 20, 20, -5, -5},
-                                         PaintCase{"Wide40By30", 40, 30, 4, 0},
-                                         PaintCase{"Large64By50", 64, 50, 16, 9}),
-                         [](const testing::TestParamInfo<PaintCase>& row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ClientSizes, MinimizedPaintTest,
+    testing::Values(PaintCase{"Square36", 36, 36, 2, 2}, PaintCase{"Small20", 20, 20, -5, -5},
+                    PaintCase{"Wide40By30", 40, 30, 4, 0}, PaintCase{"Large64By50", 64, 50, 16, 9}),
+    [](const testing::TestParamInfo<PaintCase>& row) { return std::string(row.param.name); });
 
 TEST_F(TemplateTest, DragIconIsTheApplicationIcon) {
     CVentrixDlg dlg;
     theApp.m_pMainWnd = &dlg;
     RunModalWith(dlg, [&](QDialog&) {
-        EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)), theApp.LoadIcon(IDR_MAINFRAME));
+        EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)),
+                  theApp.LoadIcon(IDR_MAINFRAME));
     });
 }
 
@@ -255,10 +264,13 @@ TEST(IconResource, HasOpaque32And16PixelImagesIn16Colours) {
 TEST(VersionResource, CarriesTheProjectVersion) {
     const VersionInfo* version = AfxGetResourceTable()->version;
     ASSERT_NE(version, nullptr);
-    EXPECT_EQ(std::vector<int>(version->fileVersion, version->fileVersion + 4), (std::vector<int>{1, 0, 0, 1}));
-    EXPECT_EQ(std::vector<int>(version->productVersion, version->productVersion + 4), (std::vector<int>{1, 0, 0, 1}));
+    EXPECT_EQ(std::vector<int>(version->fileVersion, version->fileVersion + 4),
+              (std::vector<int>{1, 0, 0, 1}));
+    EXPECT_EQ(std::vector<int>(version->productVersion, version->productVersion + 4),
+              (std::vector<int>{1, 0, 0, 1}));
     std::vector<std::string> strings;
     for (int i = 0; i < version->stringCount; ++i) strings.emplace_back(version->strings[i].text);
     EXPECT_NE(std::find(strings.begin(), strings.end(), "FileVersion=1, 0, 0, 1"), strings.end());
-    EXPECT_NE(std::find(strings.begin(), strings.end(), "ProductVersion=1, 0, 0, 1"), strings.end());
+    EXPECT_NE(std::find(strings.begin(), strings.end(), "ProductVersion=1, 0, 0, 1"),
+              strings.end());
 }

@@ -37,8 +37,9 @@ pid_t spawn(std::vector<std::string> argv, const std::string& configHome,
     }
     if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&files, workDir.c_str());
     pid_t pid = -1;
-    int failed = posix_spawn(&pid, argv[0].c_str(), &files, nullptr, NullTerminatedPointers(argv).data(),
-                             NullTerminatedPointers(env).data());
+    int failed =
+        posix_spawn(&pid, argv[0].c_str(), &files, nullptr, NullTerminatedPointers(argv).data(),
+                    NullTerminatedPointers(env).data());
     posix_spawn_file_actions_destroy(&files);
     return failed == 0 ? pid : -1;
 }

@@ -12,7 +12,9 @@ bool updateGoldens = false;
 
 bool UpdatingGoldens() { return updateGoldens; }
 
-std::string GoldenPath(const std::string& name) { return std::string(VENTRIX_GOLDEN_DIR) + "/" + name; }
+std::string GoldenPath(const std::string& name) {
+    return std::string(VENTRIX_GOLDEN_DIR) + "/" + name;
+}
 
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

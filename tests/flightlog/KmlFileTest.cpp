@@ -29,7 +29,7 @@ FlightLog flightWithHeader(const std::string& header) {
 }
 
 class KmlFileTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/ventrix-kml-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -104,7 +104,8 @@ TEST_F(KmlFileTest, ReplacesExistingFileWithCompleteDocument) {
     WriteFileBytes(path("1435150608.kml"), "an older document that is longer than nothing");
     EXPECT_EQ(WriteKmlTrackTo(flightWithHeader("1435150608"), dir_.c_str()).status,
               KmlWriteStatus::Written);
-    EXPECT_EQ(ReadFileBytes(path("1435150608.kml")), FormatKmlTrack(flightWithHeader("1435150608")));
+    EXPECT_EQ(ReadFileBytes(path("1435150608.kml")),
+              FormatKmlTrack(flightWithHeader("1435150608")));
     EXPECT_EQ(entries(), std::set<std::string>{"1435150608.kml"});
 }
 

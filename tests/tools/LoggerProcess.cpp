@@ -48,8 +48,9 @@ bool LoggerProcess::start(const std::vector<std::string>& args, const std::strin
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, (logs_.path() + "/err").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int spawned = posix_spawn(&pid_, argv[0].c_str(), &files, nullptr, NullTerminatedPointers(argv).data(),
-                              NullTerminatedPointers(env).data());
+    int spawned =
+        posix_spawn(&pid_, argv[0].c_str(), &files, nullptr, NullTerminatedPointers(argv).data(),
+                    NullTerminatedPointers(env).data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) {
         pid_ = -1;

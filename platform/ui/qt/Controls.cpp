@@ -17,10 +17,10 @@ constexpr int kIconSize = 32;
 QString textOf(LPARAM lParam) { return QString::fromLatin1(reinterpret_cast<LPCTSTR>(lParam)); }
 
 class QtButton : public QtControl {
-public:
+  public:
     using QtControl::QtControl;
 
-protected:
+  protected:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         auto* button = static_cast<QPushButton*>(widget());
         switch (message) {
@@ -37,10 +37,10 @@ protected:
 };
 
 class QtComboBox : public QtControl {
-public:
+  public:
     using QtControl::QtControl;
 
-protected:
+  protected:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         auto* combo = static_cast<QComboBox*>(widget());
         int index = static_cast<int>(wParam);
@@ -68,10 +68,10 @@ protected:
 
 // Keeps the position as set, as the job sets it, and shows it within the range.
 class QtProgress : public QtControl {
-public:
+  public:
     using QtControl::QtControl;
 
-protected:
+  protected:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         auto* bar = static_cast<QProgressBar*>(widget());
         switch (message) {
@@ -96,7 +96,7 @@ protected:
         }
     }
 
-private:
+  private:
     void show(QProgressBar* bar) const {
         bar->setValue(std::clamp(position_, bar->minimum(), bar->maximum()));
     }
@@ -107,10 +107,10 @@ private:
 };
 
 class QtStatic : public QtControl {
-public:
+  public:
     using QtControl::QtControl;
 
-protected:
+  protected:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_SETTEXT) {
             static_cast<QLabel*>(widget())->setText(textOf(lParam));

@@ -12,7 +12,7 @@
 #include "platform/ui/qt/DialogFont.h"
 
 class QtControl : public WindowHandle {
-public:
+  public:
     QtControl(const DialogItemTemplate& item, QWidget* widget);
     WindowClass windowClass() const override { return windowClass_; }
     WindowHandle* child(int) override { return nullptr; }
@@ -23,11 +23,11 @@ public:
     // nullptr once the dialog's widgets are gone.
     QWidget* widget() const { return widget_; }
 
-protected:
+  protected:
     // On the UI thread, with the widget alive.
     virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-private:
+  private:
     WindowClass windowClass_;
     int id_;
     DWORD style_;

@@ -16,7 +16,7 @@ inline constexpr int SM_CYSMICON = 50;
 int GetSystemMetrics(int nIndex);
 
 class CDC {
-public:
+  public:
     CDC() = default;
     virtual ~CDC() = default;
     CDC(const CDC&) = delete;
@@ -32,6 +32,6 @@ public:
 // The device of the window's paint in progress (a paint reached through
 // WM_PAINT outside the window's own painting has none; drawing then does nothing).
 class CPaintDC : public CDC {
-public:
+  public:
     explicit CPaintDC(CWnd* pWnd);
 };

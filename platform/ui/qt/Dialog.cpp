@@ -94,8 +94,7 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return WindowProc(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         case WM_COMMAND:
             // A command the dialog does not handle goes to the application.
-            if (CWinThread* app = AfxGetAppThread())
-                app->OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
+            if (CWinThread* app = AfxGetAppThread()) app->OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
             return 0;
         default:
             return CWnd::DefWindowProc(message, wParam, lParam);

@@ -19,14 +19,14 @@ class QtDialogWindow;
 class CDialog;
 
 class CDataExchange {
-public:
+  public:
     CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate);
     BOOL m_bSaveAndValidate;
     CDialog* m_pDlgWnd;
 };
 
 class CDialog : public CWnd {
-public:
+  public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     ~CDialog() override;
 
@@ -39,7 +39,7 @@ public:
     // Dialog units to pixels, from the running dialog's font.
     void MapDialogRect(LPRECT lpRect) const;
 
-protected:
+  protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual void OnOK();
     virtual void OnCancel();
@@ -50,7 +50,7 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     void endRun();
 
     std::unique_ptr<QtDialogWindow> window_;

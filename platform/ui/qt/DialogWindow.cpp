@@ -41,7 +41,7 @@ bool isSystemMenuKey(const QKeyEvent& key) {
 
 // The Qt window: it turns the window's own events into messages.
 class TemplateDialog : public QDialog {
-public:
+  public:
     TemplateDialog(QtDialogWindow& window, QWidget* parent) : QDialog(parent), window_(window) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -53,7 +53,7 @@ public:
         return QDialog::eventFilter(watched, event);
     }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override {
         // The close button or the window manager's Close: the Close command,
         // which ends the run through the dialog's own handling.
@@ -72,7 +72,7 @@ protected:
         if (!keyPress(*event)) QDialog::keyPressEvent(event);
     }
 
-private:
+  private:
     bool keyPress(const QKeyEvent& key) {
         Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
         if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&

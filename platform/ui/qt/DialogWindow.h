@@ -25,7 +25,7 @@ class QPoint;
 class TemplateDialog;
 
 class QtDialogWindow : public WindowHandle {
-public:
+  public:
     // ownerWidget: the window the dialog is centred over and modal to; nullptr
     // for a dialog of its own, centred on the screen.
     QtDialogWindow(CWnd& owner, const DialogTemplate& tmpl, QWidget* ownerWidget);
@@ -55,7 +55,7 @@ public:
     DeviceContext* paintContext() { return painting_.painter ? &painting_ : nullptr; }
     void setPainter(QPainter* painter) { painting_.painter = painter; }
 
-private:
+  private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls(const DialogTemplate& tmpl);
     void centre(QWidget* ownerWidget);

@@ -13,7 +13,7 @@
 inline constexpr UINT ID_HELP = 0xE146;
 
 class CWinApp : public CWinThread {
-public:
+  public:
     // Registers the object as the application (AfxGetApp). lpszAppName nullptr:
     // the program file's name.
     explicit CWinApp(LPCTSTR lpszAppName = nullptr);
