@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,9 @@ const DecodeCase kCases[] = {
      kSample, {{1, 2, 3}, {0, 0, 0}, {0, 0, 0}}},
 };
 
+// Rows print by name in test listings.
+void PrintTo(const DecodeCase& row, std::ostream* out) { *out << row.name; }
+
 class DecodeFlightLogTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeFlightLogTest, Decodes) {
@@ -173,6 +177,9 @@ struct EndLineCase {
     std::string log;
     bool holdsEndLine;
 };
+
+// Rows print by name in test listings.
+void PrintTo(const EndLineCase& row, std::ostream* out) { *out << row.name; }
 
 class HoldsEndLineTest : public testing::TestWithParam<EndLineCase> {};
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <ostream>
 #include <string>
 
 #include "Golden.h"
@@ -64,6 +65,9 @@ struct NameCase {
     bool written;
     std::string fileName;
 };
+
+// Rows print by name in test listings.
+void PrintTo(const NameCase& row, std::ostream* out) { *out << row.name; }
 
 class KmlFileNameTest : public KmlFileTest, public testing::WithParamInterface<NameCase> {};
 
