@@ -1,6 +1,8 @@
 // Opening, closing and timeouts of a port. A port is opened for exclusive use
 // (flock and TIOCEXCL) and made raw at once, as a Win32 port has no line
-// discipline; its original settings are put back when it is closed.
+// discipline. It stays raw after closing, as a Win32 port keeps its settings:
+// putting a cooked terminal back would echo whatever the device still sends
+// onto the line.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -51,8 +53,8 @@ PortError openDevice(const std::string& path, CommPort& port) {
     if (fd < 0) return PortErrorFromErrno(errno);
     if (!isatty(fd)) return giveUp(fd, ENOTTY);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) return giveUp(fd, errno);
-    if (ioctl(fd, TIOCEXCL) != 0 || tcgetattr(fd, &port.original) != 0) return giveUp(fd, errno);
-    termios raw = port.original;
+    termios raw{};
+    if (ioctl(fd, TIOCEXCL) != 0 || tcgetattr(fd, &raw) != 0) return giveUp(fd, errno);
     makeRaw(raw);
     if (tcsetattr(fd, TCSANOW, &raw) != 0) return giveUp(fd, errno);
     port.fd = fd;
@@ -90,7 +92,6 @@ BOOL CloseHandle(HANDLE hObject) {
     if (!IsPortHandle(hObject)) return FALSE;
     // A gone device refuses these; the descriptor is closed all the same.
     ioctl(hObject->fd, TIOCNXCL);
-    tcsetattr(hObject->fd, TCSANOW, &hObject->original);
     flock(hObject->fd, LOCK_UN);
     BOOL closed = close(hObject->fd) == 0 ? TRUE : FALSE;
     delete hObject;

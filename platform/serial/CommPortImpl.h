@@ -19,7 +19,6 @@ struct LineErrorCount {
 
 struct CommPort {
     int fd = -1;
-    termios original{};  // put back on close
     PortState state = PortState::Usable;
     COMMTIMEOUTS timeouts{};
     // DCB fields termios has no place for, kept so GetCommState returns what
