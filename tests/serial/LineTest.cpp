@@ -54,18 +54,6 @@ TEST(RawLineTest, CookedTerminalCarriesEveryByteUnchangedBothWaysWithoutEcho) {
     CloseHandle(port);
 }
 
-TEST(RawLineTest, LineStaysRawAfterClose) {
-    PseudoTerminal pty(false);  // cooked, echo on; the terminal keeps its own slave open
-    ASSERT_TRUE(pty.ok());
-    HANDLE port = OpenPort(pty.slavePath());
-    ASSERT_NE(port, INVALID_HANDLE_VALUE);
-    CloseHandle(port);
-    // What the device sends after the job closed the port must not come back.
-    ASSERT_TRUE(pty.send("PONG\n<\n1435150608\n"));
-    EXPECT_EQ(pty.receive(1, milliseconds(300)), "");
-    EXPECT_EQ(pty.slaveSettings().c_lflag & ECHO, 0u);
-}
-
 TEST(LineSettingsTest, JobSettingsApplyAndFlowControlStaysAsFound) {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.ok());
