@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev
+    qt6-base-dev fonts-dejavu-core
     xvfb xdotool x11-apps imagemagick
     clang libclang-rt-14-dev
     locales
