@@ -34,6 +34,11 @@ std::vector<std::string> FakeLogger::commands() const {
     return commands_;
 }
 
+std::string FakeLogger::lineBytes() const {
+    std::lock_guard lock(mutex_);
+    return lineBytes_;
+}
+
 void FakeLogger::record(const char* command) {
     std::lock_guard lock(mutex_);
     commands_.emplace_back(command);
@@ -53,6 +58,10 @@ void FakeLogger::run() {
             return;
         }
         input.append(chunk, static_cast<std::size_t>(count));
+        {
+            std::lock_guard lock(mutex_);
+            lineBytes_.append(chunk, static_cast<std::size_t>(count));
+        }
         if (!answer(input)) {
             poll(&entries[1], 1, -1);
             return;

@@ -39,6 +39,8 @@ class FakeLogger {
 
     // "PING" and "GETLOG" in the order they arrived.
     std::vector<std::string> commands() const;
+    // Every byte the job put on the line, as it arrived.
+    std::string lineBytes() const;
 
   private:
     void run();
@@ -50,6 +52,7 @@ class FakeLogger {
     int stop_[2] = {-1, -1};
     mutable std::mutex mutex_;
     std::vector<std::string> commands_;
+    std::string lineBytes_;
     std::size_t pings_ = 0;
     std::thread thread_;
 };

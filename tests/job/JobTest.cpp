@@ -78,6 +78,16 @@ const HandshakeCase kHandshakeCases[] = {
      kShortLog},
 };
 
+// The bytes of the commands, exactly as the job must send them.
+std::string commandBytes(const std::vector<std::string>& commands) {
+    std::string bytes;
+    for (const std::string& command : commands) {
+        bytes +=
+            command == "PING" ? std::string("\n\r$PING*10\n\r") : std::string("$GETLOG*12\n\r");
+    }
+    return bytes;
+}
+
 class HandshakeTest : public JobTest, public ::testing::WithParamInterface<HandshakeCase> {};
 
 TEST_P(HandshakeTest, SendsPingUntilAcceptedOrFiveRejections) {
@@ -87,6 +97,7 @@ TEST_P(HandshakeTest, SendsPingUntilAcceptedOrFiveRejections) {
     std::vector<std::string> commands = logger->commands();
 
     EXPECT_EQ(commands, pings(c.pings, c.accepted));
+    EXPECT_EQ(logger->lineBytes(), commandBytes(commands)) << "nothing else goes on the line";
     EXPECT_EQ(report.outcome, c.outcome);
     if (c.accepted) {
         EXPECT_EQ(report.transferReads, kTransferReads);
