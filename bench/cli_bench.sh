@@ -13,6 +13,7 @@
 #   bench/cli_bench.sh [build-dir]      (default: build; takes about 90 s)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/logger.sh
 build=${1:-build}
 logger=$build/tools/logger/ventrix-logger
 cli=$build/tools/cli/ventrix-cli
@@ -52,14 +53,8 @@ seconds() { awk -v s="$1" -v e="$2" 'BEGIN { printf "%.3f", e - s }'; }
 
 # Serves the log $1 on COM1 at line speed until stop_logger.
 start_logger() {
-    "$logger" --port COM1 --log "$1" >"$work/logger.out" 2>&1 &
-    logger_pid=$!
-    for _ in $(seq 100); do
-        [ -L "$XDG_CONFIG_HOME/ventrix/ports/COM1" ] && return 0
-        sleep 0.05
-    done
-    cat "$work/logger.out" >&2
-    exit 1
+    start_simulated_logger "$work/logger.out" "$logger" --port COM1 --log "$1" || exit 1
+    logger_pid=$LOGGER_PID
 }
 stop_logger() {
     kill -TERM "$logger_pid"
@@ -94,37 +89,30 @@ same_file() {
     echo "kml                          $file, byte for byte the same from both"
 }
 
-line=$(awk 'BEGIN { printf "%.3f", 10000 * 10 / 115200 }')
+# Both downloads of the log $2 (rows named $1), against the time the line needs to carry it.
+compare_downloads() {
+    local name=$1 log=$2 bytes until_end default line
+    bytes=$(wc -c <"$log")
+    start_logger "$log"
+    until_end=$(timed_download "$name-until-end" --until-end)
+    default=$(timed_download "$name-default")
+    stop_logger
+    same_file "$name-until-end" "$name-default"
+    line=$(awk -v n="$bytes" 'BEGIN { printf "%.3f", n * 10 / 115200 }')
+    echo "download --until-end         ${until_end} s  ($(transfer "$name-until-end"))"
+    echo "download (default)           ${default} s  ($(transfer "$name-default"))"
+    echo "line time of the log         ${line} s  (${bytes} x 10 / 115200)"
+    awk -v u="$until_end" -v l="$line" -v d="$default" 'BEGIN {
+        printf "until-end / line time        %.2f\n", u / l
+        printf "until-end / default          %.4f  (%.0f times faster)\n", u / d, d / u
+    }'
+}
+
 echo "cli_bench: ventrix-cli download from ventrix-logger at 115200 bit/s (about 90 s)"
 echo
 echo "a full 10000-byte log"
-start_logger "$work/full.log"
-full_until=$(timed_download full-until-end --until-end)
-full_default=$(timed_download full-default)
-stop_logger
-same_file full-until-end full-default
-echo "download --until-end         ${full_until} s  ($(transfer full-until-end))"
-echo "download (default)           ${full_default} s  ($(transfer full-default))"
-echo "line time of the log         ${line} s  (10000 x 10 / 115200)"
-awk -v u="$full_until" -v l="$line" -v d="$full_default" 'BEGIN {
-    printf "until-end / line time        %.2f\n", u / l
-    printf "until-end / default          %.3f\n", u / d
-}'
-
+compare_downloads full "$work/full.log"
 echo
 sample=tools/logger/sample-flight.log
-sample_bytes=$(wc -c <"$sample")
-echo "the ${sample_bytes}-byte sample flight"
-start_logger "$sample"
-short_until=$(timed_download short-until-end --until-end)
-short_default=$(timed_download short-default)
-stop_logger
-same_file short-until-end short-default
-short_line=$(awk -v n="$sample_bytes" 'BEGIN { printf "%.3f", n * 10 / 115200 }')
-echo "download --until-end         ${short_until} s  ($(transfer short-until-end))"
-echo "download (default)           ${short_default} s  ($(transfer short-default))"
-echo "line time of the log         ${short_line} s  (${sample_bytes} x 10 / 115200)"
-awk -v u="$short_until" -v l="$short_line" -v d="$short_default" 'BEGIN {
-    printf "until-end / line time        %.2f\n", u / l
-    printf "until-end / default          %.4f  (%.0f times faster)\n", u / d, d / u
-}'
+echo "the $(wc -c <"$sample")-byte sample flight"
+compare_downloads short "$sample"

@@ -11,6 +11,7 @@
 #   bench/download_bench.sh [build-dir]      (default: build; takes about 90 s)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/logger.sh
 build=${1:-build}
 logger=$build/tools/logger/ventrix-logger
 once=$build/bench/download_once
@@ -30,13 +31,8 @@ trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config
 mkdir -p "$work/kml" "$work/direct"
 
-"$logger" --port COM1 >"$work/logger.out" 2>&1 &
-logger_pid=$!
-for _ in $(seq 100); do
-    grep -q "COM1 is " "$work/logger.out" 2>/dev/null && break
-    sleep 0.05
-done
-grep -q "COM1 is " "$work/logger.out" || { cat "$work/logger.out" >&2; exit 1; }
+start_simulated_logger "$work/logger.out" "$logger" --port COM1 || exit 1
+logger_pid=$LOGGER_PID
 
 echo "download_bench: one download from ventrix-logger at 115200 bit/s (about 90 s)"
 status=0

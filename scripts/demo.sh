@@ -12,6 +12,7 @@
 # waiting out their 1.1 s each.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/lib/logger.sh"
 here=$(pwd)
 "$root/scripts/setup.sh" build
 ventrix=$root/build/app/ventrix
@@ -28,10 +29,8 @@ trap cleanup EXIT
 export XDG_CONFIG_HOME=$tmp/config
 
 start_logger() {
-    "$logger" "$@" >"$tmp/logger.out" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do grep -q "^COM1 is" "$tmp/logger.out" && break; sleep 0.05; done
-    grep -q "^COM1 is" "$tmp/logger.out" || { cat "$tmp/logger.out" >&2; exit 1; }
+    start_simulated_logger "$tmp/logger.out" "$logger" "$@" || exit 1
+    pids+=("$LOGGER_PID")
     echo "demo: $(head -1 "$tmp/logger.out")"
 }
 

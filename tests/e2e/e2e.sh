@@ -7,6 +7,7 @@
 #   3. Esc while a job is still running ends the program at once, no file left.
 # Usage: e2e.sh VENTRIX LOGGER EXPECTED_KML ARTIFACT_DIR
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/lib/logger.sh"
 ventrix=$1 logger=$2 expected=$3 artifacts=$4
 mkdir -p "$artifacts"
 run=$(mktemp -d)
@@ -31,10 +32,9 @@ for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -1 "$run/display")
 
 start_logger() {
-    "$logger" --full-speed "$@" >"$run/logger.out" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do grep -q "^COM1 is" "$run/logger.out" && return; sleep 0.05; done
-    fail "ventrix-logger did not start: $(cat "$run/logger.out")"
+    start_simulated_logger "$run/logger.out" "$logger" --full-speed "$@" ||
+        fail "ventrix-logger did not start"
+    pids+=("$LOGGER_PID")
 }
 
 start_ventrix() {
