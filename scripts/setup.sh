@@ -13,6 +13,7 @@ packages=(
     clang libclang-rt-14-dev
     locales
     desktop-file-utils appstream
+    dpkg-dev lintian man-db
 )
 
 as_root() {
