@@ -1,4 +1,5 @@
-// RunDownload, steps 3 to 9, against a small logger on a pseudo-terminal.
+// RunDownload, from opening the port to writing the file, against a small
+// logger on a pseudo-terminal.
 // Logs that the transfer accepts are padded to exactly the 10000-byte buffer,
 // so that the first 100 reads return at once and only the last one waits.
 #include <gtest/gtest.h>
