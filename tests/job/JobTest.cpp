@@ -1,4 +1,5 @@
-// RunDownload, steps 3 to 9, against a small logger on a pseudo-terminal.
+// RunDownload, from opening the port to writing the file, against a small
+// logger on a pseudo-terminal.
 // Logs that the transfer accepts are padded to exactly the 10000-byte buffer,
 // so that the first 100 reads return at once and only the last one waits.
 #include <gtest/gtest.h>
@@ -6,16 +7,16 @@
 
 #include <ostream>
 
-#include "job/Protocol.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "tests/job/JobTestSupport.h"
 #include "tests/support/ProcessCpu.h"
+#include "tests/support/WireProtocol.h"
 
 namespace {
 
 const std::string kLog = SampleLog(40);
-const std::string kFullLog = PaddedLog(kLog, kReceiveBufferSize);
+const std::string kFullLog = PaddedLog(kLog, wire::kReceiveBufferSize);
 // Small enough to come back as one reply to PING.
 const std::string kShortLog = SampleLog(3);
 
@@ -38,7 +39,7 @@ struct HandshakeCase {
 void PrintTo(const HandshakeCase& row, std::ostream* out) { *out << row.name; }
 
 const std::vector<ScriptedReply> kFiveOf(const ScriptedReply& reply) {
-    return std::vector<ScriptedReply>(kHandshakeAttempts, reply);
+    return std::vector<ScriptedReply>(wire::kHandshakeAttempts, reply);
 }
 
 const HandshakeCase kHandshakeCases[] = {
@@ -100,7 +101,7 @@ TEST_P(HandshakeTest, SendsPingUntilAcceptedOrFiveRejections) {
     EXPECT_EQ(logger->lineBytes(), commandBytes(commands)) << "nothing else goes on the line";
     EXPECT_EQ(report.outcome, c.outcome);
     if (c.accepted) {
-        EXPECT_EQ(report.transferReads, kTransferReads);
+        EXPECT_EQ(report.transferReads, wire::kTransferReads);
         EXPECT_EQ(progress.positions, ProgressUpTo(100));
         EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kFullLog);
     } else {
@@ -153,9 +154,9 @@ TEST_F(JobTest, BytesBeyondTheBufferAreReadAndDropped) {
     startLogger({{{"PONG\n"}}, kFullLog + std::string(450, 'X')});
     DownloadReport report = download();
     EXPECT_EQ(report.outcome, DownloadOutcome::FileWritten);
-    EXPECT_EQ(report.transferReads, kTransferReads);
+    EXPECT_EQ(report.transferReads, wire::kTransferReads);
     EXPECT_EQ(progress.positions, ProgressUpTo(100));
-    ASSERT_EQ(report.received.size(), kReceiveBufferSize);
+    ASSERT_EQ(report.received.size(), wire::kReceiveBufferSize);
     EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kFullLog);
 }
 
@@ -164,7 +165,7 @@ TEST_F(JobTest, LineGoingAwayMidTransferStillMakesTheReadsAndKeepsTheLog) {
     script.hangUpAfterLog = true;
     startLogger(script);
     DownloadReport report = download();
-    EXPECT_EQ(report.transferReads, kTransferReads);
+    EXPECT_EQ(report.transferReads, wire::kTransferReads);
     EXPECT_EQ(progress.positions, ProgressUpTo(100));
     EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kLog);
     EXPECT_EQ(report.outcome, DownloadOutcome::FileWritten);
@@ -175,14 +176,14 @@ TEST_F(JobTest, UntilEndStopsOnceTheEndLineIsIn) {
     startLogger({{{"PONG\n"}}, kLog});
     DownloadReport report = download(true);
     ASSERT_GT(report.transferReads, 0);
-    EXPECT_LT(report.transferReads, kTransferReads);
+    EXPECT_LT(report.transferReads, wire::kTransferReads);
     EXPECT_EQ(progress.positions, ProgressUpTo(report.transferReads - 1));
     EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kLog);
     EXPECT_EQ(report.outcome, DownloadOutcome::FileWritten);
 }
 
 TEST_F(JobTest, LogWithoutPositionsWritesNoFile) {
-    startLogger({{{"PONG\n"}}, PaddedLog("<\n1435150608\n>END\r\n", kReceiveBufferSize)});
+    startLogger({{{"PONG\n"}}, PaddedLog("<\n1435150608\n>END\r\n", wire::kReceiveBufferSize)});
     DownloadReport report = download();
     EXPECT_EQ(report.outcome, DownloadOutcome::NoPosition);
     EXPECT_EQ(report.pointCount, 0);
