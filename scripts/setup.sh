@@ -13,6 +13,8 @@ packages=(
     clang libclang-rt-14-dev
     locales
     desktop-file-utils appstream
+    openbox wmctrl x11-utils
+    librsvg2-bin help2man groff man-db bash-completion
 )
 
 as_root() {
