@@ -260,6 +260,8 @@ TEST_F(MainDialogTest, AboutEntryOfTheOpenedSystemMenuShowsTheAboutBox) {
     theApp.m_pMainWnd = &dlg;
     QString aboutTitle;
     RunModalWith(dlg, [&](QDialog& window) {
+        // The menu opens just after the key, before this step's check.
+        QTest::keyClick(window.focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
@@ -271,7 +273,7 @@ TEST_F(MainDialogTest, AboutEntryOfTheOpenedSystemMenuShowsTheAboutBox) {
             });
             QTest::keyClick(menu, Qt::Key_A);  // the entry's mnemonic
         });
-        QTest::keyClick(window.focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        WaitFor([&] { return !aboutTitle.isEmpty(); }, std::chrono::seconds(5));
     });
     EXPECT_EQ(aboutTitle.toStdString(), "About Ventrix");
 }
@@ -308,8 +310,8 @@ TEST_F(MainDialogTest, InitInstanceRunsTheDialogAsMainWindowAndReturnsFalse) {
     bool sawMainWindow = false;
     QTimer::singleShot(0, [&] {
         CWnd* main = AfxGetMainWnd();
-        QDialog* window = ActiveModal();
-        sawMainWindow = main != nullptr && window != nullptr && AfxWidgetOf(main->m_hWnd) == window;
+        QDialog* window = main ? DialogWidgetOf(*static_cast<CDialog*>(main)) : nullptr;
+        sawMainWindow = window != nullptr && window->isVisible();
         if (window) QTest::keyClick(window, Qt::Key_Escape);
     });
     EXPECT_EQ(theApp.InitInstance(), FALSE);

@@ -34,5 +34,16 @@ CWinApp* AfxGetApp();
 void AfxEnableControlContainer(void* pOccManager = nullptr);
 BOOL AfxControlContainerEnabled();
 
+// What the program says about itself outside its window, defined by the
+// program: the name of its desktop entry (without ".desktop"), and the texts
+// main() prints for --version and --help as the only argument, without
+// opening a display.
+struct ProgramInfo {
+    const char* desktopFileName;
+    const char* versionText;
+    const char* helpText;
+};
+const ProgramInfo* AfxGetProgramInfo();
+
 // Defined by the program's resource file: what RegisterResources is given at start-up.
 const ResourceTable* AfxGetResourceTable();
