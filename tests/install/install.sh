@@ -18,7 +18,7 @@ app=org.ventrix.Ventrix
 for f in bin/ventrix bin/ventrix-cli bin/ventrix-logger \
     share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
     share/icons/hicolor/scalable/apps/$app.svg \
-    share/man/man1/ventrix.1 share/man/man1/ventrix-cli.1 share/man/man1/ventrix-logger.1 \
+    share/man/man1/ventrix.1.gz share/man/man1/ventrix-cli.1.gz share/man/man1/ventrix-logger.1.gz \
     share/bash-completion/completions/ventrix-cli; do
     [ -f "$prefix/$f" ] || fail "$f not installed"
 done
@@ -64,8 +64,8 @@ set -e
 
 # The manuals: rendered without warnings, and in step with --help.
 for page in ventrix ventrix-cli ventrix-logger; do
-    file=$share/man/man1/$page.1
-    warnings=$(groff -ww -man -Tutf8 -z "$file" 2>&1)
+    file=$share/man/man1/$page.1.gz
+    warnings=$(zcat "$file" | groff -ww -man -Tutf8 -z 2>&1)
     [ -z "$warnings" ] || fail "groff -ww warns on $page.1: $warnings"
     text=$(MANWIDTH=80 man --warnings=w -l "$file" 2>"$prefix/man.err") || fail "man -l $page.1 failed"
     [ ! -s "$prefix/man.err" ] || fail "man -l $page.1 warns: $(cat "$prefix/man.err")"
