@@ -4,8 +4,11 @@
 #   1. a short libFuzzer run of the decoder and writer (clang);
 #   2. the toolkit-free tests under ThreadSanitizer;
 #   3. every test under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   4. every test in the normal build, warnings as errors.
-# Exits non-zero on the first failure; ends with CTest's summary.
+#   4. every test in the normal build, warnings as errors;
+#   5. the Debian package, made by scripts/package.sh and checked by
+#      tests/package/package-test.sh (installed and purged only as root under
+#      CI=true).
+# Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -36,3 +39,8 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "
 # 4. The normal build.
 scripts/setup.sh build -DVENTRIX_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# 5. The Debian package: a release build of its own, packed, then checked as a
+#    user receives it.
+scripts/package.sh
+tests/package/package-test.sh build-package/ventrix_*.deb
