@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, HeldFocusTest,
     testing::Values(HeldFocusCase{"NoKeyDefaultAgain", {}, kDefault, {kDefault}},
                     HeldFocusCase{"TabToTheNextStop", {Qt::Key_Tab}, kOther, {kOther}},
-                    HeldFocusCase{"BacktabToThePreviousStop", {Qt::Key_Backtab}, kList, {kDefault}}),
+                    HeldFocusCase{
+                        "BacktabToThePreviousStop", {Qt::Key_Backtab}, kList, {kDefault}}),
     [](const testing::TestParamInfo<HeldFocusCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DialogTest, FocusStartsOnFirstTabStopAndTabFollowsTemplateOrder) {
