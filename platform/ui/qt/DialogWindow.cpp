@@ -20,9 +20,6 @@
 
 namespace {
 
-// The framework's Help command, which F1 gives.
-constexpr UINT kHelpCommand = 0xE146;
-
 WPARAM commandOf(int id) { return MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED); }
 
 // An application window (WS_EX_APPWINDOW, no owner) is a top-level window of
@@ -105,7 +102,7 @@ class TemplateDialog : public QDialog, public FocusKeeper {
         } else if (key.key() == Qt::Key_F4 && mods == Qt::AltModifier) {
             window_.dispatch(WM_SYSCOMMAND, SC_CLOSE, 0);
         } else if (key.key() == Qt::Key_F1 && mods == Qt::NoModifier) {
-            window_.dispatch(WM_COMMAND, commandOf(static_cast<int>(kHelpCommand)), 0);
+            window_.dispatch(WM_COMMAND, commandOf(static_cast<int>(ID_HELP)), 0);
         } else if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && holdsFocus()) {
             moveHeldFocus(key.key() == Qt::Key_Tab && (mods & Qt::ShiftModifier) == 0);
         } else {
