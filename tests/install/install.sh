@@ -76,7 +76,10 @@ for page in ventrix ventrix-cli ventrix-logger; do
             helps+=("$("$prefix/bin/ventrix-cli" "$command" --help)")
         done
     fi
-    for option in $(printf '%s\n' "${helps[@]}" | sed -n 's/^  \(--[a-z][a-z-]*\).*/\1/p' | sort -u); do
+    # Each option an --help line names, as "  --name VALUE  text" or "  -n, --name  text".
+    for option in $(printf '%s\n' "${helps[@]}" | awk '/^  -/ {
+            sub(/^  /, ""); sub(/  .*/, ""); n = split($0, word, /[, ]+/)
+            for (i = 1; i <= n; i++) if (word[i] ~ /^-/) print word[i] }' | sort -u); do
         # man renders the hyphens of an option as they were typed, or as U+2010.
         grep -q -- "${option//-/[-‐]}" <<<"$text" || fail "$page.1 does not name $option"
     done

@@ -32,7 +32,7 @@ _ventrix_cli() {
     # An option's value, named in the help as in "--output-dir DIR".
     if [[ $prev == --* ]]; then
         local value
-        value=$(sed -n "s/^  $prev \([A-Z][A-Z]*\) .*/\1/p" <<<"$help" | head -1)
+        value=$(sed -n "s/^  \(.*, \)\{0,1\}$prev \([A-Z][A-Z]*\) .*/\2/p" <<<"$help" | head -1)
         case $value in
             "") ;;
             DIR) _filedir -d; return ;;
@@ -57,9 +57,14 @@ _ventrix_cli() {
     esac
 }
 
-# The options an --help text lists, one a line beginning with two spaces.
+# The options an --help text lists: the lines that begin with two spaces and
+# a dash name one or more ("-h, --help"), then their value, then the text.
 _ventrix_cli_options() {
-    sed -n 's/^  \(--[a-z][a-z-]*\).*/\1/p' <<<"$1"
+    awk '/^  -/ {
+        sub(/^  /, ""); sub(/  .*/, "")
+        n = split($0, word, /[, ]+/)
+        for (i = 1; i <= n; i++) if (word[i] ~ /^-/) print word[i]
+    }' <<<"$1"
 }
 
 complete -F _ventrix_cli ventrix-cli
