@@ -38,7 +38,7 @@ class PortLockTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(logger_.start({"--full-speed"})) << logger_.errors();
-        lockFile_ = locks_.fileFor(logger_.device());
+        lockFile_ = locks_.fileFor(logger_.entryTarget());
     }
 
     CliResult download() {
@@ -49,12 +49,12 @@ class PortLockTest : public ::testing::Test {
     TestLockFolder locks_;  // first: the logger and the tool inherit it
     TempDir config_;
     TempDir work_;
-    LoggerRun logger_{config_.path()};
+    LoggerProcess logger_{config_.path()};
     std::string lockFile_;
 };
 
 TEST_F(PortLockTest, AnotherProgramsExclusivePortIsInUseAndStaysExclusive) {
-    ExclusiveHolder other(logger_.device());
+    ExclusiveHolder other(logger_.entryTarget());
     ASSERT_TRUE(other.ok());
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"download", "COM1"}, std::vector<std::string>{"ports"}}) {
@@ -62,7 +62,8 @@ TEST_F(PortLockTest, AnotherProgramsExclusivePortIsInUseAndStaysExclusive) {
         CliResult result = RunCli(args, config_.path(), work_.path());
         std::string said = result.out + result.err;
         EXPECT_NE(said.find("the port is in use by another program"), std::string::npos) << said;
-        EXPECT_TRUE(IsExclusive(logger_.device())) << "another program's exclusive use is kept";
+        EXPECT_TRUE(IsExclusive(logger_.entryTarget()))
+            << "another program's exclusive use is kept";
     }
     EXPECT_FALSE(FileExists(kml()));
     EXPECT_EQ(locks_.files(), std::vector<std::string>{});
@@ -80,7 +81,7 @@ class HolderTest : public PortLockTest, public ::testing::WithParamInterface<Hol
 
 TEST_P(HolderTest, ALiveHolderKeepsThePortAndIsNamed) {
     const std::string text = GetParam().text();
-    ASSERT_TRUE(WriteFile(lockFile_, text));
+    ASSERT_TRUE(WriteFileBytes(lockFile_, text));
     const std::string reason = GetParam().reason + lockFile_;
 
     CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path());
@@ -92,7 +93,7 @@ TEST_P(HolderTest, ALiveHolderKeepsThePortAndIsNamed) {
 
     CliResult ports = RunCli({"ports"}, config_.path(), work_.path());
     EXPECT_NE(ports.out.find(" does not open: " + reason + "\n"), std::string::npos) << ports.out;
-    EXPECT_EQ(ReadFile(lockFile_), text) << "the holder's file is left as it was";
+    EXPECT_EQ(ReadFileBytes(lockFile_), text) << "the holder's file is left as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PortLockTest, AStaleLockFileIsReplacedAndTheDownloadRemovesItsOwn) {
-    ASSERT_TRUE(WriteFile(lockFile_, LockText(EndedProcessId())));
+    ASSERT_TRUE(WriteFileBytes(lockFile_, LockText(EndedProcessId())));
     CliResult result = download();
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_TRUE(FileExists(kml()));
@@ -117,7 +118,7 @@ TEST_F(PortLockTest, ADownloadKeepsALockFileWithItsProcessIdWhileItHoldsThePort)
     std::string seen;
     std::thread watch([&] {
         while (!done && seen.empty()) {
-            seen = ReadFile(lockFile_);
+            seen = ReadFileBytes(lockFile_);
             std::this_thread::sleep_for(1ms);
         }
     });
@@ -145,7 +146,7 @@ TEST_F(PortLockTest, ALockFolderThatCannotBeWrittenFailsNoDownload) {
 // program's exclusive port itself, and the lock folder is root's.
 TEST_F(PortLockTest, AnOrdinaryUserDownloadsWithoutALockFileAndSeesAnExclusivePortInUse) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
-    ASSERT_EQ(chmod(logger_.device().c_str(), 0666), 0);
+    ASSERT_EQ(chmod(logger_.entryTarget().c_str(), 0666), 0);
     for (const std::string& folder : {config_.path(), locks_.path()})
         ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
     ASSERT_EQ(chmod(work_.path().c_str(), 0777), 0);
@@ -156,7 +157,7 @@ TEST_F(PortLockTest, AnOrdinaryUserDownloadsWithoutALockFileAndSeesAnExclusivePo
     EXPECT_TRUE(FileExists(kml()));
     EXPECT_EQ(locks_.files(), std::vector<std::string>{});
 
-    ExclusiveHolder other(logger_.device());
+    ExclusiveHolder other(logger_.entryTarget());
     ASSERT_TRUE(other.ok());
     result = RunCliAsNobody({"download", "COM1"}, config_.path(), work_.path());
     EXPECT_EQ(result.exitStatus, 1);
@@ -171,12 +172,12 @@ TEST_F(PortLockTest, AnOrdinaryUserDownloadsWithoutALockFileAndSeesAnExclusivePo
 TEST_F(PortLockTest, ADownloadKilledWhileHoldingThePortHoldsUpNoLaterOne) {
     pid_t killed = StartCli({"download", "COM1"}, config_.path(), work_.path());
     ASSERT_GT(killed, 0);
-    ASSERT_TRUE(waitUntil([&] { return ReadFile(lockFile_) == LockText(killed); }));
-    ASSERT_TRUE(waitUntil([&] { return IsExclusive(logger_.device()); }));
+    ASSERT_TRUE(waitUntil([&] { return ReadFileBytes(lockFile_) == LockText(killed); }));
+    ASSERT_TRUE(waitUntil([&] { return IsExclusive(logger_.entryTarget()); }));
     kill(killed, SIGKILL);
     waitpid(killed, nullptr, 0);
-    EXPECT_EQ(ReadFile(lockFile_), LockText(killed)) << "a killed process removes nothing";
-    EXPECT_TRUE(waitUntil([&] { return !IsExclusive(logger_.device()); }))
+    EXPECT_EQ(ReadFileBytes(lockFile_), LockText(killed)) << "a killed process removes nothing";
+    EXPECT_TRUE(waitUntil([&] { return !IsExclusive(logger_.entryTarget()); }))
         << "the logger ends the killed client's exclusive use";
 
     CliResult result = download();

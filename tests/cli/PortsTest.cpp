@@ -14,9 +14,9 @@ namespace {
 class PortsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(logger_.start({"--full-speed"}, "COM3"));
+        ASSERT_TRUE(logger_.start({"--port", "COM3", "--full-speed"}, "COM3"));
         ASSERT_TRUE(MapPort(config_.path(), "COM4", work_.path() + "/unplugged"));
-        ASSERT_TRUE(WriteFile(work_.path() + "/plain-file", "x"));
+        ASSERT_TRUE(WriteFileBytes(work_.path() + "/plain-file", "x"));
         ASSERT_TRUE(MapPort(config_.path(), "COM6", work_.path() + "/plain-file"));
     }
 
@@ -34,7 +34,7 @@ class PortsTest : public ::testing::Test {
     TestLockFolder locks_;  // first: the logger and the tool inherit it
     TempDir config_;
     TempDir work_;
-    LoggerRun logger_{config_.path()};
+    LoggerProcess logger_{config_.path()};
 };
 
 TEST_F(PortsTest, ListsEachMappedPortWithItsState) {
@@ -48,7 +48,7 @@ TEST_F(PortsTest, ListsEachMappedPortWithItsState) {
         std::string device;
         std::string state;
     } rows[] = {
-        {"COM3", map + "COM3 -> " + logger_.device() + " (port map)", "opens"},
+        {"COM3", map + "COM3 -> " + logger_.entryTarget("COM3") + " (port map)", "opens"},
         {"COM4", map + "COM4 -> " + work_.path() + "/unplugged (port map)", "missing"},
         {"COM6", map + "COM6 -> " + work_.path() + "/plain-file (port map)",
          "does not open: the port's path is not a serial device"},
@@ -65,22 +65,22 @@ TEST_F(PortsTest, ListsEachMappedPortWithItsState) {
 }
 
 TEST_F(PortsTest, APortInUseNamesTheProcessThatHoldsIt) {
-    HANDLE held = CreateFileA(logger_.device().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileA(logger_.entryTarget("COM3").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     CliResult result = list();
     CloseHandle(held);
     EXPECT_TRUE(lineOf(result.out, "COM3")
                     .ends_with(" does not open: the port is in use by another program: process " +
                                std::to_string(getpid()) + " keeps the lock file " +
-                               locks_.fileFor(logger_.device())))
+                               locks_.fileFor(logger_.entryTarget("COM3"))))
         << result.out;
 }
 
 TEST_F(PortsTest, ProbingLeavesThePortFree) {
     ASSERT_EQ(list().exitStatus, 0);
-    HANDLE port = CreateFileA(logger_.device().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE port = CreateFileA(logger_.entryTarget("COM3").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(port, INVALID_HANDLE_VALUE);
     if (port != INVALID_HANDLE_VALUE) CloseHandle(port);
 }

@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortLockFile.h"
 #include "tests/serial/SerialTestSupport.h"
+#include "tests/support/Files.h"
 #include "tests/support/LockFiles.h"
 #include "tests/support/PseudoTerminal.h"
 
@@ -20,15 +20,6 @@ namespace {
 
 constexpr pid_t kInit = 1;  // a process that is always running
 constexpr uid_t kNobody = 65534;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class LockTest : public ::testing::Test {
   protected:
@@ -100,7 +91,7 @@ TEST_F(LockTest, AnOpenPortKeepsALockFileWithItsProcessIdUntilItCloses) {
     std::string name = "LCK.." + pty.slavePath().substr(5);
     name[name.find('/')] = '_';
     EXPECT_EQ(locks.files(), std::vector<std::string>{name});
-    std::string text = readFile(lockFile());
+    std::string text = ReadFileBytes(lockFile());
     ASSERT_EQ(text.size(), 11u) << text;
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(std::atoi(text.c_str()), getpid());
@@ -137,12 +128,12 @@ class LockFileTest : public LockTest, public ::testing::WithParamInterface<LockF
 
 TEST_P(LockFileTest, ALiveOrUnreadableHolderKeepsThePortAndAStaleOneIsReplaced) {
     const std::string text = GetParam().text();
-    writeFile(lockFile(), text);
+    ASSERT_TRUE(WriteFileBytes(lockFile(), text));
     HANDLE port = OpenPort(pty.slavePath());
     if (GetParam().inUse) {
         EXPECT_EQ(port, INVALID_HANDLE_VALUE);
         EXPECT_EQ(static_cast<PortError>(GetLastError()), PortError::HeldByLockFile);
-        EXPECT_EQ(readFile(lockFile()), text) << "the holder's file is left as it was";
+        EXPECT_EQ(ReadFileBytes(lockFile()), text) << "the holder's file is left as it was";
         EXPECT_FALSE(IsExclusive(pty.slavePath())) << "closed untouched";
         auto holder = FindLockHolder(pty.slavePath());
         ASSERT_TRUE(holder.has_value());
@@ -151,7 +142,7 @@ TEST_P(LockFileTest, ALiveOrUnreadableHolderKeepsThePortAndAStaleOneIsReplaced) 
         return;
     }
     ASSERT_NE(port, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(readFile(lockFile()), LockText(getpid()));
+    EXPECT_EQ(ReadFileBytes(lockFile()), LockText(getpid()));
     EXPECT_FALSE(FindLockHolder(pty.slavePath()).has_value()) << "our own lock holds nothing back";
     EXPECT_TRUE(CloseHandle(port));
     EXPECT_EQ(locks.files(), std::vector<std::string>{});
@@ -168,7 +159,7 @@ TEST_F(LockTest, ALockFolderThatCannotBeWrittenIsNoReasonToFail) {
         {"missing", locks.path() + "/missing"},
         {"a plain file", locks.path() + "/plain"},
     };
-    writeFile(locks.path() + "/plain", "x");
+    ASSERT_TRUE(WriteFileBytes(locks.path() + "/plain", "x"));
     for (const Folder& folder : folders) {
         SCOPED_TRACE(folder.name);
         setenv("VENTRIX_LOCK_DIR", folder.path.c_str(), 1);
@@ -209,7 +200,7 @@ TEST(LockFolderTest, APortKeepsItsLockFileInRunLock) {
     ASSERT_NE(access(file.c_str(), F_OK), 0) << file << " is somebody else's";
     HANDLE port = OpenPort(pty.slavePath());
     ASSERT_NE(port, INVALID_HANDLE_VALUE);
-    bool kept = readFile(file) == LockText(getpid());
+    bool kept = ReadFileBytes(file) == LockText(getpid());
     CloseHandle(port);
     EXPECT_TRUE(kept);
     EXPECT_NE(access(file.c_str(), F_OK), 0) << "removed on close";

@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFirstPort = 1;
-constexpr int kLastPort = 16;
 constexpr std::size_t kDeviceColumn = 28;
 
 bool opens(const std::string& name, const std::string& device, std::string& whyNot) {
@@ -79,7 +77,7 @@ std::string FormatPortStatus(const PortStatus& status) {
 
 int RunPortsCommand(std::FILE* out) {
     std::fprintf(out, "port map folder: %s\n", PortMapDirectory().c_str());
-    for (int number = kFirstPort; number <= kLastPort; ++number) {
+    for (int number = kFirstComPort; number <= kLastComPort; ++number) {
         std::fprintf(out, "%s\n", FormatPortStatus(ProbePort(number, "/sys")).c_str());
     }
     return 0;

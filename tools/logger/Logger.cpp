@@ -14,6 +14,8 @@
 #include "tools/logger/EventLog.h"
 #include "tools/logger/OpenFiles.h"
 
+namespace ventrix::logger {
+
 namespace {
 
 constexpr std::size_t kShortReply = 16;  // replies up to this size are printed whole
@@ -179,3 +181,5 @@ void Logger::hangUp() {
     Say("hung up the line");
     hungUp_ = true;
 }
+
+}  // namespace ventrix::logger

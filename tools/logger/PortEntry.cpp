@@ -14,6 +14,8 @@
 #include "platform/serial/PortMap.h"
 #include "tools/logger/OpenFiles.h"
 
+namespace ventrix::logger {
+
 namespace {
 
 // Like mkdir -p; false with errno set on failure.
@@ -119,3 +121,5 @@ void PortEntry::remove() {
     held_ = -1;
     path_.clear();
 }
+
+}  // namespace ventrix::logger

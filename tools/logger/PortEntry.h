@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace ventrix::logger {
+
 class PortEntry {
   public:
     PortEntry() = default;
@@ -31,3 +33,5 @@ class PortEntry {
     std::string target_;
     int held_ = -1;
 };
+
+}  // namespace ventrix::logger
