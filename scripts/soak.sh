@@ -43,6 +43,8 @@ start_logger() {
     local pace=(--full-speed)
     window=80
     if [ $((RANDOM % 4)) -eq 0 ]; then pace=() window=350; fi
+    # Gone first, so that the previous logger's announcement is not taken for its.
+    rm -f "$root/logger.out"
     "$logger_bin" "${pace[@]}" >"$root/logger.out" 2>&1 &
     logger_pid=$!
     for _ in $(seq 500); do
@@ -80,9 +82,10 @@ check_run() {
     if [ -e "$folder/$kml" ]; then
         if cmp -s "$folder/$kml" "$expected"; then
             note "KML complete"
+        elif tail -c 8 "$folder/$kml" | grep -q '</kml>'; then
+            problem "KML whole but of fewer points (a log cut short)" "exit $status"
         else
-            problem "KML differs from the complete one" \
-                "$(grep -c '^ *[-0-9.]*,[-0-9.]*,[-0-9]*' "$folder/$kml") coordinate lines, exit $status"
+            problem "KML cut short" "$(wc -c <"$folder/$kml") bytes, exit $status"
         fi
     elif [ "$cli_killed" = 0 ] && [ "$logger_killed" = 0 ]; then
         problem "no KML from an undisturbed download" "exit $status: $(tail -1 "$folder/err")"
@@ -167,5 +170,5 @@ wait "$logger_pid" 2>/dev/null
 
 echo "soak: $downloads downloads in $(($(date +%s) - started)) s"
 printf '%s\n' "${!count[@]}" | sort | while read -r key; do
-    printf '  %-40s %d\n' "$key" "${count[$key]}"
+    printf '  %-50s %d\n' "$key" "${count[$key]}"
 done
