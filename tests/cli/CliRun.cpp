@@ -56,25 +56,43 @@ int waitFor(pid_t pid, Clock::time_point deadline) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<std::string> cliArgv(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{VENTRIX_CLI};
+std::vector<std::string> cliArgv(const std::vector<std::string>& args,
+                                 std::vector<std::string> argv = {}) {
+    argv.push_back(VENTRIX_CLI);
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
+}
+
+CliResult runToEnd(const std::vector<std::string>& argv, const std::string& configHome,
+                   const std::string& workDir, std::chrono::milliseconds timeout) {
+    TempDir streams;
+    const std::string out = streams.path() + "/out", err = streams.path() + "/err";
+    CliResult result;
+    pid_t pid = spawn(argv, configHome, workDir, out, err);
+    if (pid < 0) return result;
+    result.exitStatus = waitFor(pid, Clock::now() + timeout);
+    result.out = ReadFileBytes(out);
+    result.err = ReadFileBytes(err);
+    return result;
 }
 
 }  // namespace
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& configHome,
                  const std::string& workDir, std::chrono::milliseconds timeout) {
-    TempDir streams;
-    const std::string out = streams.path() + "/out", err = streams.path() + "/err";
-    CliResult result;
-    pid_t pid = spawn(cliArgv(args), configHome, workDir, out, err);
-    if (pid < 0) return result;
-    result.exitStatus = waitFor(pid, Clock::now() + timeout);
-    result.out = ReadFileBytes(out);
-    result.err = ReadFileBytes(err);
-    return result;
+    return runToEnd(cliArgv(args), configHome, workDir, timeout);
+}
+
+CliResult RunCliAsNobody(const std::vector<std::string>& args, const std::string& configHome,
+                         const std::string& workDir, std::chrono::milliseconds timeout) {
+    const std::vector<std::string> setpriv{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                           "--clear-groups"};
+    return runToEnd(cliArgv(args, setpriv), configHome, workDir, timeout);
+}
+
+pid_t StartCli(const std::vector<std::string>& args, const std::string& configHome,
+               const std::string& workDir) {
+    return spawn(cliArgv(args), configHome, workDir, "/dev/null", "/dev/null");
 }
 
 CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::string& configHome,

@@ -28,6 +28,15 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& config
 CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::string& configHome,
                            const std::string& workDir, std::chrono::milliseconds timeout = 30s);
 
+// As RunCli, run as the ordinary user nobody (by setpriv); this process must be root.
+CliResult RunCliAsNobody(const std::vector<std::string>& args, const std::string& configHome,
+                         const std::string& workDir, std::chrono::milliseconds timeout = 30s);
+
+// ventrix-cli started with args in workDir and left running: its process id,
+// or -1. Its output is not kept.
+pid_t StartCli(const std::vector<std::string>& args, const std::string& configHome,
+               const std::string& workDir);
+
 // Makes the folder configHome/ventrix/ports and entry name linking to target.
 bool MapPort(const std::string& configHome, const std::string& name, const std::string& target);
 

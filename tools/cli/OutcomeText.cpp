@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/serial/PortError.h"
+#include "platform/serial/PortLockFile.h"
 #include "platform/serial/PortMap.h"
 
 namespace {
@@ -48,8 +50,8 @@ OutcomeText portNotOpened(const DownloadReport& report, const std::string& portN
     std::string device = ResolvePortName(portName).value_or("");
     std::string where = portName;
     if (!device.empty() && device != portName) where += " (" + device + ")";
-    OutcomeText text{"no file written: " + where + " did not open: " + PortErrorText(error), {}};
-    if (const char* hint = PortErrorHint(error)) text.hint = hint;
+    OutcomeText why = DescribePortError(error, device);
+    OutcomeText text{"no file written: " + where + " did not open: " + why.line, why.hint};
     if (error == PortError::Missing && !portName.starts_with("/")) {
         text.hint += " (port map folder: " + PortMapDirectory() + ")";
     }
@@ -97,6 +99,21 @@ OutcomeText DescribeDownload(const DownloadReport& report, const std::string& po
                                     report.received.size(), "the log", outputDirectory);
     }
     return {"no file written", {}};
+}
+
+OutcomeText DescribePortError(PortError error, const std::string& device) {
+    const char* hint = PortErrorHint(error);
+    OutcomeText text{PortErrorText(error), hint != nullptr ? hint : ""};
+    if (error != PortError::Busy && error != PortError::HeldByLockFile) return text;
+    std::optional<LockHolder> holder = FindLockHolder(device);
+    if (!holder) return text;
+    if (holder->pid == 0) {
+        return {"the port has a lock file that names no process: " + holder->lockFile,
+                "if no program uses the port, remove " + holder->lockFile};
+    }
+    text.line = "the port is in use by another program: process " + std::to_string(holder->pid) +
+                " keeps the lock file " + holder->lockFile;
+    return text;
 }
 
 std::string EscapedText(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "job/Download.h"
+#include "platform/serial/PortError.h"
 
 struct OutcomeText {
     std::string line;  // one line, without its line feed
@@ -20,6 +21,10 @@ OutcomeText DescribeDownload(const DownloadReport& report, const std::string& po
 // conversion of saved bytes): source names the byteCount bytes.
 OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
                              const std::string& source, const std::string& outputDirectory);
+
+// Why the port at device did not open, and what to do about it. For a port in
+// use, the process that keeps its lock file is named, where one does.
+OutcomeText DescribePortError(PortError error, const std::string& device);
 
 // text with control characters, quotes, backslashes and non-ASCII bytes written
 // as C escapes, so that a header taken from the line shows what it holds.
