@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "Golden.h"
