@@ -12,6 +12,8 @@ DownloadOutcome outcomeWithoutFile(HandshakeResult handshake) {
             return DownloadOutcome::NoPosition;
         case HandshakeResult::Rejected:
             return DownloadOutcome::HandshakeRejected;
+        case HandshakeResult::Stopped:
+            return DownloadOutcome::Stopped;
         case HandshakeResult::NoReply:
             break;
     }
@@ -47,14 +49,22 @@ DownloadReport RunDownload(const char* portName, ProgressSink& progress,
     // Only the first storedCount bytes are ever defined; the buffer is not cleared.
     char buffer[kReceiveBufferSize];
     std::size_t storedCount = 0;
-    HandshakeResult handshake = RunHandshake(port, buffer, storedCount);
+    LineWatch watch{options.stop, {}, false};
+    HandshakeResult handshake = RunHandshake(port, buffer, storedCount, watch);
     if (handshake == HandshakeResult::Accepted) {
-        report.transferReads = RunTransfer(port, buffer, storedCount, progress, options.untilEnd);
+        report.transferReads =
+            RunTransfer(port, buffer, storedCount, progress, options.untilEnd, watch);
     }
     CloseHandle(port);
 
     // Copied before decoding: the decoder writes a zero byte into the buffer.
     report.received.assign(buffer, buffer + storedCount);
+    report.lineGone = watch.lineGone;
+    report.endLineArrived = HoldsEndLine(buffer, storedCount);
+    if (watch.stopped) {
+        report.outcome = DownloadOutcome::Stopped;
+        return report;
+    }
     FlightLog log = DecodeFlightLog(buffer, storedCount);
     report.pointCount = log.pointCount;
     if (log.pointCount < 1) {
@@ -63,7 +73,8 @@ DownloadReport RunDownload(const char* portName, ProgressSink& progress,
     }
     const char* directory =
         options.outputDirectory.empty() ? nullptr : options.outputDirectory.c_str();
-    report.kml = WriteKmlTrackTo(log, directory);
+    report.kml = WriteKmlTrackTo(
+        log, directory, report.endLineArrived ? KmlReplace::Overwrite : options.replaceIncomplete);
     report.outcome = report.kml.status == KmlWriteStatus::Written ? DownloadOutcome::FileWritten
                                                                   : DownloadOutcome::FileNotWritten;
     return report;
