@@ -115,6 +115,37 @@ CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::stri
     return result;
 }
 
+CliProcess::CliProcess(const std::vector<std::string>& args, const std::string& configHome,
+                       const std::string& workDir)
+    : pid_(spawn(cliArgv(args), configHome, workDir, streams_.path() + "/out",
+                 streams_.path() + "/err")) {}
+
+CliProcess::~CliProcess() {
+    if (pid_ > 0) finish(0ms);
+}
+
+bool CliProcess::waitForError(const std::string& text, std::chrono::milliseconds timeout) const {
+    for (auto deadline = Clock::now() + timeout; Clock::now() < deadline;) {
+        if (ReadFile(streams_.path() + "/err").find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+CliResult CliProcess::finish(std::chrono::milliseconds timeout) {
+    CliResult result;
+    if (pid_ < 0) return result;
+    result.exitStatus = waitFor(pid_, Clock::now() + timeout);
+    pid_ = -1;
+    result.out = ReadFile(streams_.path() + "/out");
+    result.err = ReadFile(streams_.path() + "/err");
+    return result;
+}
+
+void LoggerRun::signal(int number) const {
+    if (pid_ > 0) kill(pid_, number);
+}
+
 LoggerRun::~LoggerRun() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);

@@ -27,6 +27,26 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& config
 CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::string& configHome,
                            const std::string& workDir, std::chrono::milliseconds timeout = 30s);
 
+// ventrix-cli started in the background, for a test that acts while it runs.
+class CliProcess {
+  public:
+    CliProcess(const std::vector<std::string>& args, const std::string& configHome,
+               const std::string& workDir);
+    ~CliProcess();
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // True once standard error holds text, false when it did not within timeout.
+    bool waitForError(const std::string& text, std::chrono::milliseconds timeout) const;
+    // Waits for the end (SIGKILL after timeout) and returns what it printed.
+    CliResult finish(std::chrono::milliseconds timeout);
+
+  private:
+    TempDir streams_;
+    pid_t pid_ = -1;
+};
+
 // ventrix-logger serving on port until the object goes.
 class LoggerRun {
   public:
@@ -40,6 +60,8 @@ class LoggerRun {
     // The pseudo-terminal the entry points at.
     std::string device() const { return device_; }
     std::string errors() const;
+    // Sends signal to the logger (SIGKILL: as a crash would end it).
+    void signal(int number) const;
 
   private:
     std::string configHome_;

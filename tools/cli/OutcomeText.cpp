@@ -44,9 +44,9 @@ OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirec
                     "it holds a control character or one of < > : \" / \\ | ? *, or is . or ..",
                     {}};
         case KmlWriteStatus::CreateFailed:
-            return {"no file written: could not create " + path, reason, {}};
+            return {"no file written: could not create " + path + ": " + reason, {}, {}};
         case KmlWriteStatus::WriteFailed:
-            return {"no file written: could not write " + path, reason, {}};
+            return {"no file written: could not write " + path + ": " + reason, {}, {}};
         case KmlWriteStatus::Written:
             break;
     }
