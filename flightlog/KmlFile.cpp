@@ -21,8 +21,8 @@ namespace {
 constexpr std::string_view kExtension = ".kml";
 constexpr std::string_view kReservedCharacters = "<>:\"/\\|?*";
 
-// A stem that Windows accepts as a file name in a directory: no
-// control characters, none of its reserved characters, not "." or "..".
+// A stem that Windows accepts as a file name in a folder: no control
+// characters, none of its reserved characters, not "." or "..".
 bool isPlainFileName(std::string_view stem) {
     if (stem == "." || stem == "..") return false;
     for (char c : stem) {

@@ -1,8 +1,8 @@
 // One download from the position logger: open the port, PING until it answers
 // PONG, GETLOG, 101 reads, close, decode, write the KML file.
 //
-// RunDownload is that road from a port name to the file, reporting progress to
-// a sink and returning what happened; DownloadWorker is the thread procedure
+// RunDownload does all of that for a port name, reporting progress to a sink
+// and returning what happened; DownloadWorker is the thread procedure
 // the main dialog starts, which takes the port name from the window, reports
 // progress to it and enables Download again at its end.
 #pragma once
@@ -66,7 +66,26 @@ struct DownloadReport {
     KmlWriteResult kml;  // when decoding found a position
 };
 
-// Steps 3 to 9 of the job for portName.
+// What became of stored bytes once decoded: the positions they hold and, when
+// there was at least one, the KML file written or not.
+struct SavedLog {
+    DownloadOutcome outcome = DownloadOutcome::NoPosition;  // or FileNotWritten, FileWritten
+    int pointCount = 0;
+    bool endLineArrived = false;  // the bytes hold the log's end line
+    KmlWriteResult kml;           // when pointCount > 0
+};
+
+// Decodes the storedCount bytes of buffer (the decoder writes into it) and,
+// when they hold a position, writes the KML file into outputDirectory (empty:
+// the current directory). A download ends with this on its receive buffer, and
+// "ventrix-cli convert" runs it on bytes saved from one. replaceIncomplete
+// says how an existing file is replaced when the bytes lack the end line.
+SavedLog SaveFlightLog(char* buffer, std::size_t storedCount, const std::string& outputDirectory,
+                       KmlReplace replaceIncomplete = KmlReplace::Overwrite);
+
+// The whole download from portName: open and set up the port, PING until the
+// logger answers PONG, GETLOG and the transfer reads, close the port, then
+// decode the stored bytes and write the KML file.
 DownloadReport RunDownload(const char* portName, ProgressSink& progress,
                            const DownloadOptions& options = {});
 

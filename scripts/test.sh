@@ -31,7 +31,7 @@ ctest --test-dir build-tsan --output-on-failure -j "$jobs" -LE no-tsan
 # 3. AddressSanitizer and UndefinedBehaviorSanitizer on everything.
 scripts/setup.sh build-asan -DVENTRIX_SANITIZE=address,undefined -DVENTRIX_BENCH=OFF \
     -DVENTRIX_WERROR=ON
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-asan
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # 4. The normal build.
 scripts/setup.sh build -DVENTRIX_WERROR=ON

@@ -28,7 +28,7 @@ void PrintTo(const ConvertCase& row, std::ostream* out) { *out << row.name; }
 
 std::function<std::string(const std::string&)> saved(std::string bytes) {
     return [bytes](const std::string& folder) {
-        WriteFile(folder + "/capture.raw", bytes);
+        WriteFileBytes(folder + "/capture.raw", bytes);
         return std::string("capture.raw");
     };
 }
@@ -104,13 +104,13 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ConvertTest, ::testing::ValuesIn(std::vector<Co
 
 TEST(ConvertBackupTest, AnIncompleteLogKeepsTheFileItReplaces) {
     TempDir work;
-    WriteFile(work.path() + "/capture.raw", withoutEndLine(FullLog()));
-    WriteFile(work.path() + "/" + kFullLogKml, "previous");
+    WriteFileBytes(work.path() + "/capture.raw", withoutEndLine(FullLog()));
+    WriteFileBytes(work.path() + "/" + kFullLogKml, "previous");
     CliResult result = RunCli({"convert", "capture.raw"}, work.path(), work.path());
     EXPECT_EQ(result.exitStatus, 3) << result.err;
     EXPECT_EQ(result.err, "kept the previous 1435150608.kml as 1435150608.kml~\n");
-    EXPECT_EQ(ReadFile(work.path() + "/1435150608.kml~"), "previous");
-    EXPECT_NE(ReadFile(work.path() + "/" + kFullLogKml).find("<name>Launch</name>"),
+    EXPECT_EQ(ReadFileBytes(work.path() + "/1435150608.kml~"), "previous");
+    EXPECT_NE(ReadFileBytes(work.path() + "/" + kFullLogKml).find("<name>Launch</name>"),
               std::string::npos);
 }
 

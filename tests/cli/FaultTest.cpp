@@ -85,7 +85,7 @@ Entries entriesOf(const std::string& folder) {
     Entries entries;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        entries[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path().string());
+        entries[name] = entry.is_directory() ? "<folder>" : ReadFileBytes(entry.path().string());
     }
     return entries;
 }
@@ -117,17 +117,17 @@ class FaultTest : public ::testing::TestWithParam<FaultCase> {
         std::filesystem::create_directory(folder);
         if (mount("none", folder.c_str(), "tmpfs", 0, "size=64k") != 0) return false;
         mounted_ = folder;
-        WriteFile(folder + "/" + kFullLogKml, kPrevious);
+        WriteFileBytes(folder + "/" + kFullLogKml, kPrevious);
         if (readOnly)
             return mount("none", folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "") == 0;
         // Filled up to the last block: the KML file then finds no space.
-        WriteFile(folder + "/filler", std::string(80 * 1024, 'f'));
+        WriteFileBytes(folder + "/filler", std::string(80 * 1024, 'f'));
         return true;
     }
 
     TempDir config_;
     TempDir work_;
-    LoggerRun logger_{config_.path()};
+    LoggerProcess logger_{config_.path()};
     std::string mounted_;
 };
 
@@ -135,7 +135,7 @@ TEST_P(FaultTest, EndsAsTheRowSays) {
     const FaultCase& c = GetParam();
     std::vector<std::string> loggerArgs = c.loggerArgs;
     if (!c.log.empty()) {
-        ASSERT_TRUE(WriteFile(config_.path() + "/served.log", c.log));
+        ASSERT_TRUE(WriteFileBytes(config_.path() + "/served.log", c.log));
         loggerArgs.insert(loggerArgs.end(), {"--log", config_.path() + "/served.log"});
     }
     ASSERT_TRUE(logger_.start(loggerArgs)) << logger_.errors();
@@ -150,7 +150,7 @@ TEST_P(FaultTest, EndsAsTheRowSays) {
         }
         args.insert(args.end(), {"--output-dir", "out"});
     } else {
-        WriteFile(kmlFolder + "/" + kFullLogKml, kPrevious);
+        WriteFileBytes(kmlFolder + "/" + kFullLogKml, kPrevious);
     }
 
     const Entries folderBefore = entriesOf(kmlFolder);
@@ -161,7 +161,7 @@ TEST_P(FaultTest, EndsAsTheRowSays) {
         ASSERT_TRUE(cli.waitForError(awaited, 20s));
         // Well inside the 0.87 s that the 10000 bytes take at line speed.
         std::this_thread::sleep_for(300ms);
-        if (c.act == Act::KillLogger) logger_.signal(SIGKILL);
+        if (c.act == Act::KillLogger) logger_.stop(SIGKILL);
         if (c.act == Act::Interrupt || c.act == Act::InterruptWhileWaking) kill(cli.pid(), SIGINT);
         if (c.act == Act::Terminate) kill(cli.pid(), SIGTERM);
     }

@@ -78,8 +78,8 @@ TEST(ProgressDisplayTest, NarrowTerminalAndAResize) {
     DownloadReport report = completeReport(25, 2496);
     display.Finish(report);
     const std::string golden =
-        kOpened + "\rwaiting for the logger's answ\x1b[K" + "\rwaiting for the log\x1b[K" + "\r\x1b[K" +
-        "COM1: the logger answered PONG; receiving the log (until its end line)\n" +
+        kOpened + "\rwaiting for the logger's answ\x1b[K" + "\rwaiting for the log\x1b[K" +
+        "\r\x1b[K" + "COM1: the logger answered PONG; receiving the log (until its end line)\n" +
         "\r[.........]   0/100\x1b[K" + "\r[###......]  40/100\x1b[K" + "\r 40/100\x1b[K" +
         "\r[#####.........]  40/100\x1b[K" + "\r[##############] done\x1b[K\n" +
         "COM1: transfer done: 2496 bytes in 25 reads; port closed\n";

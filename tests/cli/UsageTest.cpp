@@ -118,10 +118,4 @@ TEST(OutputErrorTest, AFullStandardOutputIsAnError) {
     }
 }
 
-TEST(LoggerVersionTest, IsTheProductVersion) {
-    ShellRun run = runShell(std::string(VENTRIX_LOGGER) + " --version");
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.output, "ventrix-logger 1.0.0.1\n");
-}
-
 }  // namespace

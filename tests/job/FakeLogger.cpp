@@ -6,14 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "job/Protocol.h"
-
-namespace {
-
-const std::string kPing(kPingCommand, kCommandLength);
-const std::string kGetLog(kGetLogCommand, kCommandLength);
-
-}  // namespace
+#include "tests/support/WireProtocol.h"
 
 FakeLogger::FakeLogger(PseudoTerminal& pty, LoggerScript script)
     : pty_(pty), script_(std::move(script)) {
@@ -71,11 +64,11 @@ void FakeLogger::run() {
 
 bool FakeLogger::answer(std::string& input) {
     for (;;) {
-        std::size_t ping = input.find(kPing);
-        std::size_t getLog = input.find(kGetLog);
+        std::size_t ping = input.find(wire::kPing);
+        std::size_t getLog = input.find(wire::kGetLog);
         if (ping == std::string::npos && getLog == std::string::npos) return true;
         bool isPing = ping < getLog;
-        input.erase(0, (isPing ? ping : getLog) + kCommandLength);
+        input.erase(0, (isPing ? ping + wire::kPing.size() : getLog + wire::kGetLog.size()));
         if (isPing) {
             record("PING");
             if (script_.hangUpOnPing) {
@@ -83,7 +76,7 @@ bool FakeLogger::answer(std::string& input) {
                 return false;
             }
             if (pings_ < script_.replies.size()) {
-                const PingReply& reply = script_.replies[pings_];
+                const ScriptedReply& reply = script_.replies[pings_];
                 pty_.send(reply.bytes);
                 if (!reply.afterPause.empty()) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));

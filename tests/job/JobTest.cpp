@@ -1,21 +1,22 @@
-// RunDownload, steps 3 to 9, against a small logger on a pseudo-terminal.
+// RunDownload, from opening the port to writing the file, against a small
+// logger on a pseudo-terminal.
 // Logs that the transfer accepts are padded to exactly the 10000-byte buffer,
 // so that the first 100 reads return at once and only the last one waits.
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <time.h>
 
 #include <ostream>
 
-#include "job/Protocol.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "tests/job/JobTestSupport.h"
+#include "tests/support/ProcessCpu.h"
+#include "tests/support/WireProtocol.h"
 
 namespace {
 
 const std::string kLog = SampleLog(40);
-const std::string kFullLog = PaddedLog(kLog, kReceiveBufferSize);
+const std::string kFullLog = PaddedLog(kLog, wire::kReceiveBufferSize);
 // Small enough to come back as one reply to PING.
 const std::string kShortLog = SampleLog(3);
 
@@ -27,7 +28,7 @@ std::vector<std::string> pings(int n, bool thenGetLog) {
 
 struct HandshakeCase {
     const char* name;
-    std::vector<PingReply> replies;
+    std::vector<ScriptedReply> replies;
     int pings;
     bool accepted;
     DownloadOutcome outcome;
@@ -37,8 +38,8 @@ struct HandshakeCase {
 // Rows print by name.
 void PrintTo(const HandshakeCase& row, std::ostream* out) { *out << row.name; }
 
-const std::vector<PingReply> kFiveOf(const PingReply& reply) {
-    return std::vector<PingReply>(kHandshakeAttempts, reply);
+const std::vector<ScriptedReply> kFiveOf(const ScriptedReply& reply) {
+    return std::vector<ScriptedReply>(wire::kHandshakeAttempts, reply);
 }
 
 const HandshakeCase kHandshakeCases[] = {
@@ -100,7 +101,7 @@ TEST_P(HandshakeTest, SendsPingUntilAcceptedOrFiveRejections) {
     EXPECT_EQ(logger->lineBytes(), commandBytes(commands)) << "nothing else goes on the line";
     EXPECT_EQ(report.outcome, c.outcome);
     if (c.accepted) {
-        EXPECT_EQ(report.transferReads, kTransferReads);
+        EXPECT_EQ(report.transferReads, wire::kTransferReads);
         EXPECT_EQ(progress.positions, ProgressUpTo(100));
         EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kFullLog);
     } else {
@@ -118,19 +119,13 @@ TEST_P(HandshakeTest, SendsPingUntilAcceptedOrFiveRejections) {
 INSTANTIATE_TEST_SUITE_P(Replies, HandshakeTest, ::testing::ValuesIn(kHandshakeCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-double processCpuSeconds() {
-    timespec cpu{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    return static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
-}
-
 TEST_F(JobTest, PortGoneInTheHandshakeEndsAtOnceWithoutSpinning) {
     LoggerScript script;
     script.hangUpOnPing = true;
     startLogger(script);
-    double cpuBefore = processCpuSeconds();
+    double cpuBefore = ProcessCpuSeconds();
     DownloadReport report = download();
-    double cpu = processCpuSeconds() - cpuBefore;
+    double cpu = ProcessCpuSeconds() - cpuBefore;
 
     EXPECT_EQ(report.outcome, DownloadOutcome::NoReply);
     EXPECT_EQ(logger->commands(), pings(1, false));
@@ -151,7 +146,7 @@ TEST_F(JobTest, WholeDownloadWritesTheKmlOfTheDecodedLog) {
     FlightLog direct = DecodeFlightLog(bytes.data(), bytes.size());
     TempDir elsewhere;
     ASSERT_EQ(WriteKmlTrackTo(direct, elsewhere.path().c_str()).status, KmlWriteStatus::Written);
-    EXPECT_EQ(written("1435150608.kml"), FileContents(elsewhere.path() + "/1435150608.kml"));
+    EXPECT_EQ(written("1435150608.kml"), ReadFileBytes(elsewhere.path() + "/1435150608.kml"));
     EXPECT_EQ(written("1435150608.kml"), FormatKmlTrack(direct));
 }
 
@@ -159,9 +154,9 @@ TEST_F(JobTest, BytesBeyondTheBufferAreReadAndDropped) {
     startLogger({{{"PONG\n"}}, kFullLog + std::string(450, 'X')});
     DownloadReport report = download();
     EXPECT_EQ(report.outcome, DownloadOutcome::FileWritten);
-    EXPECT_EQ(report.transferReads, kTransferReads);
+    EXPECT_EQ(report.transferReads, wire::kTransferReads);
     EXPECT_EQ(progress.positions, ProgressUpTo(100));
-    ASSERT_EQ(report.received.size(), kReceiveBufferSize);
+    ASSERT_EQ(report.received.size(), wire::kReceiveBufferSize);
     EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kFullLog);
 }
 
@@ -170,7 +165,7 @@ TEST_F(JobTest, LineGoingAwayMidTransferStillMakesTheReadsAndKeepsTheLog) {
     script.hangUpAfterLog = true;
     startLogger(script);
     DownloadReport report = download();
-    EXPECT_EQ(report.transferReads, kTransferReads);
+    EXPECT_EQ(report.transferReads, wire::kTransferReads);
     EXPECT_EQ(progress.positions, ProgressUpTo(100));
     EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kLog);
     EXPECT_EQ(report.outcome, DownloadOutcome::FileWritten);
@@ -181,14 +176,14 @@ TEST_F(JobTest, UntilEndStopsOnceTheEndLineIsIn) {
     startLogger({{{"PONG\n"}}, kLog});
     DownloadReport report = download(true);
     ASSERT_GT(report.transferReads, 0);
-    EXPECT_LT(report.transferReads, kTransferReads);
+    EXPECT_LT(report.transferReads, wire::kTransferReads);
     EXPECT_EQ(progress.positions, ProgressUpTo(report.transferReads - 1));
     EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kLog);
     EXPECT_EQ(report.outcome, DownloadOutcome::FileWritten);
 }
 
 TEST_F(JobTest, LogWithoutPositionsWritesNoFile) {
-    startLogger({{{"PONG\n"}}, PaddedLog("<\n1435150608\n>END\r\n", kReceiveBufferSize)});
+    startLogger({{{"PONG\n"}}, PaddedLog("<\n1435150608\n>END\r\n", wire::kReceiveBufferSize)});
     DownloadReport report = download();
     EXPECT_EQ(report.outcome, DownloadOutcome::NoPosition);
     EXPECT_EQ(report.pointCount, 0);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/tools/LoggerProcess.h"
+#include "tests/tools/Line.h"
 
 namespace {
 
@@ -19,6 +19,17 @@ class CommandLineTest : public ::testing::Test {
     TempDir home;
     LoggerProcess logger{home.path()};
 };
+
+TEST_F(CommandLineTest, VersionAndShortHelp) {
+    LoggerProcess version(home.path());
+    EXPECT_FALSE(version.start({"--version"}));
+    EXPECT_EQ(version.waitExit(3s), 0);
+    EXPECT_EQ(version.output(), "ventrix-logger 1.0.0.1\n");
+    LoggerProcess help(home.path());
+    EXPECT_FALSE(help.start({"-h"}));
+    EXPECT_EQ(help.waitExit(3s), 0);
+    EXPECT_TRUE(help.output().starts_with("Usage: ventrix-logger")) << help.output();
+}
 
 TEST_F(CommandLineTest, RefusesBadUsageWithStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
@@ -33,7 +44,7 @@ TEST_F(CommandLineTest, RefusesBadUsageWithStatusTwo) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
         LoggerProcess bad(home.path());
         EXPECT_FALSE(bad.start(args));
-        EXPECT_EQ(bad.waitExit(3s), -1) << "already reaped by start";
+        EXPECT_EQ(bad.waitExit(3s), 2);
         EXPECT_NE(bad.errors().find("ventrix-logger:"), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(ports() + "/COM1"));
@@ -41,6 +52,7 @@ TEST_F(CommandLineTest, RefusesBadUsageWithStatusTwo) {
 
 TEST_F(CommandLineTest, HelpPrintsUsage) {
     EXPECT_FALSE(logger.start({"--help"}));
+    EXPECT_EQ(logger.waitExit(3s), 0);
     EXPECT_NE(logger.output().find("Usage: ventrix-logger"), std::string::npos);
 }
 

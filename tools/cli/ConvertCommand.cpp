@@ -2,17 +2,14 @@
 
 #include <cstring>
 
-#include "flightlog/FlightLog.h"
 #include "flightlog/PointCheck.h"
 #include "job/Download.h"
+#include "job/Protocol.h"
 #include "tools/cli/DownloadCommand.h"
 #include "tools/cli/OutcomeText.h"
 #include "tools/cli/RawCapture.h"
 
 namespace {
-
-// What a download stores at most: the job's receive buffer.
-constexpr std::size_t kReceiveBufferSize = 10000;
 
 const char* kindName(FileKind kind) {
     switch (kind) {
@@ -51,30 +48,20 @@ int RunConvertCommand(const CliOptions& options, std::FILE* out, std::FILE* err)
                               std::to_string(kReceiveBufferSize));
     }
 
-    DownloadReport report;
-    report.received = capture.bytes;
     std::vector<char> buffer = capture.bytes;  // the decoder writes into its buffer
-    report.endLineArrived = HoldsEndLine(buffer.data(), buffer.size());
-    FlightLog log = DecodeFlightLog(buffer.data(), buffer.size());
-    report.pointCount = log.pointCount;
-    report.outcome = DownloadOutcome::NoPosition;
-    if (log.pointCount > 0) {
-        const char* directory =
-            options.outputDirectory.empty() ? nullptr : options.outputDirectory.c_str();
-        report.kml = WriteKmlTrackTo(
-            log, directory, report.endLineArrived ? KmlReplace::Overwrite : KmlReplace::KeepBackup);
-        report.outcome = report.kml.status == KmlWriteStatus::Written
-                             ? DownloadOutcome::FileWritten
-                             : DownloadOutcome::FileNotWritten;
+    SavedLog saved = SaveFlightLog(buffer.data(), buffer.size(), options.outputDirectory,
+                                   KmlReplace::KeepBackup);
+    if (saved.pointCount > 0) {
         std::vector<std::size_t> lines =
-            UnreadablePointLines(report.received.data(), report.received.size());
+            UnreadablePointLines(capture.bytes.data(), capture.bytes.size());
         if (!lines.empty()) PrintWarning(err, PointLinesWarning(lines));
     }
-    const std::string backup = BackupText(report, options.outputDirectory);
+    const std::string backup = BackupText(saved.kml, options.outputDirectory);
     if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
-    OutcomeText text = DescribeDecoding(report, options.file, options.outputDirectory);
-    const bool written = report.outcome == DownloadOutcome::FileWritten;
+    OutcomeText text =
+        DescribeDecoding(saved, capture.bytes.size(), options.file, options.outputDirectory);
+    const bool written = saved.outcome == DownloadOutcome::FileWritten;
     PrintOutcome(text, written, out, err);
     if (!written) return kExitNoFile;
-    return report.endLineArrived ? kExitWritten : kExitIncomplete;
+    return saved.endLineArrived ? kExitWritten : kExitIncomplete;
 }

@@ -158,7 +158,7 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
 
     const bool rawSaved = saveRaw(options, report, err);
     warnOfPointLines(report, err);
-    const std::string backup = BackupText(report, options.outputDirectory);
+    const std::string backup = BackupText(report.kml, options.outputDirectory);
     if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
     OutcomeText text = DescribeDownload(report, options.port, options.outputDirectory);
     PrintOutcome(text, report.outcome == DownloadOutcome::FileWritten, out, err);

@@ -1,4 +1,4 @@
-// "ventrix-cli download PORT": the job's steps 3 to 9 on PORT, with progress
+// "ventrix-cli download PORT": the whole download from PORT, with progress
 // on standard error and one line at the end that says what happened.
 #pragma once
 

@@ -88,28 +88,31 @@ OutcomeText noPosition(const DownloadReport& report) {
             {}};
 }
 
+SavedLog savedOf(const DownloadReport& report) {
+    return {report.outcome, report.pointCount, report.endLineArrived, report.kml};
+}
+
 }  // namespace
 
-OutcomeText DescribeDecoding(const DownloadReport& report, const std::string& source,
-                             const std::string& outputDirectory) {
-    switch (report.outcome) {
+OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
+                             const std::string& source, const std::string& outputDirectory) {
+    switch (saved.outcome) {
         case DownloadOutcome::FileWritten: {
-            std::string line = "wrote " + kmlPath(outputDirectory, report.kml.fileName) + " (" +
-                               pointsText(report.pointCount) + ")";
-            if (!report.endLineArrived) line += " from an incomplete log: it has no end line";
+            std::string line = "wrote " + kmlPath(outputDirectory, saved.kml.fileName) + " (" +
+                               pointsText(saved.pointCount) + ")";
+            if (!saved.endLineArrived) line += " from an incomplete log: it has no end line";
             return {line, {}, {}};
         }
         case DownloadOutcome::FileNotWritten: {
-            OutcomeText text = notWritten(report.kml, outputDirectory);
-            text.line += " (" + pointsText(report.pointCount) + " decoded)";
+            OutcomeText text = notWritten(saved.kml, outputDirectory);
+            text.line += " (" + pointsText(saved.pointCount) + " decoded)";
             return text;
         }
         case DownloadOutcome::NoPosition:
         default:
-            if (report.received.empty())
-                return {"no file written: " + source + " is empty", {}, {}};
+            if (byteCount == 0) return {"no file written: " + source + " is empty", {}, {}};
             return {"no file written: " + source + " holds no position",
-                    bytesText(report.received.size()) + ", but no point line after a header line",
+                    bytesText(byteCount) + ", but no point line after a header line",
                     {}};
     }
 }
@@ -141,7 +144,8 @@ OutcomeText DescribeDownload(const DownloadReport& report, const std::string& po
         case DownloadOutcome::NoPosition:
             return noPosition(report);
         case DownloadOutcome::FileWritten: {
-            OutcomeText text = DescribeDecoding(report, "the log", outputDirectory);
+            OutcomeText text = DescribeDecoding(savedOf(report), report.received.size(), "the log",
+                                                outputDirectory);
             if (!report.endLineArrived) {
                 text.line.resize(text.line.find(" from an incomplete log: "));
                 text.line += " from an incomplete log: " + IncompleteLogReason(report);
@@ -149,7 +153,8 @@ OutcomeText DescribeDownload(const DownloadReport& report, const std::string& po
             return text;
         }
         case DownloadOutcome::FileNotWritten:
-            return DescribeDecoding(report, "the log", outputDirectory);
+            return DescribeDecoding(savedOf(report), report.received.size(), "the log",
+                                    outputDirectory);
     }
     return {"no file written", {}, {}};
 }
@@ -185,9 +190,9 @@ std::string PointLinesWarning(const std::vector<std::size_t>& lines) {
     return text + "); the file holds them as decoded";
 }
 
-std::string BackupText(const DownloadReport& report, const std::string& outputDirectory) {
-    if (!report.kml.backupKept) return {};
-    const std::string path = kmlPath(outputDirectory, report.kml.fileName);
+std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory) {
+    if (!kml.backupKept) return {};
+    const std::string path = kmlPath(outputDirectory, kml.fileName);
     return "kept the previous " + path + " as " + path + "~";
 }
 

@@ -19,10 +19,10 @@ struct OutcomeText {
 OutcomeText DescribeDownload(const DownloadReport& report, const std::string& portName,
                              const std::string& outputDirectory);
 
-// For the decoding and writing steps alone (conversion of a saved log): the
-// outcome is NoPosition, FileNotWritten or FileWritten; source names the bytes.
-OutcomeText DescribeDecoding(const DownloadReport& report, const std::string& source,
-                             const std::string& outputDirectory);
+// For stored bytes decoded and written (a download's last step, or a
+// conversion of saved bytes): source names the byteCount bytes.
+OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
+                             const std::string& source, const std::string& outputDirectory);
 
 // Prints text: on out when a file was written, else as an error on err; its
 // detail and hint follow on err.
@@ -36,7 +36,7 @@ void PrintWarning(std::FILE* err, const std::string& line);
 std::string PointLinesWarning(const std::vector<std::size_t>& lines);
 
 // "kept the previous NAME as NAME~" once a backup was made, else empty.
-std::string BackupText(const DownloadReport& report, const std::string& outputDirectory);
+std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory);
 
 // text with control characters (C0, DEL and C1), invalid UTF-8, quotes and
 // backslashes written as C escapes, so that a name taken from the line shows

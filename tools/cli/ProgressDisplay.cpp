@@ -1,13 +1,14 @@
 #include "tools/cli/ProgressDisplay.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+
+#include "job/Protocol.h"
 
 namespace {
 
-constexpr int kLastRead = 100;
-constexpr int kTransferReadCount = kLastRead + 1;
-constexpr int kReceiveBufferBytes = 10000;
+constexpr int kLastRead = kTransferReads - 1;
 constexpr int kBarWidth = 40;
 // "[", "] ", "100/100" around the bar, and the last column left free so that
 // the terminal never wraps the line.
@@ -19,6 +20,10 @@ std::string plural(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+std::string allReads() { return std::to_string(kTransferReads) + " reads, about two minutes"; }
+
+static_assert(kParity == NOPARITY && kStopBits == ONESTOPBIT, "the line is shown as 8N1");
+
 }  // namespace
 
 std::string IncompleteLogReason(const DownloadReport& report) {
@@ -28,11 +33,11 @@ std::string IncompleteLogReason(const DownloadReport& report) {
                plural(static_cast<std::size_t>(report.lineGone->readsBefore), "read", "reads") +
                " and " + plural(report.lineGone->bytesBefore, "byte", "bytes");
     }
-    if (report.received.size() >= static_cast<std::size_t>(kReceiveBufferBytes)) {
-        return "the log filled the " + std::to_string(kReceiveBufferBytes) +
+    if (report.received.size() >= kReceiveBufferSize) {
+        return "the log filled the " + std::to_string(kReceiveBufferSize) +
                "-byte buffer before its end line";
     }
-    return "the " + std::to_string(kTransferReadCount) + " reads ran out before its end line";
+    return "the " + std::to_string(kTransferReads) + " reads ran out before its end line";
 }
 
 ProgressDisplay::ProgressDisplay(std::FILE* out, bool drawBar, std::string portLabel, bool untilEnd,
@@ -48,8 +53,9 @@ void ProgressDisplay::SetPos(int nPos) {
     switch (phase_) {
         case Phase::Opening:
             phase_ = Phase::Handshake;
-            std::fprintf(out_, "%s: opened at 115200 bit/s, 8N1; waking the logger (PING)\n",
-                         portLabel_.c_str());
+            std::fprintf(out_, "%s: opened at %lu bit/s, %uN1; waking the logger (PING)\n",
+                         portLabel_.c_str(), static_cast<unsigned long>(kBaudRate),
+                         static_cast<unsigned>(kByteSize));
             if (drawBar_) drawWaiting();
             std::fflush(out_);
             return;
@@ -57,8 +63,7 @@ void ProgressDisplay::SetPos(int nPos) {
             phase_ = Phase::Transfer;
             if (drawBar_) std::fprintf(out_, "\r%s", kEraseToLineEnd);
             std::fprintf(out_, "%s: the logger answered PONG; receiving the log (%s)\n",
-                         portLabel_.c_str(),
-                         untilEnd_ ? "until its end line" : "101 reads, about two minutes");
+                         portLabel_.c_str(), untilEnd_ ? "until its end line" : allReads().c_str());
             break;
         case Phase::Transfer:
             break;

@@ -23,6 +23,8 @@
 #include "tools/logger/SampleFlight.h"
 #include "ventrix/Version.h"
 
+using namespace ventrix::logger;
+
 namespace {
 
 constexpr int kExitClean = 0;
