@@ -71,8 +71,8 @@ struct DownloadReport {
 struct SavedLog {
     DownloadOutcome outcome = DownloadOutcome::NoPosition;  // or FileNotWritten, FileWritten
     int pointCount = 0;
-    bool endLineArrived = false;  // the bytes hold the log's end line
     KmlWriteResult kml;           // when pointCount > 0
+    bool endLineArrived = false;  // the bytes hold the log's end line
 };
 
 // Decodes the storedCount bytes of buffer (the decoder writes into it) and,

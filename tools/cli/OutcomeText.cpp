@@ -41,8 +41,8 @@ OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirec
         case KmlWriteStatus::InvalidFileName:
             return {"no file written: the log's header \"" + EscapedText(headerOf(kml)) +
                         "\" cannot be used as a file name",
-                    "it holds a control character or one of < > : \" / \\ | ? *, or is . or ..",
-                    {}};
+                    {},
+                    "it holds a control character or one of < > : \" / \\ | ? *, or is . or .."};
         case KmlWriteStatus::CreateFailed:
             return {"no file written: could not create " + path + ": " + reason, {}, {}};
         case KmlWriteStatus::WriteFailed:
@@ -73,8 +73,8 @@ OutcomeText noPosition(const DownloadReport& report) {
     if (report.lineGone && !report.lineGone->inHandshake) {
         if (size == 0) {
             return {"no file written: the line to the logger went away before the log arrived",
-                    "after " + std::to_string(report.lineGone->readsBefore) + " of 101 reads",
-                    {}};
+                    {},
+                    "after " + std::to_string(report.lineGone->readsBefore) + " of 101 reads"};
         }
         return {"no file written: the line went away after " + bytesText(size) +
                     " of the log, and they hold no position",
@@ -84,12 +84,12 @@ OutcomeText noPosition(const DownloadReport& report) {
     if (size == 0)
         return {"no file written: the logger sent nothing when asked for the log", {}, {}};
     return {"no file written: the log holds no position",
-            bytesText(size) + " received, but no point line after a header line",
-            {}};
+            {},
+            bytesText(size) + " received, but no point line after a header line"};
 }
 
 SavedLog savedOf(const DownloadReport& report) {
-    return {report.outcome, report.pointCount, report.endLineArrived, report.kml};
+    return {report.outcome, report.pointCount, report.kml, report.endLineArrived};
 }
 
 }  // namespace
@@ -112,8 +112,8 @@ OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
         default:
             if (byteCount == 0) return {"no file written: " + source + " is empty", {}, {}};
             return {"no file written: " + source + " holds no position",
-                    bytesText(byteCount) + ", but no point line after a header line",
-                    {}};
+                    {},
+                    bytesText(byteCount) + ", but no point line after a header line"};
     }
 }
 
@@ -127,18 +127,18 @@ OutcomeText DescribeDownload(const DownloadReport& report, const std::string& po
             if (report.lineGone) {
                 return {"no file written: the line to the logger on " + portName +
                             " went away while waking it",
-                        {},
-                        "check the cable and that the logger is connected to " + portName};
+                        "check the cable and that the logger is connected to " + portName,
+                        {}};
             }
             return {"no file written: no reply to PING from the logger on " + portName,
-                    {},
-                    "check that the logger is switched on and connected to " + portName};
+                    "check that the logger is switched on and connected to " + portName,
+                    {}};
         case DownloadOutcome::HandshakeRejected:
             return {"no file written: the logger answered PING five times, but never as expected",
+                    {},
                     "each reply must end in \"PONG\" and one more byte; the last one was \"" +
                         EscapedText(std::string(report.received.begin(), report.received.end())) +
-                        "\"",
-                    {}};
+                        "\""};
         case DownloadOutcome::Stopped:
             return {"no file written: stopped after " + received + " had arrived", {}, {}};
         case DownloadOutcome::NoPosition:

@@ -11,8 +11,8 @@
 
 struct OutcomeText {
     std::string line;    // one line, without its line feed
-    std::string detail;  // the technical detail for a second line, or empty
     std::string hint;    // advice on what to do, or empty
+    std::string detail;  // the technical detail for a second line, or empty
 };
 
 // For a download from portName (as the user wrote it) into outputDirectory.
