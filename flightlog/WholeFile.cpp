@@ -233,11 +233,17 @@ int ProbeFolderForWriting(const std::string& folder) {
     FileDescriptor probe(::openat(dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (probe.get() >= 0) return 0;
     if (!unnamedFilesUnsupported(errno)) return errno;
-    const std::string hidden = hiddenTemporaryName("probe", 0);
-    probe.reset(::openat(dir.get(), hidden.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
-    if (probe.get() < 0) return errno == EEXIST ? 0 : errno;
-    ::unlinkat(dir.get(), hidden.c_str(), 0);
-    return 0;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string hidden = hiddenTemporaryName("probe", attempt);
+        probe.reset(
+            ::openat(dir.get(), hidden.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+        if (probe.get() >= 0) {
+            ::unlinkat(dir.get(), hidden.c_str(), 0);
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
 }
 
 void RemoveStaleTemporaries(int directory, const std::string& name) {
