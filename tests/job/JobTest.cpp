@@ -4,9 +4,13 @@
 // so that the first 100 reads return at once and only the last one waits.
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <termios.h>
 
+#include <chrono>
+#include <optional>
 #include <ostream>
 
+#include "job/DownloadSteps.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "tests/job/JobTestSupport.h"
@@ -74,6 +78,21 @@ const HandshakeCase kHandshakeCases[] = {
      true,
      DownloadOutcome::FileWritten,
      ""},
+    // The read's interval timeout is 10 ms. A pause of 25 ms ends the read:
+    // "PO" is rejected, the next PING reads "NG\n", the third is accepted.
+    {"ReplySplitBy25msIsTwoReads",
+     {{"PO", "NG\n", std::chrono::milliseconds(25)}, {""}, {"PONG\n"}},
+     3,
+     true,
+     DownloadOutcome::FileWritten,
+     ""},
+    // A pause of 2 ms does not: "PONG\n" is one read, accepted at once.
+    {"ReplySplitBy2msIsOneRead",
+     {{"PO", "NG\n", std::chrono::milliseconds(2)}},
+     1,
+     true,
+     DownloadOutcome::FileWritten,
+     ""},
     // Rejected, but the last reply holds a log: the decoder finds its points.
     {"RejectedReplyHoldingALog", kFiveOf({kShortLog}), 5, false, DownloadOutcome::FileWritten,
      kShortLog},
@@ -118,6 +137,58 @@ TEST_P(HandshakeTest, SendsPingUntilAcceptedOrFiveRejections) {
 
 INSTANTIATE_TEST_SUITE_P(Replies, HandshakeTest, ::testing::ValuesIn(kHandshakeCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The line as the logger's end sees it while the job runs. The terminal starts
+// cooked at 9600 bit/s, 7E2, so every setting checked is the job's doing.
+TEST_F(JobTest, LineRunsAt115200BitPerSecond8N1AndRaw) {
+    termios before = pty.slaveSettings();
+    before.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+    before.c_oflag |= OPOST;
+    before.c_iflag |= ICRNL | INLCR;
+    before.c_cflag = (before.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS7 | PARENB | CSTOPB;
+    ASSERT_EQ(cfsetispeed(&before, B9600), 0);
+    ASSERT_EQ(cfsetospeed(&before, B9600), 0);
+    ASSERT_TRUE(pty.setSlaveSettings(before));
+
+    startLogger({{{"PONG\n"}}, kFullLog});
+    EXPECT_EQ(download().outcome, DownloadOutcome::FileWritten);
+    std::optional<termios> line = logger->settingsAtFirstPing();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(cfgetispeed(&*line), static_cast<speed_t>(B115200));
+    EXPECT_EQ(cfgetospeed(&*line), static_cast<speed_t>(B115200));
+    EXPECT_EQ(line->c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(line->c_cflag & PARENB, 0u) << "no parity";
+    EXPECT_EQ(line->c_cflag & CSTOPB, 0u) << "one stop bit";
+    EXPECT_EQ(line->c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u) << "raw: no line editing";
+    EXPECT_EQ(line->c_oflag & OPOST, 0u) << "raw: output unchanged";
+    EXPECT_EQ(line->c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP), 0u) << "raw: input unchanged";
+}
+
+// The timeouts and line settings the set-up leaves on the port, as the serial
+// layer gives them back.
+TEST(PortSetup, LeavesTheLoggersTimeoutsAndLineSettings) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    HANDLE port = CreateFileA(pty.slavePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    ConfigurePort(port);
+    COMMTIMEOUTS timeouts{};
+    DCB dcb{};
+    EXPECT_TRUE(GetCommTimeouts(port, &timeouts));
+    EXPECT_TRUE(GetCommState(port, &dcb));
+    CloseHandle(port);
+
+    EXPECT_EQ(timeouts.ReadIntervalTimeout, wire::kReadIntervalTimeout);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutMultiplier, wire::kReadTotalTimeoutMultiplier);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutConstant, wire::kReadTotalTimeoutConstant);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutMultiplier, wire::kWriteTotalTimeoutMultiplier);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutConstant, wire::kWriteTotalTimeoutConstant);
+    EXPECT_EQ(dcb.BaudRate, wire::kBaudRate);
+    EXPECT_EQ(dcb.ByteSize, 8);
+    EXPECT_EQ(dcb.Parity, 0) << "NOPARITY";
+    EXPECT_EQ(dcb.StopBits, 0) << "ONESTOPBIT";
+}
 
 TEST_F(JobTest, PortGoneInTheHandshakeEndsAtOnceWithoutSpinning) {
     LoggerScript script;
