@@ -131,6 +131,33 @@ CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::stri
     return result;
 }
 
+CliProcess::CliProcess(const std::vector<std::string>& args, const std::string& configHome,
+                       const std::string& workDir)
+    : pid_(spawn(cliArgv(args), configHome, workDir, streams_.path() + "/out",
+                 streams_.path() + "/err")) {}
+
+CliProcess::~CliProcess() {
+    if (pid_ > 0) finish(0ms);
+}
+
+bool CliProcess::waitForError(const std::string& text, std::chrono::milliseconds timeout) const {
+    for (auto deadline = Clock::now() + timeout; Clock::now() < deadline;) {
+        if (ReadFileBytes(streams_.path() + "/err").find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+CliResult CliProcess::finish(std::chrono::milliseconds timeout) {
+    CliResult result;
+    if (pid_ < 0) return result;
+    result.exitStatus = waitFor(pid_, Clock::now() + timeout);
+    pid_ = -1;
+    result.out = ReadFileBytes(streams_.path() + "/out");
+    result.err = ReadFileBytes(streams_.path() + "/err");
+    return result;
+}
+
 bool MapPort(const std::string& configHome, const std::string& name, const std::string& target) {
     std::error_code error;
     std::filesystem::create_directories(configHome + "/ventrix/ports", error);

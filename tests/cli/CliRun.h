@@ -37,6 +37,26 @@ CliResult RunCliAsNobody(const std::vector<std::string>& args, const std::string
 pid_t StartCli(const std::vector<std::string>& args, const std::string& configHome,
                const std::string& workDir);
 
+// ventrix-cli started in the background, for a test that acts while it runs.
+class CliProcess {
+  public:
+    CliProcess(const std::vector<std::string>& args, const std::string& configHome,
+               const std::string& workDir);
+    ~CliProcess();
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // True once standard error holds text, false when it did not within timeout.
+    bool waitForError(const std::string& text, std::chrono::milliseconds timeout) const;
+    // Waits for the end (SIGKILL after timeout) and returns what it printed.
+    CliResult finish(std::chrono::milliseconds timeout);
+
+  private:
+    TempDir streams_;
+    pid_t pid_ = -1;
+};
+
 // Makes the folder configHome/ventrix/ports and entry name linking to target.
 bool MapPort(const std::string& configHome, const std::string& name, const std::string& target);
 

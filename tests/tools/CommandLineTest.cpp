@@ -20,6 +20,17 @@ class CommandLineTest : public ::testing::Test {
     LoggerProcess logger{home.path()};
 };
 
+TEST_F(CommandLineTest, VersionAndShortHelp) {
+    LoggerProcess version(home.path());
+    EXPECT_FALSE(version.start({"--version"}));
+    EXPECT_EQ(version.waitExit(3s), 0);
+    EXPECT_EQ(version.output(), "ventrix-logger 1.0.0.1\n");
+    LoggerProcess help(home.path());
+    EXPECT_FALSE(help.start({"-h"}));
+    EXPECT_EQ(help.waitExit(3s), 0);
+    EXPECT_TRUE(help.output().starts_with("Usage: ventrix-logger")) << help.output();
+}
+
 TEST_F(CommandLineTest, RefusesBadUsageWithStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},          {"--port", "COM0"},

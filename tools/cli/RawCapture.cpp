@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "flightlog/WholeFile.h"
+
 namespace {
 
 class Descriptor {
@@ -17,36 +19,17 @@ class Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    // Closes now, reporting the result (a late write error shows here).
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
   private:
     int fd_;
 };
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string temporaryBeside(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + "." + std::to_string(::getpid()) + ".tmp";
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISDIR(mode)) return FileKind::Folder;
+    if (S_ISFIFO(mode)) return FileKind::Pipe;
+    if (S_ISSOCK(mode)) return FileKind::Socket;
+    return FileKind::Device;
 }
 
 ssize_t readSome(int fd, char* data, std::size_t size) {
@@ -60,34 +43,28 @@ ssize_t readSome(int fd, char* data, std::size_t size) {
 }  // namespace
 
 int SaveRawCapture(const std::string& path, const std::vector<char>& bytes) {
-    const std::string temporary = temporaryBeside(path);
-    Descriptor file(::open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
-    if (file.get() < 0) return errno;
-    bool stored = writeAll(file.get(), bytes.data(), bytes.size()) && ::fsync(file.get()) == 0;
-    int error = errno;
-    if (!file.close() && stored) {
-        stored = false;
-        error = errno;
-    }
-    if (stored && ::rename(temporary.c_str(), path.c_str()) == 0) return 0;
-    if (stored) error = errno;
-    ::unlink(temporary.c_str());
-    return error != 0 ? error : EIO;
+    return WriteWholeFileAt(path, std::string_view(bytes.data(), bytes.size())).error;
 }
 
 RawCapture LoadRawCapture(const std::string& path, std::size_t limit) {
     RawCapture capture;
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
+    // Looked at before opening: opening a FIFO waits for a writer, and a
+    // device may do things when opened.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
         capture.error = errno;
         return capture;
     }
-    struct stat info {};
-    if (::fstat(file.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        capture.error = EISDIR;
+    capture.kind = kindOf(info.st_mode);
+    if (capture.kind != FileKind::Regular) return capture;
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
+        capture.error = errno;
         return capture;
     }
-    if (S_ISREG(info.st_mode)) capture.fileSize = static_cast<std::size_t>(info.st_size);
+    capture.kind = kindOf(info.st_mode);
+    if (capture.kind != FileKind::Regular) return capture;
+    capture.fileSize = static_cast<std::size_t>(info.st_size);
     // One byte beyond the limit tells whether the file is longer.
     capture.bytes.resize(limit + 1);
     std::size_t got = 0;
@@ -103,6 +80,5 @@ RawCapture LoadRawCapture(const std::string& path, std::size_t limit) {
     }
     capture.truncated = got > limit;
     capture.bytes.resize(got > limit ? limit : got);
-    if (!S_ISREG(info.st_mode)) capture.fileSize = got;
     return capture;
 }
