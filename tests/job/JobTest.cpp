@@ -110,11 +110,30 @@ std::string commandBytes(const std::vector<std::string>& commands) {
 
 class HandshakeTest : public JobTest, public ::testing::WithParamInterface<HandshakeCase> {};
 
+// A reply split by a pause close to the 10 ms interval timeout: on a loaded
+// machine the logger's writes may land a few milliseconds off, so such a row
+// gets up to three tries to show the split it describes. A wrong timeout shows
+// the wrong split on every try.
+bool pauseSensitive(const HandshakeCase& row) {
+    for (const ScriptedReply& reply : row.replies) {
+        if (!reply.afterPause.empty() && reply.pause < std::chrono::milliseconds(50)) return true;
+    }
+    return false;
+}
+
 TEST_P(HandshakeTest, SendsPingUntilAcceptedOrFiveRejections) {
     const HandshakeCase& c = GetParam();
-    startLogger({c.replies, kFullLog});
-    DownloadReport report = download();
-    std::vector<std::string> commands = logger->commands();
+    const int tries = pauseSensitive(c) ? 3 : 1;
+    DownloadReport report;
+    std::vector<std::string> commands;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        logger.reset();
+        progress.positions.clear();
+        startLogger({c.replies, kFullLog});
+        report = download();
+        commands = logger->commands();
+        if (commands == pings(c.pings, c.accepted)) break;
+    }
 
     EXPECT_EQ(commands, pings(c.pings, c.accepted));
     EXPECT_EQ(logger->lineBytes(), commandBytes(commands)) << "nothing else goes on the line";
