@@ -26,7 +26,11 @@ export XDG_CONFIG_HOME=$run/config
 mkdir -p "$XDG_CONFIG_HOME/ventrix/ports" "$run/work"
 for n in $(seq 1 16); do ln -s "$run/none/COM$n" "$XDG_CONFIG_HOME/ventrix/ports/COM$n"; done
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$run/display" 2>/dev/null &
+# Screenshots are read from Xvfb's frame buffer, which holds what the screen
+# shows: the root's image (xwd -root) leaves a popup that lies wholly over
+# another window black, however it is drawn.
+mkdir -p "$run/fb"
+Xvfb -displayfd 3 -fbdir "$run/fb" -screen 0 1024x768x24 -nolisten tcp 3>"$run/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
 [ -s "$run/display" ] || fail "Xvfb did not start"
@@ -80,7 +84,7 @@ check_menu() {  # $1: the way it was opened
     for _ in $(seq 50); do menu=$(menu_window) && break; sleep 0.1; done
     [ -n "$menu" ] || fail "$way: no menu appeared"
     sleep 0.5  # let it draw; an undrawn menu stays blank however long one waits
-    xwd -root -silent | convert xwd:- "$shot"
+    convert xwd:"$run/fb/Xvfb_screen0" "$shot"
     local geometry
     geometry=$(xwininfo -id "$menu" |
         awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -128,10 +132,8 @@ focus_main
 xdotool key Menu
 check_menu menu-key
 focus_main
-# Below the progress bar: a menu that lies wholly inside the window shows as
-# a black box in Xvfb's screen image (the popup's save-under), though its own
-# window holds the drawn menu.
-xdotool mousemove --window "$main" 100 60
+# On the progress bar, so that the menu lies wholly over the window.
+xdotool mousemove --window "$main" 100 20
 sleep 0.3  # as a hand rests before it clicks
 xdotool click 3
 check_menu right-click
