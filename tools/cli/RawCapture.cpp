@@ -6,6 +6,33 @@
 
 #include <cerrno>
 
+#ifdef _WIN32
+// Windows opens files in text mode unless told otherwise; the bytes must stay
+// exactly as received. A rename there never replaces a file, so the capture
+// takes its name with std::filesystem, which does.
+#include <io.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
+int fsync(int fd) { return ::_commit(fd); }
+int renameOver(const char* from, const char* to) {
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (!error) return 0;
+    errno = error.default_error_condition().value();
+    return -1;
+}
+}  // namespace
+#else
+namespace {
+constexpr int kOpenFlags = O_CLOEXEC;
+int renameOver(const char* from, const char* to) { return ::rename(from, to); }
+}  // namespace
+#endif
+
 namespace {
 
 class Descriptor {
@@ -61,15 +88,15 @@ ssize_t readSome(int fd, char* data, std::size_t size) {
 
 int SaveRawCapture(const std::string& path, const std::vector<char>& bytes) {
     const std::string temporary = temporaryBeside(path);
-    Descriptor file(::open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
+    Descriptor file(::open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | kOpenFlags, 0666));
     if (file.get() < 0) return errno;
-    bool stored = writeAll(file.get(), bytes.data(), bytes.size()) && ::fsync(file.get()) == 0;
+    bool stored = writeAll(file.get(), bytes.data(), bytes.size()) && fsync(file.get()) == 0;
     int error = errno;
     if (!file.close() && stored) {
         stored = false;
         error = errno;
     }
-    if (stored && ::rename(temporary.c_str(), path.c_str()) == 0) return 0;
+    if (stored && renameOver(temporary.c_str(), path.c_str()) == 0) return 0;
     if (stored) error = errno;
     ::unlink(temporary.c_str());
     return error != 0 ? error : EIO;
@@ -77,7 +104,7 @@ int SaveRawCapture(const std::string& path, const std::vector<char>& bytes) {
 
 RawCapture LoadRawCapture(const std::string& path, std::size_t limit) {
     RawCapture capture;
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor file(::open(path.c_str(), O_RDONLY | kOpenFlags));
     if (file.get() < 0) {
         capture.error = errno;
         return capture;
