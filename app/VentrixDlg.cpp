@@ -3,14 +3,10 @@
 #include <cstdio>
 
 #include "platform/serial/CommPort.h"
+#include "platform/serial/PortMap.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/qt/Dc.h"
 #include "platform/ui/qt/WinApp.h"
-
-namespace {
-constexpr int kFirstPort = 1;
-constexpr int kLastPort = 16;
-}  // namespace
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CVentrixDlg, CDialog)
@@ -54,7 +50,7 @@ void CVentrixDlg::appendAboutEntry() {
 void CVentrixDlg::fillPortList() {
     auto* ports = static_cast<CComboBox*>(AfxGetMainWnd()->GetDlgItem(IDC_PORT_LIST));
     ports->AddString("COM1");
-    for (int n = kFirstPort; n <= kLastPort; ++n) {
+    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
         char name[8];
         std::snprintf(name, sizeof name, "COM%d", n);
         HANDLE port =

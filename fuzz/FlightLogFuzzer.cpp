@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flightlog/FlightLog.h"
+#include "job/Protocol.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The job's buffer holds at most 10000 bytes; the copy is exactly as long as
-    // the input so that any read beyond it is caught.
-    if (size > 10000) return 0;
+    // The job's buffer holds at most kReceiveBufferSize bytes; the copy is exactly
+    // as long as the input so that any read beyond it is caught.
+    if (size > kReceiveBufferSize) return 0;
     std::vector<char> buffer(data, data + size);
     FlightLog log = DecodeFlightLog(buffer.data(), buffer.size());
 

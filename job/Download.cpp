@@ -1,4 +1,5 @@
-// Steps 3 to 9 of the job (RunDownload) and the thread procedure around them.
+// The download from opening the port to writing the file (RunDownload), and
+// the thread procedure the main dialog starts around it.
 #include "job/Download.h"
 
 #include "job/DownloadSteps.h"
@@ -55,18 +56,23 @@ DownloadReport RunDownload(const char* portName, ProgressSink& progress,
 
     // Copied before decoding: the decoder writes a zero byte into the buffer.
     report.received.assign(buffer, buffer + storedCount);
-    FlightLog log = DecodeFlightLog(buffer, storedCount);
-    report.pointCount = log.pointCount;
-    if (log.pointCount < 1) {
-        report.outcome = outcomeWithoutFile(handshake);
-        return report;
-    }
-    const char* directory =
-        options.outputDirectory.empty() ? nullptr : options.outputDirectory.c_str();
-    report.kml = WriteKmlTrackTo(log, directory);
-    report.outcome = report.kml.status == KmlWriteStatus::Written ? DownloadOutcome::FileWritten
-                                                                  : DownloadOutcome::FileNotWritten;
+    SavedLog saved = SaveFlightLog(buffer, storedCount, options.outputDirectory);
+    report.pointCount = saved.pointCount;
+    report.kml = saved.kml;
+    report.outcome = saved.outcome == DownloadOutcome::NoPosition ? outcomeWithoutFile(handshake)
+                                                                  : saved.outcome;
     return report;
+}
+
+SavedLog SaveFlightLog(char* buffer, std::size_t storedCount, const std::string& outputDirectory) {
+    SavedLog saved;
+    FlightLog log = DecodeFlightLog(buffer, storedCount);
+    saved.pointCount = log.pointCount;
+    if (log.pointCount < 1) return saved;
+    saved.kml = WriteKmlTrackTo(log, outputDirectory.empty() ? nullptr : outputDirectory.c_str());
+    saved.outcome = saved.kml.status == KmlWriteStatus::Written ? DownloadOutcome::FileWritten
+                                                                : DownloadOutcome::FileNotWritten;
+    return saved;
 }
 
 UINT DownloadWorker(LPVOID) {

@@ -48,7 +48,23 @@ struct DownloadReport {
     KmlWriteResult kml;  // when decoding found a position
 };
 
-// Steps 3 to 9 of the job for portName.
+// What became of stored bytes once decoded: the positions they hold and, when
+// there was at least one, the KML file written or not.
+struct SavedLog {
+    DownloadOutcome outcome = DownloadOutcome::NoPosition;  // or FileNotWritten, FileWritten
+    int pointCount = 0;
+    KmlWriteResult kml;  // when pointCount > 0
+};
+
+// Decodes the storedCount bytes of buffer (the decoder writes into it) and,
+// when they hold a position, writes the KML file into outputDirectory (empty:
+// the current directory). A download ends with this on its receive buffer, and
+// "ventrix-cli convert" runs it on bytes saved from one.
+SavedLog SaveFlightLog(char* buffer, std::size_t storedCount, const std::string& outputDirectory);
+
+// The whole download from portName: open and set up the port, PING until the
+// logger answers PONG, GETLOG and the transfer reads, close the port, then
+// decode the stored bytes and write the KML file.
 DownloadReport RunDownload(const char* portName, ProgressSink& progress,
                            const DownloadOptions& options = {});
 

@@ -7,8 +7,8 @@ void ConfigurePort(HANDLE port) {
     GetCommState(port, &dcb);
     dcb.BaudRate = kBaudRate;
     dcb.ByteSize = kByteSize;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
+    dcb.Parity = kParity;
+    dcb.StopBits = kStopBits;
     dcb.fAbortOnError = 1;
     SetCommState(port, &dcb);
 

@@ -18,6 +18,8 @@ inline constexpr char kPong[4] = {'P', 'O', 'N', 'G'};
 inline constexpr DWORD kQueueSize = 128;
 inline constexpr DWORD kBaudRate = 115200;
 inline constexpr BYTE kByteSize = 8;
+inline constexpr BYTE kParity = NOPARITY;
+inline constexpr BYTE kStopBits = ONESTOPBIT;
 
 // Read: interval, multiplier, constant; write: multiplier, constant (all ms).
 inline constexpr COMMTIMEOUTS kTimeouts = {10, 10, 100, 10, 50};

@@ -2,6 +2,7 @@
 # Installs what Ventrix needs from Debian's archive (only what is missing),
 # then configures and builds it in ./build. Safe to run again.
 #   scripts/setup.sh [build-dir [extra cmake args...]]
+#   scripts/setup.sh --packages-only     (install, no build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev fonts-dejavu-core
     xvfb xdotool x11-apps imagemagick
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     locales
     desktop-file-utils appstream
 )
@@ -33,6 +34,10 @@ fi
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     echo "setup: generating the de_DE.UTF-8 locale"
     as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi
+
+if [ "${1:-}" = "--packages-only" ]; then
+    exit 0
 fi
 
 build=${1:-build}

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The whole test suite: sets up (as scripts/setup.sh), then builds and runs
+# The whole test suite: sets up (as scripts/setup.sh), checks that every C++
+# source is formatted as .clang-format says, then builds and runs
 #   1. a short libFuzzer run of the decoder and writer (clang);
 #   2. the toolkit-free tests under ThreadSanitizer;
 #   3. every test under AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -8,6 +9,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+
+# Formatting first: it takes a second and needs no build.
+scripts/setup.sh --packages-only
+scripts/check-format.sh
 
 # 1. Fuzzing, where clang is present.
 if command -v clang++ >/dev/null; then
@@ -26,7 +31,7 @@ ctest --test-dir build-tsan --output-on-failure -j "$jobs" -LE no-tsan
 # 3. AddressSanitizer and UndefinedBehaviorSanitizer on everything.
 scripts/setup.sh build-asan -DVENTRIX_SANITIZE=address,undefined -DVENTRIX_BENCH=OFF \
     -DVENTRIX_WERROR=ON
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-asan
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # 4. The normal build.
 scripts/setup.sh build -DVENTRIX_WERROR=ON

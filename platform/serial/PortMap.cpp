@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int kFirstPort = 1;
-constexpr int kLastPort = 16;
-
 struct DefaultDevices {
     int firstPort;
     const char* prefix;
@@ -27,7 +24,7 @@ int portNumber(std::string_view name) {
         if (c < '0' || c > '9') return 0;
         n = n * 10 + (c - '0');
     }
-    return n >= kFirstPort && n <= kLastPort ? n : 0;
+    return n >= kFirstComPort && n <= kLastComPort ? n : 0;
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include <optional>
 #include <string>
 
+// The names a port can have: COM1 to COM16.
+inline constexpr int kFirstComPort = 1;
+inline constexpr int kLastComPort = 16;
+
 // The port map folder for the current environment (it need not exist).
 std::string PortMapDirectory();
 

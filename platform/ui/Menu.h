@@ -14,6 +14,8 @@ inline constexpr UINT MF_SEPARATOR = 0x0800;
 
 // The system's own system-menu commands, at 0xF000 and above.
 inline constexpr UINT SC_CLOSE = 0xF060;
+// The framework's Help command, which F1 gives.
+inline constexpr UINT ID_HELP = 0xE146;
 
 struct MenuEntry {
     UINT flags;

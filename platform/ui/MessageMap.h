@@ -31,7 +31,7 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT nMessage
                                             UINT nID);
 
 class CCmdTarget {
-public:
+  public:
     CCmdTarget() = default;
     virtual ~CCmdTarget() = default;
     CCmdTarget(const CCmdTarget&) = delete;
@@ -41,7 +41,7 @@ public:
     // Runs the handler of command nID (notification nCode); FALSE when no table has one.
     virtual BOOL OnCmdMsg(UINT nID, UINT nCode);
 
-protected:
+  protected:
     static const AFX_MSGMAP* GetThisMessageMap();
 };
 
@@ -53,6 +53,7 @@ inline constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
 
 inline constexpr UINT BN_CLICKED = 0;
 
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                      \
 protected:                                         \
     static const AFX_MSGMAP* GetThisMessageMap();  \
@@ -100,3 +101,4 @@ public:                                            \
     {WM_QUERYDRAGICON, 0, 0, 0, [](CCmdTarget* target, WPARAM, LPARAM) -> LRESULT {       \
          return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(target)->OnQueryDragIcon()); \
      }},
+// clang-format on

@@ -21,8 +21,6 @@ void RegisterResources(const ResourceTable* table) {
     if (table != nullptr) RegisterStringTable(table->strings, table->stringCount);
 }
 
-const ResourceTable* RegisteredResources() { return resources.load(); }
-
 const DialogTemplate* FindDialogTemplate(UINT nID) {
     const ResourceTable* table = resources.load();
     for (int i = 0; table != nullptr && i < table->dialogCount; ++i) {

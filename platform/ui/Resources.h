@@ -44,7 +44,6 @@ struct ResourceTable {
 // Registers the whole table (its strings as RegisterStringTable does); the
 // layer keeps the pointer. nullptr clears it.
 void RegisterResources(const ResourceTable* table);
-const ResourceTable* RegisteredResources();
 // Lookups by number; nullptr when the program declares no such resource.
 const DialogTemplate* FindDialogTemplate(UINT nID);
 const DlgInitResource* FindDlgInit(UINT nID);

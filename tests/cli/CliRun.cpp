@@ -4,14 +4,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "tests/support/ChildEnvironment.h"
@@ -74,8 +71,8 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& config
     pid_t pid = spawn(cliArgv(args), configHome, workDir, out, err);
     if (pid < 0) return result;
     result.exitStatus = waitFor(pid, Clock::now() + timeout);
-    result.out = ReadFile(out);
-    result.err = ReadFile(err);
+    result.out = ReadFileBytes(out);
+    result.err = ReadFileBytes(err);
     return result;
 }
 
@@ -111,56 +108,8 @@ CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::stri
     } else if (WIFEXITED(status)) {
         result.exitStatus = WEXITSTATUS(status);
     }
-    result.out = ReadFile(out);
+    result.out = ReadFileBytes(out);
     return result;
-}
-
-LoggerRun::~LoggerRun() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitFor(pid_, Clock::now() + 5s);  // kills it outright when SIGTERM was not enough
-}
-
-bool LoggerRun::start(const std::vector<std::string>& args, const std::string& port) {
-    std::vector<std::string> argv{VENTRIX_LOGGER, "--port", port};
-    argv.insert(argv.end(), args.begin(), args.end());
-    pid_ = spawn(argv, configHome_, "", logs_.path() + "/out", logs_.path() + "/err");
-    if (pid_ < 0) return false;
-    const std::string entry = configHome_ + "/ventrix/ports/" + port;
-    for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;) {
-        char target[256];
-        ssize_t n = readlink(entry.c_str(), target, sizeof target - 1);
-        if (n > 0) {
-            device_.assign(target, static_cast<std::size_t>(n));
-            return true;
-        }
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = -1;
-            return false;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return false;
-}
-
-std::string LoggerRun::errors() const { return ReadFile(logs_.path() + "/err"); }
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    return static_cast<bool>(out);
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
 }
 
 bool MapPort(const std::string& configHome, const std::string& name, const std::string& target) {

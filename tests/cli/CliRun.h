@@ -1,13 +1,14 @@
-// The real ventrix-cli and ventrix-logger binaries, run by a test with a port
-// map of its own (their XDG_CONFIG_HOME) and in a working folder of its choice.
+// The real ventrix-cli binary, run by a test with a port map of its own (its
+// XDG_CONFIG_HOME) and in a working folder of its choice, beside the real
+// ventrix-logger (tests/support/LoggerProcess.h).
 #pragma once
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
+#include "tests/support/LoggerProcess.h"
 #include "tests/support/PseudoTerminal.h"
 
 using namespace std::chrono_literals;
@@ -27,30 +28,6 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& config
 CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::string& configHome,
                            const std::string& workDir, std::chrono::milliseconds timeout = 30s);
 
-// ventrix-logger serving on port until the object goes.
-class LoggerRun {
-  public:
-    explicit LoggerRun(std::string configHome) : configHome_(std::move(configHome)) {}
-    ~LoggerRun();
-    LoggerRun(const LoggerRun&) = delete;
-    LoggerRun& operator=(const LoggerRun&) = delete;
-
-    // True once the logger has entered port in the port map.
-    bool start(const std::vector<std::string>& args, const std::string& port = "COM1");
-    // The pseudo-terminal the entry points at.
-    std::string device() const { return device_; }
-    std::string errors() const;
-
-  private:
-    std::string configHome_;
-    TempDir logs_;
-    pid_t pid_ = -1;
-    std::string device_;
-};
-
-std::string ReadFile(const std::string& path);
-bool WriteFile(const std::string& path, const std::string& bytes);
-bool FileExists(const std::string& path);
 // Makes the folder configHome/ventrix/ports and entry name linking to target.
 bool MapPort(const std::string& configHome, const std::string& name, const std::string& target);
 

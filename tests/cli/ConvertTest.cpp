@@ -11,7 +11,7 @@ namespace {
 class ConvertTest : public ::testing::Test {
   protected:
     CliResult convert(const std::string& bytes) {
-        WriteFile(work_.path() + "/capture.raw", bytes);
+        WriteFileBytes(work_.path() + "/capture.raw", bytes);
         return RunCli({"convert", "capture.raw"}, work_.path(), work_.path());
     }
 

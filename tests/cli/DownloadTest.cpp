@@ -12,7 +12,7 @@ namespace {
 class DownloadTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteFile(work_.path() + "/full.log", FullLog()));
+        ASSERT_TRUE(WriteFileBytes(work_.path() + "/full.log", FullLog()));
         // At full speed the 10000 bytes fill the first 100 reads at once;
         // only the last of the 101 reads waits out its timeout.
         ASSERT_TRUE(logger_.start({"--full-speed", "--log", work_.path() + "/full.log"}))
@@ -33,7 +33,7 @@ class DownloadTest : public ::testing::Test {
 
     TempDir config_;
     TempDir work_;
-    LoggerRun logger_{config_.path()};
+    LoggerProcess logger_{config_.path()};
 };
 
 TEST_F(DownloadTest, WithAndWithoutUntilEndWriteTheSameFile) {
@@ -45,14 +45,14 @@ TEST_F(DownloadTest, WithAndWithoutUntilEndWriteTheSameFile) {
     ASSERT_EQ(early.exitStatus, 0) << early.err;
     EXPECT_EQ(full.out, std::string("wrote ") + kFullLogKml + " (100 points)\n");
     EXPECT_EQ(early.out, full.out);
-    const std::string kml = ReadFile(all + "/" + kFullLogKml);
+    const std::string kml = ReadFileBytes(all + "/" + kFullLogKml);
     EXPECT_NE(kml.find("<name>Launch</name>"), std::string::npos);
-    EXPECT_EQ(ReadFile(untilEnd + "/" + kFullLogKml), kml);
+    EXPECT_EQ(ReadFileBytes(untilEnd + "/" + kFullLogKml), kml);
     EXPECT_NE(full.err.find("in 101 reads"), std::string::npos) << full.err;
     EXPECT_EQ(early.err.find("in 101 reads"), std::string::npos) << early.err;
     // The raw bytes are what the logger sent, the end line included.
-    EXPECT_EQ(ReadFile(all + "/all.raw"), FullLog());
-    EXPECT_EQ(ReadFile(untilEnd + "/until-end.raw"), FullLog());
+    EXPECT_EQ(ReadFileBytes(all + "/all.raw"), FullLog());
+    EXPECT_EQ(ReadFileBytes(untilEnd + "/until-end.raw"), FullLog());
 }
 
 TEST_F(DownloadTest, PhasesAreLinesWhenStandardErrorIsNoTerminal) {
@@ -87,7 +87,8 @@ TEST_F(DownloadTest, ConvertOfTheRawCaptureWritesTheDownloadsFile) {
     CliResult result = RunCli({"convert", raw, "--output-dir", converted}, config_.path(), "");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, "wrote " + converted + "/" + kFullLogKml + " (100 points)\n");
-    EXPECT_EQ(ReadFile(converted + "/" + kFullLogKml), ReadFile(downloaded + "/" + kFullLogKml));
+    EXPECT_EQ(ReadFileBytes(converted + "/" + kFullLogKml),
+              ReadFileBytes(downloaded + "/" + kFullLogKml));
 }
 
 TEST_F(DownloadTest, OutputDirectoryIsWhereTheFileGoes) {
@@ -100,7 +101,7 @@ TEST_F(DownloadTest, OutputDirectoryIsWhereTheFileGoes) {
 
 TEST_F(DownloadTest, ADevicePathServesAsPort) {
     CliResult result =
-        RunCli({"download", logger_.device(), "--until-end"}, config_.path(), work_.path());
+        RunCli({"download", logger_.entryTarget(), "--until-end"}, config_.path(), work_.path());
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_TRUE(FileExists(work_.path() + "/" + kFullLogKml));
 }
@@ -108,7 +109,7 @@ TEST_F(DownloadTest, ADevicePathServesAsPort) {
 TEST_F(DownloadTest, ARawFileThatCannotBeSavedFailsTheRun) {
     // A folder where the raw file should go: the rename over it fails.
     const std::string raw = folder("capture.raw");
-    WriteFile(raw + "/keep", "x");
+    WriteFileBytes(raw + "/keep", "x");
     CliResult result = download({"--until-end", "--raw", raw}, work_.path());
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_NE(result.err.find("could not save the received bytes to " + raw), std::string::npos)

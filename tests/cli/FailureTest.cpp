@@ -23,7 +23,7 @@ class FailureTest : public ::testing::TestWithParam<FailureCase> {
   protected:
     TempDir config_;
     TempDir work_;
-    LoggerRun logger_{config_.path()};
+    LoggerProcess logger_{config_.path()};
 };
 
 std::string lastLine(const std::string& text) {
@@ -43,7 +43,7 @@ TEST_P(FailureTest, SaysWhyNoFileWasWritten) {
     const FailureCase& c = GetParam();
     std::vector<std::string> args = c.loggerArgs;
     if (c.log) {
-        ASSERT_TRUE(WriteFile(work_.path() + "/served.log", c.log));
+        ASSERT_TRUE(WriteFileBytes(work_.path() + "/served.log", c.log));
         args.insert(args.end(), {"--log", work_.path() + "/served.log"});
     }
     ASSERT_TRUE(logger_.start(args)) << logger_.errors();
@@ -56,7 +56,7 @@ TEST_P(FailureTest, SaysWhyNoFileWasWritten) {
     EXPECT_EQ(outcomeLine(result.err), c.expectedLine) << result.err;
     EXPECT_FALSE(FileExists(work_.path() + "/1435150608.kml"));
     if (c.log) {
-        EXPECT_EQ(ReadFile(raw), c.log) << "the raw bytes are kept when no file is written";
+        EXPECT_EQ(ReadFileBytes(raw), c.log) << "the raw bytes are kept when no file is written";
     }
 }
 
@@ -100,10 +100,10 @@ TEST_F(PortTest, MissingDeviceIsNamed) {
 }
 
 TEST_F(PortTest, BusyPortIsNamed) {
-    LoggerRun logger(config_.path());
+    LoggerProcess logger(config_.path());
     ASSERT_TRUE(logger.start({"--full-speed"}));
-    HANDLE held = CreateFileA(logger.device().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileA(logger.entryTarget().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path());
     CloseHandle(held);
@@ -114,7 +114,7 @@ TEST_F(PortTest, BusyPortIsNamed) {
 }
 
 TEST_F(PortTest, SilentLoggerIsNoReply) {
-    LoggerRun logger(config_.path());
+    LoggerProcess logger(config_.path());
     ASSERT_TRUE(logger.start({"--silent"}));
     CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path(), 90s);
     EXPECT_EQ(result.exitStatus, 1);
@@ -123,12 +123,12 @@ TEST_F(PortTest, SilentLoggerIsNoReply) {
 }
 
 TEST_F(PortTest, UnwritableFileSaysWhy) {
-    LoggerRun logger(config_.path());
+    LoggerProcess logger(config_.path());
     ASSERT_TRUE(logger.start({"--full-speed"}));
     // A folder under the file's name, not empty: nothing can replace it.
     const std::string blocker = work_.path() + "/" + "1435150608.kml";
     std::filesystem::create_directory(blocker);
-    WriteFile(blocker + "/keep", "x");
+    WriteFileBytes(blocker + "/keep", "x");
     CliResult result = RunCli({"download", "COM1", "--until-end", "--output-dir", work_.path()},
                               config_.path(), "");
     EXPECT_EQ(result.exitStatus, 1);

@@ -12,9 +12,9 @@ namespace {
 class PortsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(logger_.start({"--full-speed"}, "COM3"));
+        ASSERT_TRUE(logger_.start({"--port", "COM3", "--full-speed"}, "COM3"));
         ASSERT_TRUE(MapPort(config_.path(), "COM4", work_.path() + "/unplugged"));
-        ASSERT_TRUE(WriteFile(work_.path() + "/plain-file", "x"));
+        ASSERT_TRUE(WriteFileBytes(work_.path() + "/plain-file", "x"));
         ASSERT_TRUE(MapPort(config_.path(), "COM6", work_.path() + "/plain-file"));
     }
 
@@ -31,7 +31,7 @@ class PortsTest : public ::testing::Test {
 
     TempDir config_;
     TempDir work_;
-    LoggerRun logger_{config_.path()};
+    LoggerProcess logger_{config_.path()};
 };
 
 TEST_F(PortsTest, ListsEachMappedPortWithItsState) {
@@ -45,7 +45,7 @@ TEST_F(PortsTest, ListsEachMappedPortWithItsState) {
         std::string device;
         std::string state;
     } rows[] = {
-        {"COM3", map + "COM3 -> " + logger_.device() + " (port map)", "opens"},
+        {"COM3", map + "COM3 -> " + logger_.entryTarget("COM3") + " (port map)", "opens"},
         {"COM4", map + "COM4 -> " + work_.path() + "/unplugged (port map)", "missing"},
         {"COM6", map + "COM6 -> " + work_.path() + "/plain-file (port map)",
          "does not open: the port's path is not a serial device"},
@@ -62,8 +62,8 @@ TEST_F(PortsTest, ListsEachMappedPortWithItsState) {
 }
 
 TEST_F(PortsTest, APortInUseSaysSo) {
-    HANDLE held = CreateFileA(logger_.device().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileA(logger_.entryTarget("COM3").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     CliResult result = list();
     CloseHandle(held);
@@ -74,8 +74,8 @@ TEST_F(PortsTest, APortInUseSaysSo) {
 
 TEST_F(PortsTest, ProbingLeavesThePortFree) {
     ASSERT_EQ(list().exitStatus, 0);
-    HANDLE port = CreateFileA(logger_.device().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE port = CreateFileA(logger_.entryTarget("COM3").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(port, INVALID_HANDLE_VALUE);
     if (port != INVALID_HANDLE_VALUE) CloseHandle(port);
 }

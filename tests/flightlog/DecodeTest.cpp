@@ -24,7 +24,7 @@ struct DecodeCase {
     std::string log;
     std::size_t storedCount;  // npos: the whole log
     std::string headerText;
-    LogDateTime dateTime;     // minute, hour, year, month, day
+    LogDateTime dateTime;  // minute, hour, year, month, day
     std::vector<Point> points;
 };
 
@@ -50,6 +50,7 @@ std::vector<Point> expectedPoints(int count) {
     return points;
 }
 
+// clang-format off
 const DecodeCase kCases[] = {
     {"SampleLog", "<\n1435150608\n1.5,2.5,100\n3,4,200\n>\n", kWhole, "1435150608", kSample,
      {{1.5, 2.5, 100}, {3, 4, 200}}},
@@ -121,6 +122,7 @@ const DecodeCase kCases[] = {
     {"LineFeedCarriageReturnEnds", "<\n1435150608\n\r1,2,3\n\r>\n\r", kWhole, "1435150608",
      kSample, {{1, 2, 3}, {0, 0, 0}, {0, 0, 0}}},
 };
+// clang-format on
 
 // Rows print by name in test listings.
 void PrintTo(const DecodeCase& row, std::ostream* out) { *out << row.name; }
@@ -190,17 +192,16 @@ TEST_P(HoldsEndLineTest, FindsEndLineOnlyAtLineStartAfterHeader) {
     EXPECT_EQ(HoldsEndLine(buffer.get(), c.log.size()), c.holdsEndLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HoldsEndLineTest,
-    testing::ValuesIn(std::vector<EndLineCase>{
-        {"Complete", "<\n1435150608\n1,2,3\n>", true},
-        {"EndRightAfterHeader", "x<\n1435150608\n>", true},
-        {"NotYetArrived", "<\n1435150608\n1,2,3\n", false},
-        {"MarkInsideLine", "<\n1435150608\n1,2,3>\n", false},
-        {"MarkInHeaderLine", "<\n>1435150608\n1,2,3\n", false},
-        {"MarkBeforeStart", ">\n<\n1435150608\n", false},
-        {"NoStartMark", "1435150608\n>\n", false},
-    }),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HoldsEndLineTest,
+                         testing::ValuesIn(std::vector<EndLineCase>{
+                             {"Complete", "<\n1435150608\n1,2,3\n>", true},
+                             {"EndRightAfterHeader", "x<\n1435150608\n>", true},
+                             {"NotYetArrived", "<\n1435150608\n1,2,3\n", false},
+                             {"MarkInsideLine", "<\n1435150608\n1,2,3>\n", false},
+                             {"MarkInHeaderLine", "<\n>1435150608\n1,2,3\n", false},
+                             {"MarkBeforeStart", ">\n<\n1435150608\n", false},
+                             {"NoStartMark", "1435150608\n>\n", false},
+                         }),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <string>
 
+#include "tests/support/Files.h"
+
 bool UpdatingGoldens();
-std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string GoldenPath(const std::string& name);

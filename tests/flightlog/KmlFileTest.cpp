@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <set>
-#include <ostream>
 #include <string>
 
 #include "Golden.h"

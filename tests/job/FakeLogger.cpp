@@ -83,7 +83,7 @@ bool FakeLogger::answer(std::string& input) {
                 return false;
             }
             if (pings_ < script_.replies.size()) {
-                const PingReply& reply = script_.replies[pings_];
+                const ScriptedReply& reply = script_.replies[pings_];
                 pty_.send(reply.bytes);
                 if (!reply.afterPause.empty()) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -10,20 +10,21 @@
 
 #include "tests/support/PseudoTerminal.h"
 
-struct PingReply {
-    PingReply(std::string first, std::string rest = {})  // NOLINT: a reply converts from its bytes
+struct ScriptedReply {
+    ScriptedReply(std::string first,
+                  std::string rest = {})  // NOLINT: a reply converts from its bytes
         : bytes(std::move(first)), afterPause(std::move(rest)) {}
-    PingReply(const char* first) : PingReply(std::string(first)) {}  // NOLINT
+    ScriptedReply(const char* first) : ScriptedReply(std::string(first)) {}  // NOLINT
     std::string bytes;
     std::string afterPause;  // sent 100 ms later, when not empty
 };
 
 struct LoggerScript {
     LoggerScript() = default;
-    LoggerScript(std::vector<PingReply> pingReplies, std::string answer)
+    LoggerScript(std::vector<ScriptedReply> pingReplies, std::string answer)
         : replies(std::move(pingReplies)), log(std::move(answer)) {}
     // The reply to each PING in turn; PINGs beyond the list get no reply.
-    std::vector<PingReply> replies;
+    std::vector<ScriptedReply> replies;
     std::string log;              // sent at once in answer to GETLOG
     bool hangUpOnPing = false;    // the line goes away at the first PING
     bool hangUpAfterLog = false;  // ... or 500 ms after the log was sent

@@ -3,7 +3,6 @@
 // so that the first 100 reads return at once and only the last one waits.
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <time.h>
 
 #include <ostream>
 
@@ -11,6 +10,7 @@
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "tests/job/JobTestSupport.h"
+#include "tests/support/ProcessCpu.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::vector<std::string> pings(int n, bool thenGetLog) {
 
 struct HandshakeCase {
     const char* name;
-    std::vector<PingReply> replies;
+    std::vector<ScriptedReply> replies;
     int pings;
     bool accepted;
     DownloadOutcome outcome;
@@ -37,8 +37,8 @@ struct HandshakeCase {
 // Rows print by name.
 void PrintTo(const HandshakeCase& row, std::ostream* out) { *out << row.name; }
 
-const std::vector<PingReply> kFiveOf(const PingReply& reply) {
-    return std::vector<PingReply>(kHandshakeAttempts, reply);
+const std::vector<ScriptedReply> kFiveOf(const ScriptedReply& reply) {
+    return std::vector<ScriptedReply>(kHandshakeAttempts, reply);
 }
 
 const HandshakeCase kHandshakeCases[] = {
@@ -118,19 +118,13 @@ TEST_P(HandshakeTest, SendsPingUntilAcceptedOrFiveRejections) {
 INSTANTIATE_TEST_SUITE_P(Replies, HandshakeTest, ::testing::ValuesIn(kHandshakeCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-double processCpuSeconds() {
-    timespec cpu{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    return static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
-}
-
 TEST_F(JobTest, PortGoneInTheHandshakeEndsAtOnceWithoutSpinning) {
     LoggerScript script;
     script.hangUpOnPing = true;
     startLogger(script);
-    double cpuBefore = processCpuSeconds();
+    double cpuBefore = ProcessCpuSeconds();
     DownloadReport report = download();
-    double cpu = processCpuSeconds() - cpuBefore;
+    double cpu = ProcessCpuSeconds() - cpuBefore;
 
     EXPECT_EQ(report.outcome, DownloadOutcome::NoReply);
     EXPECT_EQ(logger->commands(), pings(1, false));
@@ -151,7 +145,7 @@ TEST_F(JobTest, WholeDownloadWritesTheKmlOfTheDecodedLog) {
     FlightLog direct = DecodeFlightLog(bytes.data(), bytes.size());
     TempDir elsewhere;
     ASSERT_EQ(WriteKmlTrackTo(direct, elsewhere.path().c_str()).status, KmlWriteStatus::Written);
-    EXPECT_EQ(written("1435150608.kml"), FileContents(elsewhere.path() + "/1435150608.kml"));
+    EXPECT_EQ(written("1435150608.kml"), ReadFileBytes(elsewhere.path() + "/1435150608.kml"));
     EXPECT_EQ(written("1435150608.kml"), FormatKmlTrack(direct));
 }
 

@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "flightlog/FlightLog.h"
 #include "job/Download.h"
 #include "tests/job/FakeLogger.h"
+#include "tests/support/Files.h"
 #include "tests/support/PseudoTerminal.h"
 
 class RecordingSink : public ProgressSink {
@@ -25,13 +24,6 @@ inline std::vector<int> ProgressUpTo(int last) {
     std::vector<int> positions{0};
     for (int i = 0; i <= last; ++i) positions.push_back(i);
     return positions;
-}
-
-inline std::string FileContents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
 }
 
 // The KML document decoding log directly gives.
@@ -57,7 +49,7 @@ class JobTest : public ::testing::Test {
         return RunDownload("COM1", progress, options);
     }
     std::string written(const std::string& name) const {
-        return FileContents(out.path() + "/" + name);
+        return ReadFileBytes(out.path() + "/" + name);
     }
 
     PseudoTerminal pty;

@@ -73,7 +73,7 @@ TEST_F(WorkerTest, ReadsThePortNameOnceThenMovesTheBarAndWritesTheFile) {
     EXPECT_EQ(calls[1].wParam, 1u);
     EXPECT_EQ(window.progressPositions(), ProgressUpTo(100));
     EXPECT_EQ(window.progress(), 100);
-    EXPECT_EQ(FileContents(out.path() + "/1435150608.kml"), ExpectedKml(kLog));
+    EXPECT_EQ(ReadFileBytes(out.path() + "/1435150608.kml"), ExpectedKml(kLog));
     expectDownloadEnabledLast();
 }
 
@@ -102,7 +102,7 @@ TEST_P(WorkerFailureTest, EnablesDownloadAgain) {
     if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
     EXPECT_EQ(window.progressPositions(), GetParam().positions);
     EXPECT_EQ(window.progress(), GetParam().barAfter);
-    EXPECT_EQ(FileContents(out.path() + "/1435150608.kml"), "");
+    EXPECT_EQ(ReadFileBytes(out.path() + "/1435150608.kml"), "");
     expectDownloadEnabledLast();
 }
 
@@ -122,7 +122,7 @@ const FailurePath kFailurePaths[] = {
     {"FiveRejectedReplies",
      [](WorkerTest& t) {
          static_cast<WorkerFailureTest&>(t).startLogger(
-             {std::vector<PingReply>(kHandshakeAttempts, {"PONG"}), kFullLog});
+             {std::vector<ScriptedReply>(kHandshakeAttempts, {"PONG"}), kFullLog});
      },
      {0},
      0},

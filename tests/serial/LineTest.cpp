@@ -2,7 +2,6 @@
 // and a device that goes away.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <time.h>
 
 #include <chrono>
 #include <ostream>
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "tests/serial/SerialTestSupport.h"
+#include "tests/support/ProcessCpu.h"
 #include "tests/support/PseudoTerminal.h"
 
 namespace {
@@ -152,12 +152,6 @@ TEST_P(FrameTest, AppliesAllOrNothing) {
 INSTANTIATE_TEST_SUITE_P(Frames, FrameTest, ::testing::ValuesIn(kFrames),
                          [](const auto& row) { return std::string(row.param.name); });
 
-double processCpuSeconds() {
-    timespec cpu{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    return static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
-}
-
 class GoneTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -194,13 +188,13 @@ TEST_F(GoneTest, ReadInProgressEndsWhenTheOtherEndCloses) {
         std::this_thread::sleep_for(milliseconds(300));
         pty.hangUp();
     });
-    double cpuBefore = processCpuSeconds();
+    double cpuBefore = ProcessCpuSeconds();
     Clock::time_point start = Clock::now();
     char buffer[100];
     DWORD got = 99;
     BOOL ok = ReadFile(port, buffer, sizeof buffer, &got, nullptr);
     auto elapsed = Clock::now() - start;
-    double cpu = processCpuSeconds() - cpuBefore;
+    double cpu = ProcessCpuSeconds() - cpuBefore;
     unplug.join();
     EXPECT_FALSE(ok);
     EXPECT_EQ(got, 0u);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/tools/LoggerProcess.h"
+#include "tests/tools/Line.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST_F(CommandLineTest, RefusesBadUsageWithStatusTwo) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
         LoggerProcess bad(home.path());
         EXPECT_FALSE(bad.start(args));
-        EXPECT_EQ(bad.waitExit(3s), -1) << "already reaped by start";
+        EXPECT_EQ(bad.waitExit(3s), 2);
         EXPECT_NE(bad.errors().find("ventrix-logger:"), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(ports() + "/COM1"));
@@ -41,6 +41,7 @@ TEST_F(CommandLineTest, RefusesBadUsageWithStatusTwo) {
 
 TEST_F(CommandLineTest, HelpPrintsUsage) {
     EXPECT_FALSE(logger.start({"--help"}));
+    EXPECT_EQ(logger.waitExit(3s), 0);
     EXPECT_NE(logger.output().find("Usage: ventrix-logger"), std::string::npos);
 }
 

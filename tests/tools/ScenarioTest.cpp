@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "flightlog/FlightLog.h"
-#include "tests/tools/LoggerProcess.h"
+#include "tests/tools/Line.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QProgressBar>
-#include <QThread>
 #include <QPushButton>
+#include <QThread>
 #include <atomic>
 #include <functional>
 #include <iterator>
@@ -25,6 +25,7 @@ constexpr UINT kTemplate = 900;
 constexpr int kDefault = 10, kOther = 11, kList = 12, kBar = 13;
 constexpr UINT kMenuCommand = 0x0020;
 
+// clang-format off
 constexpr DialogItemTemplate kItems[] = {
     {WindowClass::Button, "Default", 0, kDefault, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 10, 10, 50, 14},
     {WindowClass::Button, "Other", 0, kOther, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 70, 10, 50, 14},
@@ -35,13 +36,14 @@ constexpr DialogItemTemplate kItems[] = {
 constexpr DialogTemplate kDialog = {
     kTemplate, true, 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0,
     0, 0, 130, 66, "Test", 8, "MS Sans Serif", 0, 0, 1, kItems, static_cast<int>(std::size(kItems))};
+// clang-format on
 constexpr BYTE kInit[] = {12, 0, 0x03, 0x04, 2, 0, 0, 0, 'x', 0, 0, 0};
 constexpr const DialogTemplate* kDialogs[] = {&kDialog};
 constexpr DlgInitResource kInits[] = {{kTemplate, kInit, sizeof kInit}};
 const ResourceTable kResources = {nullptr, 0, kDialogs, 1, kInits, 1, nullptr, 0, nullptr};
 
 class TestDialog : public CDialog {
-public:
+  public:
     TestDialog() : CDialog(kTemplate) {}
     BOOL OnInitDialog() override {
         listCountAtInit = static_cast<CComboBox*>(GetDlgItem(kList))->GetCount();
@@ -71,7 +73,7 @@ END_MESSAGE_MAP()
 // clang-format on
 
 class DialogTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterResources(&kResources); }
     void TearDown() override { RegisterResources(nullptr); }
 };
@@ -99,13 +101,14 @@ TEST_P(EnterTest, PressesTheFocusedPushButtonElseTheDefault) {
     EXPECT_EQ(dlg.commands, c.pressed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Focus, EnterTest,
-    testing::Values(EnterCase{"OnDefaultButton", kDefault, false, {kDefault}},
-                    EnterCase{"OnOtherButton", kOther, false, {kOther}},
-                    EnterCase{"OnList", kList, false, {kDefault}},
-                    EnterCase{"OnListDefaultDisabled", kList, true, {}}),
-    [](const testing::TestParamInfo<EnterCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Focus, EnterTest,
+                         testing::Values(EnterCase{"OnDefaultButton", kDefault, false, {kDefault}},
+                                         EnterCase{"OnOtherButton", kOther, false, {kOther}},
+                                         EnterCase{"OnList", kList, false, {kDefault}},
+                                         EnterCase{"OnListDefaultDisabled", kList, true, {}}),
+                         [](const testing::TestParamInfo<EnterCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(DialogTest, FocusStartsOnFirstTabStopAndTabFollowsTemplateOrder) {
     TestDialog dlg;
@@ -163,19 +166,28 @@ TEST_P(SystemMenuTest, OpensAndDeliversTheChosenEntryAsSysCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, SystemMenuTest,
-    testing::Values(
-        MenuCase{"ShiftF10", [](QDialog& w) { QTest::keyClick(w.focusWidget(), Qt::Key_F10, Qt::ShiftModifier); }},
-        MenuCase{"MenuKey", [](QDialog& w) { QTest::keyClick(w.focusWidget(), Qt::Key_Menu); }},
-        MenuCase{"AltSpace", [](QDialog& w) { QTest::keyClick(w.focusWidget(), Qt::Key_Space, Qt::AltModifier); }},
-        MenuCase{"RightClick", [](QDialog& w) {
-                     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
-                     QApplication::sendEvent(&w, &event);
-                 }}),
+    testing::Values(MenuCase{"ShiftF10",
+                             [](QDialog& w) {
+                                 QTest::keyClick(w.focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+                             }},
+                    MenuCase{"MenuKey",
+                             [](QDialog& w) { QTest::keyClick(w.focusWidget(), Qt::Key_Menu); }},
+                    MenuCase{"AltSpace",
+                             [](QDialog& w) {
+                                 QTest::keyClick(w.focusWidget(), Qt::Key_Space, Qt::AltModifier);
+                             }},
+                    MenuCase{"RightClick",
+                             [](QDialog& w) {
+                                 QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                                         w.mapToGlobal(QPoint(5, 5)));
+                                 QApplication::sendEvent(&w, &event);
+                             }}),
     [](const testing::TestParamInfo<MenuCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DialogTest, SystemMenuCloseEndsTheRunWithCancel) {
     TestDialog dlg;
-    INT_PTR result = RunModalWith(dlg, [&](QDialog&) { dlg.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
+    INT_PTR result =
+        RunModalWith(dlg, [&](QDialog&) { dlg.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(dlg.sysCommands, (std::vector<UINT>{SC_CLOSE}));
 }

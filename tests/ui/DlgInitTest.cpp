@@ -10,9 +10,9 @@ namespace {
 
 // A dialog with one combo box, 1001, that keeps what was added to it.
 class ComboOnly : public WindowHandle {
-public:
+  public:
     class Combo : public WindowHandle {
-    public:
+      public:
         WindowClass windowClass() const override { return WindowClass::ComboBox; }
         WindowHandle* child(int) override { return nullptr; }
         LRESULT send(UINT message, WPARAM, LPARAM lParam) override {
@@ -48,6 +48,7 @@ TEST_P(DlgInitTest, AppliesWellFormedRecordsOnly) {
     EXPECT_EQ(handle.combo.added, c.added);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Records, DlgInitTest,
     testing::Values(
@@ -62,5 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UnknownControl", {0xEA, 0x03, 0x03, 0x04, 0x01, 0, 0, 0, 0x00, 0, 0}, FALSE, {}},
         Case{"Empty", {}, FALSE, {}}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+// clang-format on
 
 }  // namespace

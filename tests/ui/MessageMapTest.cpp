@@ -12,21 +12,25 @@ namespace {
 std::vector<std::string> calls;
 
 class BaseWindow : public CWnd {
-public:
+  public:
     LRESULT DefWindowProc(UINT message, WPARAM, LPARAM) override {
         calls.push_back("default " + std::to_string(message));
         return 7;
     }
     void OnPaint() { calls.push_back("base paint"); }
-    void OnSysCommand(UINT nID, LPARAM) { calls.push_back("base syscommand " + std::to_string(nID)); }
+    void OnSysCommand(UINT nID, LPARAM) {
+        calls.push_back("base syscommand " + std::to_string(nID));
+    }
     void OnFirst() { calls.push_back("base first"); }
 
     DECLARE_MESSAGE_MAP()
 };
 
 class DerivedWindow : public BaseWindow {
-public:
-    void OnSysCommand(UINT nID, LPARAM) { calls.push_back("derived syscommand " + std::to_string(nID)); }
+  public:
+    void OnSysCommand(UINT nID, LPARAM) {
+        calls.push_back("derived syscommand " + std::to_string(nID));
+    }
     void OnSecond() { calls.push_back("derived second"); }
     HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(0x1234); }
 

@@ -58,21 +58,21 @@ OutcomeText portNotOpened(const DownloadReport& report, const std::string& portN
 
 }  // namespace
 
-OutcomeText DescribeDecoding(const DownloadReport& report, const std::string& source,
-                             const std::string& outputDirectory) {
-    switch (report.outcome) {
+OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
+                             const std::string& source, const std::string& outputDirectory) {
+    switch (saved.outcome) {
         case DownloadOutcome::FileWritten:
-            return {"wrote " + kmlPath(outputDirectory, report.kml.fileName) + " (" +
-                        pointsText(report.pointCount) + ")",
+            return {"wrote " + kmlPath(outputDirectory, saved.kml.fileName) + " (" +
+                        pointsText(saved.pointCount) + ")",
                     {}};
         case DownloadOutcome::FileNotWritten:
-            return {notWritten(report.kml, outputDirectory) + " (" + pointsText(report.pointCount) +
+            return {notWritten(saved.kml, outputDirectory) + " (" + pointsText(saved.pointCount) +
                         " decoded)",
                     {}};
         case DownloadOutcome::NoPosition:
         default:
             return {"no file written: " + source + " holds no position (" +
-                        std::to_string(report.received.size()) + " bytes)",
+                        std::to_string(byteCount) + " bytes)",
                     {}};
     }
 }
@@ -91,10 +91,10 @@ OutcomeText DescribeDownload(const DownloadReport& report, const std::string& po
                 "(none ended in \"PONG\" and one more byte)",
                 {}};
         case DownloadOutcome::NoPosition:
-            return DescribeDecoding(report, "the log", outputDirectory);
         case DownloadOutcome::FileNotWritten:
         case DownloadOutcome::FileWritten:
-            return DescribeDecoding(report, "the log", outputDirectory);
+            return DescribeDecoding({report.outcome, report.pointCount, report.kml},
+                                    report.received.size(), "the log", outputDirectory);
     }
     return {"no file written", {}};
 }

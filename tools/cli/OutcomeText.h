@@ -2,6 +2,7 @@
 // exactly why none was.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "job/Download.h"
@@ -15,10 +16,10 @@ struct OutcomeText {
 OutcomeText DescribeDownload(const DownloadReport& report, const std::string& portName,
                              const std::string& outputDirectory);
 
-// For the decoding and writing steps alone (conversion of a saved log): the
-// outcome is NoPosition, FileNotWritten or FileWritten; source names the bytes.
-OutcomeText DescribeDecoding(const DownloadReport& report, const std::string& source,
-                             const std::string& outputDirectory);
+// For stored bytes decoded and written (a download's last step, or a
+// conversion of saved bytes): source names the byteCount bytes.
+OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
+                             const std::string& source, const std::string& outputDirectory);
 
 // text with control characters, quotes, backslashes and non-ASCII bytes written
 // as C escapes, so that a header taken from the line shows what it holds.

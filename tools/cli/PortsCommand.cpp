@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFirstPort = 1;
-constexpr int kLastPort = 16;
 constexpr std::size_t kDeviceColumn = 28;
 
 bool opens(const std::string& name, std::string& whyNot) {
@@ -78,7 +76,7 @@ std::string FormatPortStatus(const PortStatus& status) {
 
 int RunPortsCommand(std::FILE* out) {
     std::fprintf(out, "port map folder: %s\n", PortMapDirectory().c_str());
-    for (int number = kFirstPort; number <= kLastPort; ++number) {
+    for (int number = kFirstComPort; number <= kLastComPort; ++number) {
         std::fprintf(out, "%s\n", FormatPortStatus(ProbePort(number, "/sys")).c_str());
     }
     return 0;

@@ -43,9 +43,8 @@ std::string formatPort(const ventrix::win32::SystemPort& port) {
 
 int RunPortsCommand(std::FILE* out) {
     std::vector<ventrix::win32::SystemPort> ports = ventrix::win32::ListSystemPorts();
-    std::sort(ports.begin(), ports.end(), [](const auto& a, const auto& b) {
-        return portNumber(a.name) < portNumber(b.name);
-    });
+    std::sort(ports.begin(), ports.end(),
+              [](const auto& a, const auto& b) { return portNumber(a.name) < portNumber(b.name); });
     if (ports.empty()) std::fprintf(out, "the system lists no serial port\n");
     for (const auto& port : ports) std::fprintf(out, "%s\n", formatPort(port).c_str());
     return 0;

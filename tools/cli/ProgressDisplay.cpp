@@ -1,12 +1,19 @@
 #include "tools/cli/ProgressDisplay.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+
+#include "job/Protocol.h"
 
 namespace {
 
-constexpr int kLastRead = 100;
+constexpr int kLastRead = kTransferReads - 1;
 constexpr int kBarWidth = 40;
+
+std::string allReads() { return std::to_string(kTransferReads) + " reads, about two minutes"; }
+
+static_assert(kParity == NOPARITY && kStopBits == ONESTOPBIT, "the line is shown as 8N1");
 
 }  // namespace
 
@@ -17,15 +24,15 @@ void ProgressDisplay::SetPos(int nPos) {
     switch (phase_) {
         case Phase::Opening:
             phase_ = Phase::Handshake;
-            std::fprintf(out_, "%s: opened at 115200 bit/s, 8N1; waking the logger (PING)\n",
-                         portLabel_.c_str());
+            std::fprintf(out_, "%s: opened at %lu bit/s, %uN1; waking the logger (PING)\n",
+                         portLabel_.c_str(), static_cast<unsigned long>(kBaudRate),
+                         static_cast<unsigned>(kByteSize));
             std::fflush(out_);
             return;
         case Phase::Handshake:
             phase_ = Phase::Transfer;
             std::fprintf(out_, "%s: the logger answered PONG; receiving the log (%s)\n",
-                         portLabel_.c_str(),
-                         untilEnd_ ? "until its end line" : "101 reads, about two minutes");
+                         portLabel_.c_str(), untilEnd_ ? "until its end line" : allReads().c_str());
             break;
         case Phase::Transfer:
             break;

@@ -1,5 +1,7 @@
 #include "tools/logger/CommandScanner.h"
 
+namespace ventrix::logger {
+
 namespace {
 
 constexpr char kPing[] = "$PING*10";
@@ -53,3 +55,5 @@ void CommandScanner::finish(std::vector<Sentence>& found) {
     found.push_back({classify(current_), current_});
     reset();
 }
+
+}  // namespace ventrix::logger

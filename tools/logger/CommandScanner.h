@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ventrix::logger {
+
 enum class Command { Ping, GetLog, Unknown };
 
 struct Sentence {
@@ -30,3 +32,5 @@ class CommandScanner {
     bool inSentence_ = false;
     int checksumLeft_ = -1;  // digits still due after "*"; -1 before the "*"
 };
+
+}  // namespace ventrix::logger

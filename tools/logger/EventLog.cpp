@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+namespace ventrix::logger {
+
 void Say(const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -40,3 +42,5 @@ std::string Quoted(std::string_view bytes) {
     }
     return out + "\"";
 }
+
+}  // namespace ventrix::logger

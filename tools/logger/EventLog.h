@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace ventrix::logger {
+
 #if defined(__GNUC__)
 #define VENTRIX_PRINTF(f, a) __attribute__((format(printf, f, a)))
 #else
@@ -17,3 +19,5 @@ void Complain(const char* format, ...) VENTRIX_PRINTF(1, 2);
 
 // bytes as a C literal, for short replies: "PONG\n".
 std::string Quoted(std::string_view bytes);
+
+}  // namespace ventrix::logger

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace ventrix::logger {
+
 namespace {
 
 // Bytes per wake-up at line speed: about 0.7 ms of line time.
@@ -92,3 +94,5 @@ std::optional<Clock::time_point> LineWriter::nextWake() const {
     std::size_t last = std::min(sent_ + kChunk, queue_.front().bytes.size()) - 1;
     return origin_ + kByteTime * static_cast<long>(last);
 }
+
+}  // namespace ventrix::logger

@@ -16,6 +16,8 @@
 
 #include "tools/logger/Burst.h"
 
+namespace ventrix::logger {
+
 using Clock = std::chrono::steady_clock;
 
 inline constexpr std::chrono::nanoseconds kByteTime{86806};  // 10 bits at 115200 bit/s
@@ -62,3 +64,5 @@ class LineWriter {
     Clock::time_point firstByte_{};
     Clock::time_point lineFreeAt_{};  // when the last scheduled byte has left
 };
+
+}  // namespace ventrix::logger

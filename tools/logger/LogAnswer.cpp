@@ -1,5 +1,7 @@
 #include "tools/logger/LogAnswer.h"
 
+namespace ventrix::logger {
+
 namespace {
 
 constexpr char kGarbage[] = "\r\nPONG\n\x01\x7f\xfe\x00?>noise 1.5,2.5,3\r\n";
@@ -28,3 +30,5 @@ std::string BuildLogAnswer(std::string_view log, const LoggerOptions& options) {
     if (answer.size() < options.padTo) answer.append(options.padTo - answer.size(), kPadByte);
     return answer;
 }
+
+}  // namespace ventrix::logger

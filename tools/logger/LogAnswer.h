@@ -6,6 +6,8 @@
 
 #include "tools/logger/Options.h"
 
+namespace ventrix::logger {
+
 // The log with noise before it (--garbage), without its end line
 // (--no-end-line), and padded (--pad, --oversize), in that order.
 std::string BuildLogAnswer(std::string_view log, const LoggerOptions& options);
@@ -16,3 +18,5 @@ std::string_view GarbageLeadIn();
 
 // The log up to its end line (a line beginning with ">" after the header line).
 std::string_view WithoutEndLine(std::string_view log);
+
+}  // namespace ventrix::logger

@@ -13,6 +13,8 @@
 
 #include "tools/logger/EventLog.h"
 
+namespace ventrix::logger {
+
 namespace {
 
 constexpr std::size_t kShortReply = 16;  // replies up to this size are printed whole
@@ -157,3 +159,5 @@ void Logger::hangUp() {
     Say("hung up the line");
     hungUp_ = true;
 }
+
+}  // namespace ventrix::logger

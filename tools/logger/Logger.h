@@ -12,6 +12,8 @@
 #include "tools/logger/PseudoTerminal.h"
 #include "tools/logger/Responder.h"
 
+namespace ventrix::logger {
+
 enum class StopReason { Signal, HungUp, LineFailed };
 
 class Logger {
@@ -38,3 +40,5 @@ class Logger {
     int openers_ = 0;  // the job's descriptors on the slave (ours not counted)
     bool hungUp_ = false;
 };
+
+}  // namespace ventrix::logger

@@ -5,6 +5,8 @@
 
 #include "platform/serial/PortMap.h"
 
+namespace ventrix::logger {
+
 namespace {
 
 const char kUsage[] =
@@ -169,3 +171,5 @@ class Parser {
 ParsedCommandLine ParseCommandLine(int argc, char** argv) { return Parser(argc, argv).run(); }
 
 const char* UsageText() { return kUsage; }
+
+}  // namespace ventrix::logger

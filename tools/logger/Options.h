@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace ventrix::logger {
+
 // How the logger answers a PING once it is ready to answer it (see pongOn).
 enum class PingReply {
     Accepted,  // "PONG\n": "PONG" and one byte, what the job accepts
@@ -14,6 +16,9 @@ enum class PingReply {
     Split,     // "PO", a pause longer than the job's 10 ms gap, "NG\n"
 };
 
+// The logger stands for a device of its own and shares no code with the job:
+// what it knows of the job (the 10000 bytes a download stores, the commands it
+// answers) it keeps in its own copy, so a change to the job cannot move it too.
 inline constexpr std::size_t kReceiveBufferSize = 10000;
 // Enough to fill every one of the job's 101 reads of 100 bytes.
 inline constexpr std::size_t kOversizeAnswer = 10100;
@@ -42,3 +47,5 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(int argc, char** argv);
 
 const char* UsageText();
+
+}  // namespace ventrix::logger

@@ -9,6 +9,8 @@
 
 #include "platform/serial/PortMap.h"
 
+namespace ventrix::logger {
+
 namespace {
 
 // Like mkdir -p; false with errno set on failure.
@@ -79,3 +81,5 @@ void PortEntry::remove() {
     if (linkTarget(path_) == target_) unlink(path_.c_str());
     path_.clear();
 }
+
+}  // namespace ventrix::logger

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace ventrix::logger {
+
 class PortEntry {
   public:
     PortEntry() = default;
@@ -26,3 +28,5 @@ class PortEntry {
     std::string path_;
     std::string target_;
 };
+
+}  // namespace ventrix::logger

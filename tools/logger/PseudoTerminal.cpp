@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace ventrix::logger {
+
 namespace {
 
 std::string failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
@@ -41,3 +43,5 @@ void PseudoTerminal::close() {
     if (slave_ >= 0) ::close(slave_);
     master_ = slave_ = -1;
 }
+
+}  // namespace ventrix::logger

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace ventrix::logger {
+
 class PseudoTerminal {
   public:
     PseudoTerminal() = default;
@@ -28,3 +30,5 @@ class PseudoTerminal {
     int slave_ = -1;
     std::string slavePath_;
 };
+
+}  // namespace ventrix::logger

@@ -1,5 +1,7 @@
 #include "tools/logger/Responder.h"
 
+namespace ventrix::logger {
+
 namespace {
 
 // Longer than the job's 10 ms gap between bytes, so its read ends inside the reply.
@@ -39,3 +41,5 @@ std::vector<Burst> Responder::onGetLog() const {
     }
     return {log};
 }
+
+}  // namespace ventrix::logger

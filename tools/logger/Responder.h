@@ -10,6 +10,8 @@
 #include "tools/logger/Burst.h"
 #include "tools/logger/Options.h"
 
+namespace ventrix::logger {
+
 class Responder {
   public:
     Responder(const LoggerOptions& options, std::string logAnswer);
@@ -28,3 +30,5 @@ class Responder {
     std::string logAnswer_;
     int pings_ = 0;
 };
+
+}  // namespace ventrix::logger

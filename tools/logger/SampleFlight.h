@@ -8,4 +8,8 @@
 
 #include <string_view>
 
+namespace ventrix::logger {
+
 std::string_view SampleFlightLog();
+
+}  // namespace ventrix::logger

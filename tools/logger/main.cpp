@@ -22,6 +22,8 @@
 #include "tools/logger/Responder.h"
 #include "tools/logger/SampleFlight.h"
 
+using namespace ventrix::logger;
+
 namespace {
 
 constexpr int kExitClean = 0;

@@ -2,9 +2,10 @@
 // name (SystemComm.h), on the system's handle. The COMMTIMEOUTS rule and the
 // exclusive use are Windows' own. What stays here is the name of a port and
 // the reason a port did not open, as the layer reports them.
+#include "platform/serial/CommPort.h"
+
 #include <string>
 
-#include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortMap.h"
 #include "platform/serial/win32/SystemComm.h"
@@ -91,8 +92,8 @@ BOOL SetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts) {
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
               LPDWORD lpNumberOfBytesRead, OVERLAPPED*) {
     if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = 0;
-    return result(isPort(hFile) &&
-                  sys::ReadComm(hFile->system, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead));
+    return result(isPort(hFile) && sys::ReadComm(hFile->system, lpBuffer, nNumberOfBytesToRead,
+                                                 lpNumberOfBytesRead));
 }
 
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,

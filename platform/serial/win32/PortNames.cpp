@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kLastPort = 16;
 constexpr std::string_view kDevicePrefix = "\\\\.\\";
 
 // n for "COMn" with n from 1 to 16, else 0.
@@ -20,7 +19,7 @@ int portNumber(const std::string& name) {
         if (name[i] < '0' || name[i] > '9') return 0;
         number = number * 10 + (name[i] - '0');
     }
-    return number <= kLastPort ? number : 0;
+    return number >= kFirstComPort && number <= kLastComPort ? number : 0;
 }
 
 }  // namespace

@@ -53,9 +53,10 @@ std::map<std::string, std::string> friendlyNames() {
                                       reinterpret_cast<BYTE*>(port), &portSize) == ERROR_SUCCESS;
         RegCloseKey(key);
         wchar_t friendly[256] = {};
-        if (named && SetupDiGetDeviceRegistryPropertyW(devices, &device, SPDRP_FRIENDLYNAME,
-                                                       nullptr, reinterpret_cast<BYTE*>(friendly),
-                                                       sizeof friendly - sizeof(wchar_t), nullptr)) {
+        if (named &&
+            SetupDiGetDeviceRegistryPropertyW(devices, &device, SPDRP_FRIENDLYNAME, nullptr,
+                                              reinterpret_cast<BYTE*>(friendly),
+                                              sizeof friendly - sizeof(wchar_t), nullptr)) {
             names[utf8(port, -1).c_str()] = utf8(friendly, -1).c_str();
         }
     }

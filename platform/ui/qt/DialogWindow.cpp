@@ -17,9 +17,6 @@
 
 namespace {
 
-// The framework's Help command, which F1 gives.
-constexpr UINT kHelpCommand = 0xE146;
-
 WPARAM commandOf(int id) { return MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED); }
 
 Qt::WindowFlags windowFlags(DWORD style) {
@@ -85,7 +82,7 @@ class TemplateDialog : public QDialog {
         } else if (key.key() == Qt::Key_F4 && mods == Qt::AltModifier) {
             window_.dispatch(WM_SYSCOMMAND, SC_CLOSE, 0);
         } else if (key.key() == Qt::Key_F1 && mods == Qt::NoModifier) {
-            window_.dispatch(WM_COMMAND, commandOf(static_cast<int>(kHelpCommand)), 0);
+            window_.dispatch(WM_COMMAND, commandOf(static_cast<int>(ID_HELP)), 0);
         } else {
             return false;
         }

@@ -7,10 +7,9 @@
 #pragma once
 
 #include "platform/ui/Handles.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Thread.h"
-
-inline constexpr UINT ID_HELP = 0xE146;
 
 class CWinApp : public CWinThread {
   public:

@@ -1,45 +1,14 @@
-// The real ventrix-logger binary, run by a test in a port map of its own, and
-// the slave end of its line opened as any program opens a serial device.
+// The slave end of ventrix-logger's line (tests/support/LoggerProcess.h starts
+// the logger) opened as any program opens a serial device.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "tests/support/PseudoTerminal.h"
+#include "tests/support/LoggerProcess.h"
 
 using namespace std::chrono_literals;
-
-class LoggerProcess {
-  public:
-    // configHome becomes the logger's XDG_CONFIG_HOME.
-    explicit LoggerProcess(std::string configHome);
-    ~LoggerProcess();
-    LoggerProcess(const LoggerProcess&) = delete;
-    LoggerProcess& operator=(const LoggerProcess&) = delete;
-
-    // Starts the logger with args; true once it has announced its port.
-    bool start(const std::vector<std::string>& args, const std::string& port = "COM1");
-    // Sends sig and returns the exit status, or -1 when it did not exit in time.
-    int stop(int sig);
-    // The exit status once the logger has ended by itself, or -1 after timeout.
-    int waitExit(std::chrono::milliseconds timeout);
-
-    std::string output() const;  // stdout so far
-    std::string errors() const;  // stderr so far
-    std::string entryPath(const std::string& port = "COM1") const;
-    // Where the port map entry points, empty when there is none.
-    std::string entryTarget(const std::string& port = "COM1") const;
-
-  private:
-    std::string configHome_;
-    TempDir logs_;
-    pid_t pid_ = -1;
-};
 
 // The port as the job sees it: the slave opened with plain POSIX calls, raw.
 class Line {

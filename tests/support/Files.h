@@ -1,0 +1,12 @@
+// Whole files read and written as bytes, for checking what the code under test
+// left on disk.
+#pragma once
+
+#include <string>
+
+// The bytes of path; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+// Replaces path with bytes; false when that failed.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// True when path names anything, a dangling link included.
+bool FileExists(const std::string& path);

@@ -1,0 +1,5 @@
+// The CPU time this process has used, for tests that show a wait does not spin.
+#pragma once
+
+// User and system time of all threads so far, in seconds.
+double ProcessCpuSeconds();
