@@ -10,7 +10,17 @@ add_subdirectory(${VENTRIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_
 # Google Benchmark has no Windows build here; the Windows benchmark is a script.
 set(VENTRIX_BENCH OFF CACHE BOOL "" FORCE)
 
-# The window's Win32 backend is not built yet.
-set(VENTRIX_WITH_UI OFF CACHE BOOL "" FORCE)
-
 include(${CMAKE_CURRENT_LIST_DIR}/../tests/windows/WineTest.cmake)
+
+# ventrix_windows_resources(TARGET DESCRIPTION INTERNAL_NAME FILE_NAME): icon 128
+# and the version information, compiled with windres into the program.
+enable_language(RC)
+function(ventrix_windows_resources target description internal filename)
+    set(VENTRIX_RC_ICON ${PROJECT_SOURCE_DIR}/app/res/Ventrix.ico)
+    set(VENTRIX_RC_DESCRIPTION ${description})
+    set(VENTRIX_RC_INTERNAL ${internal})
+    set(VENTRIX_RC_FILENAME ${filename})
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionInfo.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+endfunction()

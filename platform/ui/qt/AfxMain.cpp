@@ -2,7 +2,7 @@
 // defines no main, only its application object.
 #include <QApplication>
 
-#include "platform/ui/qt/WinApp.h"
+#include "platform/ui/WinApp.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
