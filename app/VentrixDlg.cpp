@@ -4,8 +4,8 @@
 
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortMap.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
 
 // clang-format off
