@@ -4,7 +4,8 @@
 #   1. a short libFuzzer run of the decoder and writer (clang);
 #   2. the toolkit-free tests under ThreadSanitizer;
 #   3. every test under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   4. every test in the normal build, warnings as errors.
+#   4. every test in the normal build, warnings as errors;
+#   5. the Windows programs (scripts/windows.sh), tested under wine.
 # Exits non-zero on the first failure; ends with CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,3 +37,14 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "
 # 4. The normal build.
 scripts/setup.sh build -DVENTRIX_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# 5. Windows, a block of its own: both architectures cross-built with MinGW-w64,
+#    the programs run under wine against this build's ventrix-logger. The
+#    32-bit programs are tested only where the kernel runs 32-bit programs.
+scripts/windows.sh -DVENTRIX_WERROR=ON -DVENTRIX_LINUX_LOGGER="$PWD/build/tools/logger/ventrix-logger"
+ctest --test-dir build-win64 --output-on-failure -L windows
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    ctest --test-dir build-win32 --output-on-failure -L windows
+else
+    echo "test: this kernel runs no 32-bit programs; the 32-bit Windows build is built, not run"
+fi
