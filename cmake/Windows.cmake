@@ -7,7 +7,8 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VENTRIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # GoogleTest 1.12 names its targets GTest::gtest and GTest::gtest_main itself.
 
-# Google Benchmark has no Windows build here; the Windows benchmark is a script.
+# Google Benchmark has no Windows build here; the Windows benchmark is a
+# script (bench/windows_bench.sh) with a minimal dialog program of its own.
 set(VENTRIX_BENCH OFF CACHE BOOL "" FORCE)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../tests/windows/WineTest.cmake)
