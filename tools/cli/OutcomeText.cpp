@@ -50,7 +50,8 @@ OutcomeText portNotOpened(const DownloadReport& report, const std::string& portN
     if (!device.empty() && device != portName) where += " (" + device + ")";
     OutcomeText text{"no file written: " + where + " did not open: " + PortErrorText(error), {}};
     if (const char* hint = PortErrorHint(error)) text.hint = hint;
-    if (error == PortError::Missing && !portName.starts_with("/")) {
+    // Windows has no port map folder: PortMapDirectory() is empty there.
+    if (error == PortError::Missing && !portName.starts_with("/") && !PortMapDirectory().empty()) {
         text.hint += " (port map folder: " + PortMapDirectory() + ")";
     }
     return text;
