@@ -41,7 +41,7 @@ void BM_FormatKmlTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatKmlTrack);
 
-// The whole road of one job after the transfer: decode, then store the file.
+// What a download does once the port is closed: decode, then store the file.
 void BM_DecodeAndWrite(benchmark::State& state) {
     char directory[] = "/tmp/ventrix-bench-XXXXXX";
     if (mkdtemp(directory) == nullptr) {

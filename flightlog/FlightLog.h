@@ -52,7 +52,7 @@ std::string FormatKmlTrack(const FlightLog& log);
 
 enum class KmlWriteStatus {
     Written,
-    InvalidFileName,  // the header text is no plain file name; nothing written
+    InvalidFileName,  // the header text cannot be a file name; nothing written
     CreateFailed,     // the file could not be created (see error)
     WriteFailed,      // writing or flushing failed; nothing left behind (see error)
 };

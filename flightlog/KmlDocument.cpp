@@ -1,7 +1,6 @@
 // The KML document of a flight: two styles, the track extruded to the ground,
-// and the Launch, Land and High-point placemarks. The text is written as a
-// text-mode stream of the original platform stores it: every line feed as
-// CR LF, on every platform.
+// and the Launch, Land and High-point placemarks. Every line ends in CR LF, as
+// a text-mode stream on Windows stores it, on every platform.
 
 #include <cstdio>
 #include <string>

@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kExtension = ".kml";
 constexpr std::string_view kReservedCharacters = "<>:\"/\\|?*";
 
-// A stem Windows accepts as a file name in a directory: no control
+// A stem that Windows accepts as a file name in a folder: no control
 // characters, none of its reserved characters, not "." or "..".
 bool isPlainFileName(std::string_view stem) {
     if (stem == "." || stem == "..") return false;

@@ -1,8 +1,8 @@
 // One download from the position logger: open the port, PING until it answers
 // PONG, GETLOG, 101 reads, close, decode, write the KML file.
 //
-// RunDownload is that road from a port name to the file, reporting progress to
-// a sink and returning what happened; DownloadWorker is the thread procedure
+// RunDownload does all of that for a port name, reporting progress to a sink
+// and returning what happened; DownloadWorker is the thread procedure
 // the main dialog starts, which takes the port name from the window, reports
 // progress to it and enables Download again at its end.
 #pragma once

@@ -15,14 +15,13 @@
 #include "platform/serial/CommPort.h"
 #include "platform/ui/Menu.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/WireProtocol.h"
 #include "tests/ui/ModalRun.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const std::string kPing = "\n\r$PING*10\n\r";
-const std::string kGetLog = "$GETLOG*12\n\r";
 // A log short enough to arrive in the transfer's first read.
 const std::string kShortLog =
     "<\n1435150608\n11.500000,47.200000,1000\n11.600000,47.300000,1200\n>\n";
@@ -52,17 +51,17 @@ bool fileExists(const std::string& path) {
 void serveOneDownload(PseudoTerminal& pty, const CVentrixDlg& dlg) {
     std::string ping;
     ASSERT_TRUE(WaitFor([&] {
-        ping += pty.receive(kPing.size() - ping.size(), 10ms);
-        return ping.size() == kPing.size();
+        ping += pty.receive(wire::kPing.size() - ping.size(), 10ms);
+        return ping.size() == wire::kPing.size();
     }));
-    EXPECT_EQ(ping, kPing);
+    EXPECT_EQ(ping, wire::kPing);
     ASSERT_TRUE(pty.send("PONG\n"));
     std::string getlog;
     ASSERT_TRUE(WaitFor([&] {
-        getlog += pty.receive(kGetLog.size() - getlog.size(), 10ms);
-        return getlog.size() == kGetLog.size();
+        getlog += pty.receive(wire::kGetLog.size() - getlog.size(), 10ms);
+        return getlog.size() == wire::kGetLog.size();
     }));
-    EXPECT_EQ(getlog, kGetLog);
+    EXPECT_EQ(getlog, wire::kGetLog);
     ASSERT_TRUE(pty.send(kShortLog));
     ASSERT_TRUE(WaitFor([&] { return progressPos(dlg) >= 1; }));
     pty.hangUp();

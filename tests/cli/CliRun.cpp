@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/support/ChildEnvironment.h"
+#include "tests/support/WireProtocol.h"
 
 namespace {
 
@@ -119,12 +120,11 @@ bool MapPort(const std::string& configHome, const std::string& name, const std::
 }
 
 std::string FullLog() {
-    constexpr std::size_t kBufferSize = 10000;
     constexpr int kPoints = 100;
     const std::string head = "<\n1435150608\n";
     const std::string end = ">\n";
-    const std::size_t lineSize = (kBufferSize - head.size() - end.size()) / kPoints;
-    std::size_t spare = kBufferSize - head.size() - end.size() - lineSize * kPoints;
+    const std::size_t lineSize = (wire::kReceiveBufferSize - head.size() - end.size()) / kPoints;
+    std::size_t spare = wire::kReceiveBufferSize - head.size() - end.size() - lineSize * kPoints;
     std::string log = head;
     for (int i = 0; i < kPoints; ++i) {
         char point[64];

@@ -83,7 +83,7 @@ TEST_F(UsbInfoTest, NotUsbGivesNothing) {
     usbDevice(kUsbDevice, true);
     tty("ttyS0", "platform/serial8250/tty/ttyS0", "platform/serial8250");
     EXPECT_FALSE(FindUsbInfo(root(), "ttyS0"));
-    // A pseudo-terminal has no class entry; a name with a slash is no tty name.
+    // A pseudo-terminal has no class entry; a name with a slash is not a tty name.
     EXPECT_FALSE(FindUsbInfo(root(), "pts"));
     EXPECT_FALSE(FindUsbInfo(root(), "../devices"));
 }

@@ -6,14 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "job/Protocol.h"
-
-namespace {
-
-const std::string kPing(kPingCommand, kCommandLength);
-const std::string kGetLog(kGetLogCommand, kCommandLength);
-
-}  // namespace
+#include "tests/support/WireProtocol.h"
 
 FakeLogger::FakeLogger(PseudoTerminal& pty, LoggerScript script)
     : pty_(pty), script_(std::move(script)) {
@@ -44,6 +37,35 @@ void FakeLogger::record(const char* command) {
     commands_.emplace_back(command);
 }
 
+namespace {
+
+// A pause shorter than the job's 10 ms read interval is waited out on the CPU:
+// woken from a sleep on a loaded machine, the thread may run again only after
+// the interval has passed, and the job would see two replies.
+void pauseFor(std::chrono::milliseconds pause) {
+    if (pause >= std::chrono::milliseconds(10)) {
+        std::this_thread::sleep_for(pause);
+        return;
+    }
+    const auto end = std::chrono::steady_clock::now() + pause;
+    while (std::chrono::steady_clock::now() < end) {
+    }
+}
+
+}  // namespace
+
+std::optional<termios> FakeLogger::settingsAtFirstPing() const {
+    std::lock_guard lock(mutex_);
+    return settingsAtFirstPing_;
+}
+
+void FakeLogger::keepLineSettings() {
+    termios settings{};
+    if (tcgetattr(pty_.master(), &settings) != 0) return;
+    std::lock_guard lock(mutex_);
+    if (!settingsAtFirstPing_) settingsAtFirstPing_ = settings;
+}
+
 void FakeLogger::run() {
     std::string input;
     for (;;) {
@@ -71,13 +93,14 @@ void FakeLogger::run() {
 
 bool FakeLogger::answer(std::string& input) {
     for (;;) {
-        std::size_t ping = input.find(kPing);
-        std::size_t getLog = input.find(kGetLog);
+        std::size_t ping = input.find(wire::kPing);
+        std::size_t getLog = input.find(wire::kGetLog);
         if (ping == std::string::npos && getLog == std::string::npos) return true;
         bool isPing = ping < getLog;
-        input.erase(0, (isPing ? ping : getLog) + kCommandLength);
+        input.erase(0, (isPing ? ping + wire::kPing.size() : getLog + wire::kGetLog.size()));
         if (isPing) {
             record("PING");
+            keepLineSettings();
             if (script_.hangUpOnPing) {
                 pty_.hangUp();
                 return false;
@@ -86,7 +109,7 @@ bool FakeLogger::answer(std::string& input) {
                 const ScriptedReply& reply = script_.replies[pings_];
                 pty_.send(reply.bytes);
                 if (!reply.afterPause.empty()) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    pauseFor(reply.pause);
                     pty_.send(reply.afterPause);
                 }
             }

@@ -3,20 +3,26 @@
 // GETLOG with its log, and records the commands it saw.
 #pragma once
 
+#include <termios.h>
+
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/PseudoTerminal.h"
 
+// A reply converts from its bytes, so a script reads as a list of strings.
 struct ScriptedReply {
-    ScriptedReply(std::string first,
-                  std::string rest = {})  // NOLINT: a reply converts from its bytes
-        : bytes(std::move(first)), afterPause(std::move(rest)) {}
+    ScriptedReply(std::string first, std::string rest = {},  // NOLINT
+                  std::chrono::milliseconds pauseBefore = std::chrono::milliseconds(100))
+        : bytes(std::move(first)), afterPause(std::move(rest)), pause(pauseBefore) {}
     ScriptedReply(const char* first) : ScriptedReply(std::string(first)) {}  // NOLINT
     std::string bytes;
-    std::string afterPause;  // sent 100 ms later, when not empty
+    std::string afterPause;  // sent pause after bytes, when not empty
+    std::chrono::milliseconds pause;
 };
 
 struct LoggerScript {
@@ -42,11 +48,15 @@ class FakeLogger {
     std::vector<std::string> commands() const;
     // Every byte the job put on the line, as it arrived.
     std::string lineBytes() const;
+    // The line's settings as this end saw them when the first PING arrived
+    // (tcgetattr on the master), once the job had set the port up.
+    std::optional<termios> settingsAtFirstPing() const;
 
   private:
     void run();
     bool answer(std::string& input);  // false once the line is gone
     void record(const char* command);
+    void keepLineSettings();
 
     PseudoTerminal& pty_;
     LoggerScript script_;
@@ -54,6 +64,7 @@ class FakeLogger {
     mutable std::mutex mutex_;
     std::vector<std::string> commands_;
     std::string lineBytes_;
+    std::optional<termios> settingsAtFirstPing_;
     std::size_t pings_ = 0;
     std::thread thread_;
 };

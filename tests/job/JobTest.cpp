@@ -1,21 +1,26 @@
-// RunDownload, steps 3 to 9, against a small logger on a pseudo-terminal.
+// RunDownload, from opening the port to writing the file, against a small
+// logger on a pseudo-terminal.
 // Logs that the transfer accepts are padded to exactly the 10000-byte buffer,
 // so that the first 100 reads return at once and only the last one waits.
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <termios.h>
 
+#include <chrono>
+#include <optional>
 #include <ostream>
 
-#include "job/Protocol.h"
+#include "job/DownloadSteps.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "tests/job/JobTestSupport.h"
 #include "tests/support/ProcessCpu.h"
+#include "tests/support/WireProtocol.h"
 
 namespace {
 
 const std::string kLog = SampleLog(40);
-const std::string kFullLog = PaddedLog(kLog, kReceiveBufferSize);
+const std::string kFullLog = PaddedLog(kLog, wire::kReceiveBufferSize);
 // Small enough to come back as one reply to PING.
 const std::string kShortLog = SampleLog(3);
 
@@ -38,7 +43,7 @@ struct HandshakeCase {
 void PrintTo(const HandshakeCase& row, std::ostream* out) { *out << row.name; }
 
 const std::vector<ScriptedReply> kFiveOf(const ScriptedReply& reply) {
-    return std::vector<ScriptedReply>(kHandshakeAttempts, reply);
+    return std::vector<ScriptedReply>(wire::kHandshakeAttempts, reply);
 }
 
 const HandshakeCase kHandshakeCases[] = {
@@ -73,6 +78,21 @@ const HandshakeCase kHandshakeCases[] = {
      true,
      DownloadOutcome::FileWritten,
      ""},
+    // The read's interval timeout is 10 ms. A pause of 25 ms ends the read:
+    // "PO" is rejected, the next PING reads "NG\n", the third is accepted.
+    {"ReplySplitBy25msIsTwoReads",
+     {{"PO", "NG\n", std::chrono::milliseconds(25)}, {""}, {"PONG\n"}},
+     3,
+     true,
+     DownloadOutcome::FileWritten,
+     ""},
+    // A pause of 2 ms does not: "PONG\n" is one read, accepted at once.
+    {"ReplySplitBy2msIsOneRead",
+     {{"PO", "NG\n", std::chrono::milliseconds(2)}},
+     1,
+     true,
+     DownloadOutcome::FileWritten,
+     ""},
     // Rejected, but the last reply holds a log: the decoder finds its points.
     {"RejectedReplyHoldingALog", kFiveOf({kShortLog}), 5, false, DownloadOutcome::FileWritten,
      kShortLog},
@@ -100,7 +120,7 @@ TEST_P(HandshakeTest, SendsPingUntilAcceptedOrFiveRejections) {
     EXPECT_EQ(logger->lineBytes(), commandBytes(commands)) << "nothing else goes on the line";
     EXPECT_EQ(report.outcome, c.outcome);
     if (c.accepted) {
-        EXPECT_EQ(report.transferReads, kTransferReads);
+        EXPECT_EQ(report.transferReads, wire::kTransferReads);
         EXPECT_EQ(progress.positions, ProgressUpTo(100));
         EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kFullLog);
     } else {
@@ -117,6 +137,58 @@ TEST_P(HandshakeTest, SendsPingUntilAcceptedOrFiveRejections) {
 
 INSTANTIATE_TEST_SUITE_P(Replies, HandshakeTest, ::testing::ValuesIn(kHandshakeCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The line as the logger's end sees it while the job runs. The terminal starts
+// cooked at 9600 bit/s, 7E2, so every setting checked is the job's doing.
+TEST_F(JobTest, LineRunsAt115200BitPerSecond8N1AndRaw) {
+    termios before = pty.slaveSettings();
+    before.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+    before.c_oflag |= OPOST;
+    before.c_iflag |= ICRNL | INLCR;
+    before.c_cflag = (before.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS7 | PARENB | CSTOPB;
+    ASSERT_EQ(cfsetispeed(&before, B9600), 0);
+    ASSERT_EQ(cfsetospeed(&before, B9600), 0);
+    ASSERT_TRUE(pty.setSlaveSettings(before));
+
+    startLogger({{{"PONG\n"}}, kFullLog});
+    EXPECT_EQ(download().outcome, DownloadOutcome::FileWritten);
+    std::optional<termios> line = logger->settingsAtFirstPing();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(cfgetispeed(&*line), static_cast<speed_t>(B115200));
+    EXPECT_EQ(cfgetospeed(&*line), static_cast<speed_t>(B115200));
+    EXPECT_EQ(line->c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(line->c_cflag & PARENB, 0u) << "no parity";
+    EXPECT_EQ(line->c_cflag & CSTOPB, 0u) << "one stop bit";
+    EXPECT_EQ(line->c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u) << "raw: no line editing";
+    EXPECT_EQ(line->c_oflag & OPOST, 0u) << "raw: output unchanged";
+    EXPECT_EQ(line->c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP), 0u) << "raw: input unchanged";
+}
+
+// The timeouts and line settings the set-up leaves on the port, as the serial
+// layer gives them back.
+TEST(PortSetup, LeavesTheLoggersTimeoutsAndLineSettings) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    HANDLE port = CreateFileA(pty.slavePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    ConfigurePort(port);
+    COMMTIMEOUTS timeouts{};
+    DCB dcb{};
+    EXPECT_TRUE(GetCommTimeouts(port, &timeouts));
+    EXPECT_TRUE(GetCommState(port, &dcb));
+    CloseHandle(port);
+
+    EXPECT_EQ(timeouts.ReadIntervalTimeout, wire::kReadIntervalTimeout);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutMultiplier, wire::kReadTotalTimeoutMultiplier);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutConstant, wire::kReadTotalTimeoutConstant);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutMultiplier, wire::kWriteTotalTimeoutMultiplier);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutConstant, wire::kWriteTotalTimeoutConstant);
+    EXPECT_EQ(dcb.BaudRate, wire::kBaudRate);
+    EXPECT_EQ(dcb.ByteSize, 8);
+    EXPECT_EQ(dcb.Parity, 0) << "NOPARITY";
+    EXPECT_EQ(dcb.StopBits, 0) << "ONESTOPBIT";
+}
 
 TEST_F(JobTest, PortGoneInTheHandshakeEndsAtOnceWithoutSpinning) {
     LoggerScript script;
@@ -153,9 +225,9 @@ TEST_F(JobTest, BytesBeyondTheBufferAreReadAndDropped) {
     startLogger({{{"PONG\n"}}, kFullLog + std::string(450, 'X')});
     DownloadReport report = download();
     EXPECT_EQ(report.outcome, DownloadOutcome::FileWritten);
-    EXPECT_EQ(report.transferReads, kTransferReads);
+    EXPECT_EQ(report.transferReads, wire::kTransferReads);
     EXPECT_EQ(progress.positions, ProgressUpTo(100));
-    ASSERT_EQ(report.received.size(), kReceiveBufferSize);
+    ASSERT_EQ(report.received.size(), wire::kReceiveBufferSize);
     EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kFullLog);
 }
 
@@ -164,7 +236,7 @@ TEST_F(JobTest, LineGoingAwayMidTransferStillMakesTheReadsAndKeepsTheLog) {
     script.hangUpAfterLog = true;
     startLogger(script);
     DownloadReport report = download();
-    EXPECT_EQ(report.transferReads, kTransferReads);
+    EXPECT_EQ(report.transferReads, wire::kTransferReads);
     EXPECT_EQ(progress.positions, ProgressUpTo(100));
     EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kLog);
     EXPECT_EQ(report.outcome, DownloadOutcome::FileWritten);
@@ -175,14 +247,14 @@ TEST_F(JobTest, UntilEndStopsOnceTheEndLineIsIn) {
     startLogger({{{"PONG\n"}}, kLog});
     DownloadReport report = download(true);
     ASSERT_GT(report.transferReads, 0);
-    EXPECT_LT(report.transferReads, kTransferReads);
+    EXPECT_LT(report.transferReads, wire::kTransferReads);
     EXPECT_EQ(progress.positions, ProgressUpTo(report.transferReads - 1));
     EXPECT_EQ(std::string(report.received.begin(), report.received.end()), kLog);
     EXPECT_EQ(report.outcome, DownloadOutcome::FileWritten);
 }
 
 TEST_F(JobTest, LogWithoutPositionsWritesNoFile) {
-    startLogger({{{"PONG\n"}}, PaddedLog("<\n1435150608\n>END\r\n", kReceiveBufferSize)});
+    startLogger({{{"PONG\n"}}, PaddedLog("<\n1435150608\n>END\r\n", wire::kReceiveBufferSize)});
     DownloadReport report = download();
     EXPECT_EQ(report.outcome, DownloadOutcome::NoPosition);
     EXPECT_EQ(report.pointCount, 0);

@@ -2,8 +2,8 @@
 // brought no byte, about 30 seconds. Labelled slow.
 #include <gtest/gtest.h>
 
-#include "job/Protocol.h"
 #include "tests/job/JobTestSupport.h"
+#include "tests/support/WireProtocol.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ TEST_F(JobTest, SilentLineEndsTheHandshakeAfterThirteenPings) {
     startLogger({});
     DownloadReport report = download();
     EXPECT_EQ(report.outcome, DownloadOutcome::NoReply);
-    EXPECT_EQ(logger->commands(), std::vector<std::string>(kSilentPassLimit, "PING"));
+    EXPECT_EQ(logger->commands(), std::vector<std::string>(wire::kSilentPasses, "PING"));
     EXPECT_EQ(progress.positions, std::vector<int>{0});
     EXPECT_TRUE(report.received.empty());
 }

@@ -8,15 +8,15 @@
 #include <ostream>
 #include <thread>
 
-#include "job/Protocol.h"
 #include "platform/serial/CommPort.h"
 #include "tests/job/JobTestSupport.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/WireProtocol.h"
 
 namespace {
 
 const std::string kLog = SampleLog(25);
-const std::string kFullLog = PaddedLog(kLog, kReceiveBufferSize);
+const std::string kFullLog = PaddedLog(kLog, wire::kReceiveBufferSize);
 
 // Runs the worker in a folder of its own, as the current directory, with
 // the port list holding the empty entry and COM1.
@@ -122,7 +122,7 @@ const FailurePath kFailurePaths[] = {
     {"FiveRejectedReplies",
      [](WorkerTest& t) {
          static_cast<WorkerFailureTest&>(t).startLogger(
-             {std::vector<ScriptedReply>(kHandshakeAttempts, {"PONG"}), kFullLog});
+             {std::vector<ScriptedReply>(wire::kHandshakeAttempts, {"PONG"}), kFullLog});
      },
      {0},
      0},
@@ -137,7 +137,7 @@ const FailurePath kFailurePaths[] = {
     {"LogWithoutPositions",
      [](WorkerTest& t) {
          static_cast<WorkerFailureTest&>(t).startLogger(
-             {{{"PONG\n"}}, PaddedLog("<\n1435150608\n>\n", kReceiveBufferSize)});
+             {{{"PONG\n"}}, PaddedLog("<\n1435150608\n>\n", wire::kReceiveBufferSize)});
      },
      ProgressUpTo(100), 100},
 };

@@ -38,7 +38,7 @@ TEST_F(ExchangeTest, AnswersPingWithTheReplyTheJobAccepts) {
     ASSERT_TRUE(line && line->ok()) << logger.errors();
     // The job's open takes an exclusive flock; the logger must not hold one.
     EXPECT_EQ(flock(line->fd(), LOCK_EX | LOCK_NB), 0);
-    ASSERT_TRUE(line->send(kPing));
+    ASSERT_TRUE(line->send(wire::kPing));
     std::string reply = line->reply(5);
     EXPECT_EQ(reply, "PONG\n");
     EXPECT_TRUE(jobAccepts(reply));
@@ -48,10 +48,10 @@ TEST_F(ExchangeTest, AnswersPingWithTheReplyTheJobAccepts) {
 TEST_F(ExchangeTest, AnswersGetLogWithTheSampleFlight) {
     auto line = startAndOpen({"--full-speed"});
     ASSERT_TRUE(line && line->ok()) << logger.errors();
-    ASSERT_TRUE(line->send(kGetLog));
+    ASSERT_TRUE(line->send(wire::kGetLog));
     std::string log = line->reply(SampleFlightFile().size());
     EXPECT_EQ(log, SampleFlightFile());
-    EXPECT_LE(log.size(), 10000u);
+    EXPECT_LE(log.size(), wire::kReceiveBufferSize);
 
     FlightLog flight = DecodeFlightLog(log.data(), log.size());
     EXPECT_TRUE(HoldsEndLine(log.data(), log.size()));
@@ -74,7 +74,7 @@ TEST_F(ExchangeTest, FindsCommandsWhateverTheFraming) {
         const char* reply;
     };
     const Case cases[] = {
-        {"the job's PING", {kPing}, "PONG\n"},
+        {"the job's PING", {std::string(wire::kPing)}, "PONG\n"},
         {"no line breaks", {"$PING*10"}, "PONG\n"},
         {"NMEA CR LF", {"$PING*10\r\n"}, "PONG\n"},
         {"noise before", {"\x03xyz\r$PING*10"}, "PONG\n"},
@@ -101,9 +101,9 @@ TEST_F(ExchangeTest, ServesDownloadsInARow) {
         SCOPED_TRACE(download);
         Line line(logger.entryPath());
         ASSERT_TRUE(line.ok());
-        ASSERT_TRUE(line.send(kPing));
+        ASSERT_TRUE(line.send(wire::kPing));
         EXPECT_EQ(line.reply(5), "PONG\n");
-        ASSERT_TRUE(line.send(kGetLog));
+        ASSERT_TRUE(line.send(wire::kGetLog));
         EXPECT_EQ(line.reply(SampleFlightFile().size()), SampleFlightFile());
     }
 }
@@ -113,7 +113,7 @@ TEST_F(ExchangeTest, PacesTheLogAtLineSpeed) {
     ASSERT_TRUE(line && line->ok()) << logger.errors();
     const std::size_t size = SampleFlightFile().size();
     auto begin = Clock::now();
-    ASSERT_TRUE(line->send(kGetLog));
+    ASSERT_TRUE(line->send(wire::kGetLog));
     std::string log = line->receive(size, 10s);
     auto took = Clock::now() - begin;
     EXPECT_EQ(log.size(), size);
@@ -131,7 +131,7 @@ TEST_F(ExchangeTest, SendsALogFileVerbatim) {
     { std::ofstream(path, std::ios::binary) << custom; }
     auto line = startAndOpen({"--full-speed", "--log", path});
     ASSERT_TRUE(line && line->ok()) << logger.errors();
-    ASSERT_TRUE(line->send(kGetLog));
+    ASSERT_TRUE(line->send(wire::kGetLog));
     EXPECT_EQ(line->reply(custom.size()), custom);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "tests/support/LoggerProcess.h"
+#include "tests/support/WireProtocol.h"
 
 using namespace std::chrono_literals;
 
@@ -35,9 +36,6 @@ class Line {
   private:
     int fd_ = -1;
 };
-
-inline constexpr char kPing[] = "\n\r$PING*10\n\r";
-inline constexpr char kGetLog[] = "$GETLOG*12\n\r";
 
 // The sample flight as checked in beside the logger.
 std::string SampleFlightFile();

@@ -34,7 +34,7 @@ TEST_P(PingScenarioTest, AnswersEachPingAsNamed) {
         Line line(logger.entryPath());
         ASSERT_TRUE(line.ok());
         for (const std::string& expected : GetParam().replies) {
-            ASSERT_TRUE(line.send(kPing));
+            ASSERT_TRUE(line.send(wire::kPing));
             EXPECT_EQ(line.reply(expected.size()), expected);
         }
     }
@@ -69,7 +69,7 @@ TEST_P(LogScenarioTest, AnswersGetLogAsNamed) {
     ASSERT_TRUE(logger.start(args)) << logger.errors();
     Line line(logger.entryPath());
     ASSERT_TRUE(line.ok());
-    ASSERT_TRUE(line.send(kGetLog));
+    ASSERT_TRUE(line.send(wire::kGetLog));
     GetParam().check(SampleFlightFile(), line.receiveUntilQuiet(500ms));
 }
 
@@ -135,7 +135,7 @@ TEST_F(ScenarioTest, SplitReplyPausesLongerThanTheJobsGap) {
     // a reply without the pause never shows it.
     Clock::duration longestGap{};
     for (int attempt = 0; attempt < 5 && longestGap <= 15ms; ++attempt) {
-        ASSERT_TRUE(line.send(kPing));
+        ASSERT_TRUE(line.send(wire::kPing));
         std::string first = line.receive(2, 1s);
         auto firstAt = Clock::now();
         std::string rest = line.receive(3, 1s);
@@ -151,13 +151,13 @@ TEST_F(ScenarioTest, ClosingThePortDropsWhatWasNotSent) {
     {
         Line line(logger.entryPath());
         ASSERT_TRUE(line.ok());
-        ASSERT_TRUE(line.send(kPing));
+        ASSERT_TRUE(line.send(wire::kPing));
         EXPECT_EQ(line.receive(2, 1s), "PO");
     }  // closed before "NG\n" is due
     std::this_thread::sleep_for(60ms);
     Line again(logger.entryPath());
     ASSERT_TRUE(again.ok());
-    ASSERT_TRUE(again.send(kPing));
+    ASSERT_TRUE(again.send(wire::kPing));
     EXPECT_EQ(again.receive(5, 1s), "PONG\n");
 }
 
@@ -167,7 +167,7 @@ TEST_F(ScenarioTest, HangUpAfterClosesTheLineWhenTheBytesAreRead) {
     const std::string entry = logger.entryTarget();
     Line line(logger.entryPath());
     ASSERT_TRUE(line.ok());
-    ASSERT_TRUE(line.send(kGetLog));
+    ASSERT_TRUE(line.send(wire::kGetLog));
     std::string got = line.receive(10000, 2s);
     EXPECT_EQ(got.size(), 3000u);
     EXPECT_EQ(got.substr(0, 100), SampleFlightFile().substr(0, 100));

@@ -1,4 +1,4 @@
-// "ventrix-cli download PORT": the job's steps 3 to 9 on PORT, with progress
+// "ventrix-cli download PORT": the whole download from PORT, with progress
 // on standard error and one line at the end that says what happened.
 #pragma once
 
@@ -11,6 +11,6 @@
 // saved, when asked for), 1 otherwise.
 int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err);
 
-// False, with a line on err, when directory is given but is no folder: found
+// False, with a line on err, when directory is given but is not a folder: found
 // before the download rather than after two minutes of it.
 bool CheckOutputDirectory(const std::string& directory, std::FILE* err);

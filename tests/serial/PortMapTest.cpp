@@ -1,0 +1,38 @@
+// The devices COMn names when the port map has no entry for it: the ends of
+// each range, and the first name past them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/serial/PortMap.h"
+#include "tests/support/PseudoTerminal.h"
+
+namespace {
+
+struct DefaultDevice {
+    const char* name;
+    std::optional<std::string> device;  // nothing: no port has that name
+};
+
+// Rows print by name.
+void PrintTo(const DefaultDevice& row, std::ostream* out) { *out << row.name; }
+
+const DefaultDevice kDefaultDevices[] = {
+    {"COM1", "/dev/ttyS0"},    {"COM4", "/dev/ttyS3"},    {"COM5", "/dev/ttyUSB0"},
+    {"COM12", "/dev/ttyUSB7"}, {"COM13", "/dev/ttyACM0"}, {"COM16", "/dev/ttyACM3"},
+    {"COM17", std::nullopt},
+};
+
+class DefaultDeviceTest : public ::testing::TestWithParam<DefaultDevice> {};
+
+TEST_P(DefaultDeviceTest, EmptyPortMapGivesTheUsualDevice) {
+    TestPortMap emptyMap;
+    EXPECT_EQ(ResolvePortName(GetParam().name), GetParam().device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DefaultDeviceTest, ::testing::ValuesIn(kDefaultDevices),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
