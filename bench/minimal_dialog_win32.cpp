@@ -34,7 +34,7 @@ int main() {
     dword(t, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT);
     dword(t, 0);
     t.push_back(1);  // one item
-    for (short v : {0, 0, 100, 40}) t.push_back(static_cast<WORD>(v));
+    for (int v : {0, 0, 100, 40}) t.push_back(static_cast<WORD>(v));
     t.push_back(0);
     t.push_back(0);
     text(t, L"Minimal");
@@ -43,7 +43,7 @@ int main() {
     if (t.size() % 2 != 0) t.push_back(0);
     dword(t, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON);
     dword(t, 0);
-    for (short v : {25, 13, 50, 14}) t.push_back(static_cast<WORD>(v));
+    for (int v : {25, 13, 50, 14}) t.push_back(static_cast<WORD>(v));
     t.push_back(IDOK);
     t.push_back(0xFFFF);
     t.push_back(0x0080);
