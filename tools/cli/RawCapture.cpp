@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #ifdef _WIN32
@@ -17,6 +18,7 @@
 
 namespace {
 constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
+using IoCount = unsigned int;  // what read and write take there
 int fsync(int fd) { return ::_commit(fd); }
 int renameOver(const char* from, const char* to) {
     std::error_code error;
@@ -29,6 +31,7 @@ int renameOver(const char* from, const char* to) {
 #else
 namespace {
 constexpr int kOpenFlags = O_CLOEXEC;
+using IoCount = std::size_t;
 int renameOver(const char* from, const char* to) { return ::rename(from, to); }
 }  // namespace
 #endif
@@ -55,9 +58,14 @@ class Descriptor {
     int fd_;
 };
 
+// At most 1 GiB per call, which every system's read and write take.
+IoCount ioCount(std::size_t size) {
+    return static_cast<IoCount>(std::min<std::size_t>(size, 1u << 30));
+}
+
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
+        ssize_t n = ::write(fd, data, ioCount(size));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = EIO;
@@ -79,7 +87,7 @@ std::string temporaryBeside(const std::string& path) {
 ssize_t readSome(int fd, char* data, std::size_t size) {
     ssize_t n;
     do {
-        n = ::read(fd, data, size);
+        n = ::read(fd, data, ioCount(size));
     } while (n < 0 && errno == EINTR);
     return n;
 }
