@@ -4,7 +4,6 @@
 
 namespace {
 std::atomic<CWinApp*> theApp{nullptr};
-std::atomic<bool> containerEnabled{false};
 }  // namespace
 
 CWinApp::CWinApp(LPCTSTR lpszAppName) : m_pszAppName(lpszAppName) {
@@ -22,7 +21,3 @@ CWinApp::~CWinApp() {
 HICON CWinApp::LoadIcon(UINT nIDResource) const { return FindIconResource(nIDResource); }
 
 CWinApp* AfxGetApp() { return theApp.load(); }
-
-void AfxEnableControlContainer(void*) { containerEnabled.store(true); }
-
-BOOL AfxControlContainerEnabled() { return containerEnabled.load() ? TRUE : FALSE; }

@@ -30,9 +30,8 @@ class CWinApp : public CWinThread {
 };
 
 CWinApp* AfxGetApp();
-// Dialogs may host OLE controls; there are none on Linux, so this only records the call.
-void AfxEnableControlContainer(void* pOccManager = nullptr);
-BOOL AfxControlContainerEnabled();
+// Dialogs may host OLE controls; there are none on Linux, so this does nothing.
+inline void AfxEnableControlContainer(void* = nullptr) {}
 
 // Defined by the program's resource file: what RegisterResources is given at start-up.
 const ResourceTable* AfxGetResourceTable();

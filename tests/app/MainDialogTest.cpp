@@ -314,5 +314,4 @@ TEST_F(MainDialogTest, InitInstanceRunsTheDialogAsMainWindowAndReturnsFalse) {
     });
     EXPECT_EQ(theApp.InitInstance(), FALSE);
     EXPECT_TRUE(sawMainWindow);
-    EXPECT_TRUE(AfxControlContainerEnabled());
 }

@@ -13,26 +13,24 @@
 #include <vector>
 
 #include "app/VentrixDlg.h"
+#include "platform/ui/qt/DialogFont.h"
 #include "platform/ui/qt/Icons.h"
 #include "tests/app/AppFixture.h"
 #include "tests/ui/ModalRun.h"
 
 namespace {
 
+// Where each control must be, in pixels, for the dialog font: DejaVu Sans at
+// 11 pixels (8 points at 96 per inch), whose base units are 7 x 13. The
+// rectangles are the template's dialog units worked out by hand at that size.
 struct ControlRow {
     const char* name;
     int id;  // IDC_STATIC rows are found by text
     const char* text;
     const char* qtClass;
-    int x, y, cx, cy;  // dialog units
+    QRect pixels;
     bool tabStop;
 };
-
-QRect pixels(const CDialog& dlg, int x, int y, int cx, int cy) {
-    RECT r{x, y, x + cx, y + cy};
-    dlg.MapDialogRect(&r);
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
 
 QWidget* findControl(const CDialog& dlg, QDialog& window, const ControlRow& row) {
     if (row.id != IDC_STATIC) return WidgetOf(dlg, row.id);
@@ -66,7 +64,7 @@ void checkControls(const CDialog& dlg, QDialog& window, const std::vector<Contro
         QWidget* widget = findControl(dlg, window, row);
         ASSERT_NE(widget, nullptr);
         EXPECT_TRUE(widget->inherits(row.qtClass));
-        QRect expected = pixels(dlg, row.x, row.y, row.cx, row.cy);
+        const QRect& expected = row.pixels;
         EXPECT_EQ(widget->pos(), expected.topLeft());
         if (row.id == IDC_PORT_LIST) {
             EXPECT_EQ(widget->width(), expected.width());  // the height given includes the list
@@ -98,13 +96,15 @@ TEST_F(TemplateTest, MainDialogIsLaidOutFromTemplate102) {
     CVentrixDlg dlg;
     theApp.m_pMainWnd = &dlg;
     RunModalWith(dlg, [&](QDialog& window) {
+        // clang-format off
         checkControls(dlg, window,
-                      {{"Download", IDC_DOWNLOAD, "Download", "QPushButton", 193, 28, 53, 14, true},
-                       {"Exit", IDCANCEL, "Exit", "QPushButton", 250, 28, 50, 14, true},
-                       {"PortList", IDC_PORT_LIST, nullptr, "QComboBox", 43, 30, 63, 54, true},
-                       {"Label", IDC_STATIC, "COM Port", "QLabel", 7, 34, 31, 8, false},
-                       {"Progress", IDC_PROGRESS, nullptr, "QProgressBar", 7, 7, 293, 14, false}});
-        EXPECT_EQ(window.size(), pixels(dlg, 0, 0, 307, 49).size());
+            {{"Download", IDC_DOWNLOAD,  "Download", "QPushButton",  {338, 46, 93, 23},  true},
+             {"Exit",     IDCANCEL,      "Exit",     "QPushButton",  {438, 46, 88, 23},  true},
+             {"PortList", IDC_PORT_LIST, nullptr,    "QComboBox",    {75, 49, 110, 88},  true},
+             {"Label",    IDC_STATIC,    "COM Port", "QLabel",       {12, 55, 54, 13},   false},
+             {"Progress", IDC_PROGRESS,  nullptr,    "QProgressBar", {12, 11, 513, 23},  false}});
+        // clang-format on
+        EXPECT_EQ(window.size(), QSize(537, 80));
         EXPECT_EQ(window.minimumSize(), window.maximumSize());  // no sizing border
         EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
         EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -147,18 +147,57 @@ TEST_F(TemplateTest, AboutBoxIsLaidOutFromTemplate100WithFocusOnOk) {
 TEST_F(TemplateTest, AboutBoxControlsFollowTemplate100) {
     CAboutBox about;
     RunModalWith(about, [&](QDialog& window) {
-        checkControls(
-            about, window,
-            {{"Icon", IDC_STATIC, nullptr, "QLabel", 11, 17, 20, 20, false},
-             {"Version", IDC_STATIC, "Ventrix Version 1.0", "QLabel", 40, 10, 119, 8, false},
-             {"SecondLine", IDC_STATIC, "Flight tracks from your logger", "QLabel", 40, 25, 119, 8,
-              false},
-             {"OK", IDOK, "OK", "QPushButton", 178, 7, 50, 14, true}});
-        EXPECT_EQ(window.size(), pixels(about, 0, 0, 235, 55).size());
+        // clang-format off
+        checkControls(about, window,
+            {{"Icon",       IDC_STATIC, nullptr,                          "QLabel",      {19, 28, 35, 33},  false},
+             {"Version",    IDC_STATIC, "Ventrix Version 1.0",            "QLabel",      {70, 16, 208, 13}, false},
+             {"SecondLine", IDC_STATIC, "Flight tracks from your logger", "QLabel",      {70, 41, 208, 13}, false},
+             {"OK",         IDOK,       "OK",                             "QPushButton", {312, 11, 88, 23}, true}});
+        // clang-format on
+        EXPECT_EQ(window.size(), QSize(411, 89));
         EXPECT_TRUE(qobject_cast<QPushButton*>(WidgetOf(about, IDOK))->isDefault());
         EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     });
 }
+
+// Dialog units to pixels: a quarter of the base width across, an eighth of the
+// base height down, each rounded half away from zero as Windows' MulDiv does.
+struct ConversionCase {
+    const char* name;
+    int baseX, baseY;
+    int x, y, cx, cy;  // dialog units
+    QRect pixels;
+};
+
+// Names the row in test output.
+inline void PrintTo(const ConversionCase& row, std::ostream* os) { *os << row.name; }
+
+class DialogUnitsTest : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(DialogUnitsTest, ConvertsByTheFontsBaseUnits) {
+    const ConversionCase& c = GetParam();
+    DialogFont font;
+    font.baseX = c.baseX;
+    font.baseY = c.baseY;
+    EXPECT_EQ(DialogUnitsToPixels(font, c.x, c.y, c.cx, c.cy), c.pixels);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Fonts, DialogUnitsTest, testing::Values(
+    // 193 * 6 / 4 = 289.5, 28 * 13 / 8 = 45.5, 53 * 6 / 4 = 79.5, 14 * 13 / 8 = 22.75
+    ConversionCase{"Windows6By13",       6, 13, 193, 28, 53, 14,  QRect(290, 46, 80, 23)},
+    // 307 * 7 / 4 = 537.25, 49 * 13 / 8 = 79.625
+    ConversionCase{"DejaVu7By13",        7, 13, 0, 0, 307, 49,    QRect(0, 0, 537, 80)},
+    // 2 * 7 / 4 = 3.5, 4 * 13 / 8 = 6.5, 6 * 7 / 4 = 10.5, 12 * 13 / 8 = 19.5
+    ConversionCase{"HalvesRoundUp",      7, 13, 2, 4, 6, 12,      QRect(4, 7, 11, 20)},
+    // -2 * 7 / 4 = -3.5, -4 * 13 / 8 = -6.5
+    ConversionCase{"NegativeHalvesDown", 7, 13, -2, -4, 0, 0,     QRect(-4, -7, 0, 0)},
+    // 1 * 5 / 4 = 1.25, 1 * 11 / 8 = 1.375
+    ConversionCase{"BelowHalfRoundsDown", 5, 11, 1, 1, 1, 1,      QRect(1, 1, 1, 1)},
+    // 307 * 9 / 4 = 690.75, 49 * 18 / 8 = 110.25
+    ConversionCase{"Large9By18",         9, 18, 0, 0, 307, 49,    QRect(0, 0, 691, 110)}),
+    [](const testing::TestParamInfo<ConversionCase>& row) { return std::string(row.param.name); });
+// clang-format on
 
 TEST_F(TemplateTest, AboutBoxClosesOnEnterAndOnEscAndOpensFreshEachTime) {
     CVentrixDlg dlg;

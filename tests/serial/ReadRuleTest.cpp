@@ -35,12 +35,7 @@ struct ReadCase {
 // Rows print by name.
 void PrintTo(const ReadCase& row, std::ostream* out) { *out << row.name; }
 
-std::vector<Burst> trickle(int count, int everyMs) {
-    std::vector<Burst> bursts;
-    for (int i = 0; i < count; ++i) bursts.push_back({i * everyMs, "t"});
-    return bursts;
-}
-
+// clang-format off
 const ReadCase kReadCases[] = {
     {"RequestedCountEndsAtOnce", {{0, "12345"}}, 10, 10, 3000, 5, "12345", 0, 1500},
     {"MoreThanRequestedStaysForNextRead", {{0, "1234567"}}, 10, 10, 3000, 5, "12345", 0, 1500},
@@ -48,8 +43,13 @@ const ReadCase kReadCases[] = {
     {"PauseSplitsTheRead", {{0, "AB"}, {600, "CD"}}, 100, 0, 6000, 100, "AB", 100, 550},
     {"IntervalWaitsForTheFirstByte", {{400, "late"}}, 30, 0, 6000, 100, "late", 400, 3000},
     {"TotalEndsASilentRead", {}, 10, 10, 100, 10, "", 200, 2000},
-    {"TotalCountsFromTheStart", trickle(40, 40), 1000, 0, 1000, 100, "", 1000, 2000},
+    // A byte every 200 ms never lets the 1000 ms interval pass; the total ends
+    // the read at 1000 ms, before "late" comes at 1400 ms.
+    {"TotalCountsFromTheStart",
+     {{0, "a"}, {200, "b"}, {400, "c"}, {600, "d"}, {800, "e"}, {1400, "late"}},
+     1000, 0, 1000, 100, "abcde", 1000, 2000},
 };
+// clang-format on
 
 class ReadRuleTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -77,13 +77,7 @@ TEST_P(ReadRuleTest, EndsAsTheRuleSays) {
 
     EXPECT_TRUE(ok);
     std::string received(buffer.data(), got);
-    if (c.schedule.size() > 2) {
-        // A trickle: the total timeout cut it short, some bytes in, not all.
-        EXPECT_GT(got, 0u);
-        EXPECT_LT(got, c.schedule.size());
-    } else {
-        EXPECT_EQ(received, c.expected);
-    }
+    EXPECT_EQ(received, c.expected);
     EXPECT_GE(elapsed, c.minMs);
     EXPECT_LE(elapsed, c.maxMs);
 }

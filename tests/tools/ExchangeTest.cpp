@@ -28,20 +28,13 @@ class ExchangeTest : public ::testing::Test {
     LoggerProcess logger{home.path()};
 };
 
-// The job's test of a reply: it ends with "PONG" and exactly one more byte.
-bool jobAccepts(const std::string& reply) {
-    return reply.size() >= 5 && reply.compare(reply.size() - 5, 4, "PONG") == 0;
-}
-
 TEST_F(ExchangeTest, AnswersPingWithTheReplyTheJobAccepts) {
     auto line = startAndOpen({"--full-speed"});
     ASSERT_TRUE(line && line->ok()) << logger.errors();
     // The job's open takes an exclusive flock; the logger must not hold one.
     EXPECT_EQ(flock(line->fd(), LOCK_EX | LOCK_NB), 0);
     ASSERT_TRUE(line->send(wire::kPing));
-    std::string reply = line->reply(5);
-    EXPECT_EQ(reply, "PONG\n");
-    EXPECT_TRUE(jobAccepts(reply));
+    EXPECT_EQ(line->reply(5), "PONG\n");
     EXPECT_NE(logger.output().find("received PING"), std::string::npos);
 }
 
