@@ -39,6 +39,8 @@ const char* outcomeName(DownloadOutcome outcome) {
             return "no-reply";
         case DownloadOutcome::HandshakeRejected:
             return "handshake-rejected";
+        case DownloadOutcome::Stopped:
+            return "stopped";
         case DownloadOutcome::NoPosition:
             return "no-position";
         case DownloadOutcome::FileNotWritten:

@@ -59,14 +59,21 @@ enum class KmlWriteStatus {
 
 struct KmlWriteResult {
     KmlWriteStatus status = KmlWriteStatus::CreateFailed;
-    int error = 0;         // errno of the failure, 0 otherwise
-    std::string fileName;  // header text stem + ".kml", also when not written
+    int error = 0;            // errno of the failure, 0 otherwise
+    std::string fileName;     // header text stem + ".kml", also when not written
+    bool backupKept = false;  // an existing file of that name was kept as fileName + "~"
+};
+
+enum class KmlReplace {
+    Overwrite,   // an existing file of the name is replaced, as the window does
+    KeepBackup,  // it is first kept as "<name>~" (a failure to keep it writes nothing)
 };
 
 // Writes the document into directory (nullptr: the current directory) under
 // the name made from the header text. The file appears whole or not at all; an
 // existing file of that name is replaced only by a complete new one.
-KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory);
+KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory,
+                               KmlReplace replace = KmlReplace::Overwrite);
 
 // Writes the document into the current directory; reports nothing.
 void WriteKmlTrack(FlightLog& log);

@@ -1,13 +1,13 @@
 // Stores the KML document under "<header text>.kml". The name must be a plain
-// file name in the target directory; how the document gets there whole is the
-// system's part (KmlStore.h).
+// file name in the target directory; the whole-file writer gives it the
+// document only once every byte is written and flushed.
 
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "flightlog/FlightLog.h"
-#include "flightlog/KmlStore.h"
+#include "flightlog/WholeFile.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ bool isPlainFileName(std::string_view stem) {
 
 }  // namespace
 
-KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory) {
+KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlReplace replace) {
     KmlWriteResult result;
     std::string_view stem(log.headerText, ::strnlen(log.headerText, kMaxHeaderTextLength));
     result.fileName = std::string(stem) + std::string(kExtension);
@@ -35,7 +35,19 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory) {
         result.status = KmlWriteStatus::InvalidFileName;
         return result;
     }
-    result.status = StoreKmlDocument(directory, result.fileName, FormatKmlTrack(log), result.error);
+
+    if (replace == KmlReplace::KeepBackup) {
+        result.error = KeepAsBackupIn(directory, result.fileName, result.backupKept);
+        if (result.error != 0) {
+            result.status = KmlWriteStatus::CreateFailed;
+            return result;
+        }
+    }
+    WholeFileResult written = WriteWholeFileIn(directory, result.fileName, FormatKmlTrack(log));
+    result.status = written.status == WholeFileStatus::Written       ? KmlWriteStatus::Written
+                    : written.status == WholeFileStatus::WriteFailed ? KmlWriteStatus::WriteFailed
+                                                                     : KmlWriteStatus::CreateFailed;
+    result.error = written.error;
     return result;
 }
 

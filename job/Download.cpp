@@ -13,6 +13,8 @@ DownloadOutcome outcomeWithoutFile(HandshakeResult handshake) {
             return DownloadOutcome::NoPosition;
         case HandshakeResult::Rejected:
             return DownloadOutcome::HandshakeRejected;
+        case HandshakeResult::Stopped:
+            return DownloadOutcome::Stopped;
         case HandshakeResult::NoReply:
             break;
     }
@@ -48,15 +50,25 @@ DownloadReport RunDownload(const char* portName, ProgressSink& progress,
     // Only the first storedCount bytes are ever defined; the buffer is not cleared.
     char buffer[kReceiveBufferSize];
     std::size_t storedCount = 0;
-    HandshakeResult handshake = RunHandshake(port, buffer, storedCount);
+    LineWatch watch{options.stop, {}, false};
+    HandshakeResult handshake = RunHandshake(port, buffer, storedCount, watch);
     if (handshake == HandshakeResult::Accepted) {
-        report.transferReads = RunTransfer(port, buffer, storedCount, progress, options.untilEnd);
+        report.transferReads =
+            RunTransfer(port, buffer, storedCount, progress, options.untilEnd, watch);
     }
     CloseHandle(port);
 
     // Copied before decoding: the decoder writes a zero byte into the buffer.
     report.received.assign(buffer, buffer + storedCount);
-    SavedLog saved = SaveFlightLog(buffer, storedCount, options.outputDirectory);
+    report.lineGone = watch.lineGone;
+    if (watch.stopped) {
+        report.endLineArrived = HoldsEndLine(buffer, storedCount);
+        report.outcome = DownloadOutcome::Stopped;
+        return report;
+    }
+    SavedLog saved =
+        SaveFlightLog(buffer, storedCount, options.outputDirectory, options.replaceIncomplete);
+    report.endLineArrived = saved.endLineArrived;
     report.pointCount = saved.pointCount;
     report.kml = saved.kml;
     report.outcome = saved.outcome == DownloadOutcome::NoPosition ? outcomeWithoutFile(handshake)
@@ -64,12 +76,16 @@ DownloadReport RunDownload(const char* portName, ProgressSink& progress,
     return report;
 }
 
-SavedLog SaveFlightLog(char* buffer, std::size_t storedCount, const std::string& outputDirectory) {
+SavedLog SaveFlightLog(char* buffer, std::size_t storedCount, const std::string& outputDirectory,
+                       KmlReplace replaceIncomplete) {
     SavedLog saved;
+    // Looked at before decoding, which writes a zero byte into the buffer.
+    saved.endLineArrived = HoldsEndLine(buffer, storedCount);
     FlightLog log = DecodeFlightLog(buffer, storedCount);
     saved.pointCount = log.pointCount;
     if (log.pointCount < 1) return saved;
-    saved.kml = WriteKmlTrackTo(log, outputDirectory.empty() ? nullptr : outputDirectory.c_str());
+    saved.kml = WriteKmlTrackTo(log, outputDirectory.empty() ? nullptr : outputDirectory.c_str(),
+                                saved.endLineArrived ? KmlReplace::Overwrite : replaceIncomplete);
     saved.outcome = saved.kml.status == KmlWriteStatus::Written ? DownloadOutcome::FileWritten
                                                                 : DownloadOutcome::FileNotWritten;
     return saved;

@@ -7,7 +7,9 @@
 // progress to it and enables Download again at its end.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,18 +34,34 @@ enum class DownloadOutcome {
     NoPosition,         // the bytes decoded to no position; no file
     FileNotWritten,     // kml says why
     FileWritten,
+    Stopped,  // the caller asked the job to stop; no decoding, no file
 };
 
 struct DownloadOptions {
     std::string outputDirectory;  // empty: the current directory
     bool untilEnd = false;        // end the transfer once the log's end line is in
+    // Set (from another thread or a signal handler) to end the job before its
+    // next read; the port is closed and nothing is decoded. Null: never.
+    const std::atomic<bool>* stop = nullptr;
+    // How an existing KML file of the same name is replaced when the log is
+    // incomplete (no end line); a complete log always replaces it as it is.
+    KmlReplace replaceIncomplete = KmlReplace::Overwrite;
+};
+
+// Where and when the line went away: the first read that failed.
+struct LineGone {
+    bool inHandshake = false;  // while waking the logger; else during the transfer
+    int readsBefore = 0;       // transfer reads made before the failed one
+    std::size_t bytesBefore = 0;
 };
 
 struct DownloadReport {
     DownloadOutcome outcome = DownloadOutcome::PortNotOpened;
-    DWORD openError = 0;         // GetLastError of a failed open
-    std::vector<char> received;  // the stored bytes, exactly as received
-    int transferReads = 0;       // transfer reads made (101 unless untilEnd)
+    DWORD openError = 0;               // GetLastError of a failed open
+    std::vector<char> received;        // the stored bytes, exactly as received
+    int transferReads = 0;             // transfer reads made (101 unless untilEnd)
+    bool endLineArrived = false;       // the stored bytes hold the log's end line
+    std::optional<LineGone> lineGone;  // the line went away (reads failed from then on)
     int pointCount = 0;
     KmlWriteResult kml;  // when decoding found a position
 };
@@ -53,14 +71,17 @@ struct DownloadReport {
 struct SavedLog {
     DownloadOutcome outcome = DownloadOutcome::NoPosition;  // or FileNotWritten, FileWritten
     int pointCount = 0;
-    KmlWriteResult kml;  // when pointCount > 0
+    KmlWriteResult kml;           // when pointCount > 0
+    bool endLineArrived = false;  // the bytes hold the log's end line
 };
 
 // Decodes the storedCount bytes of buffer (the decoder writes into it) and,
 // when they hold a position, writes the KML file into outputDirectory (empty:
 // the current directory). A download ends with this on its receive buffer, and
-// "ventrix-cli convert" runs it on bytes saved from one.
-SavedLog SaveFlightLog(char* buffer, std::size_t storedCount, const std::string& outputDirectory);
+// "ventrix-cli convert" runs it on bytes saved from one. replaceIncomplete
+// says how an existing file is replaced when the bytes lack the end line.
+SavedLog SaveFlightLog(char* buffer, std::size_t storedCount, const std::string& outputDirectory,
+                       KmlReplace replaceIncomplete = KmlReplace::Overwrite);
 
 // The whole download from portName: open and set up the port, PING until the
 // logger answers PONG, GETLOG and the transfer reads, close the port, then

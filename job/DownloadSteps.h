@@ -15,14 +15,27 @@ enum class HandshakeResult {
     Accepted,  // a reply ended in "PONG" and one more byte
     Rejected,  // five replies, none accepted
     NoReply,   // an attempt had kSilentPassLimit passes in a row without a byte
+    Stopped,   // the stop flag was set
+};
+
+// What the reads saw of the line besides its bytes.
+struct LineWatch {
+    const std::atomic<bool>* stop = nullptr;  // checked before each read
+    std::optional<LineGone> lineGone;         // set at the first read that failed
+    bool stopped = false;
+
+    bool stopRequested() {
+        stopped = stopped || (stop != nullptr && stop->load());
+        return stopped;
+    }
 };
 
 // PING until a reply is accepted; the last reply stays at the buffer's start
 // and storedCount is its length.
-HandshakeResult RunHandshake(HANDLE port, char* buffer, std::size_t& storedCount);
+HandshakeResult RunHandshake(HANDLE port, char* buffer, std::size_t& storedCount, LineWatch& watch);
 
 // GETLOG and the transfer reads, setting progress to each read's number.
 // Returns the number of reads made: kTransferReads, or fewer with untilEnd
-// once the stored bytes hold the log's end line.
+// once the stored bytes hold the log's end line, or when watch asks to stop.
 int RunTransfer(HANDLE port, char* buffer, std::size_t& storedCount, ProgressSink& progress,
-                bool untilEnd);
+                bool untilEnd, LineWatch& watch);

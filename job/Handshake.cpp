@@ -18,12 +18,16 @@ bool accepted(const char* reply, DWORD length) {
 }
 
 // One attempt: PING and a read until a read brings a byte. Returns the
-// reply's length, or 0 when kSilentPassLimit passes in a row brought none.
-DWORD attempt(HANDLE port, char* buffer) {
-    for (int pass = 0; pass < kSilentPassLimit; ++pass) {
+// reply's length, or 0 when kSilentPassLimit passes in a row brought none
+// (or a stop was asked for).
+DWORD attempt(HANDLE port, char* buffer, LineWatch& watch) {
+    for (int pass = 0; pass < kSilentPassLimit && !watch.stopRequested(); ++pass) {
         sendCommand(port, kPingCommand);
         DWORD got = 0;
-        if (!ReadFile(port, buffer, kHandshakeReadSize, &got, nullptr)) got = 0;
+        if (!ReadFile(port, buffer, kHandshakeReadSize, &got, nullptr)) {
+            got = 0;
+            if (!watch.lineGone) watch.lineGone = LineGone{true, 0, 0};
+        }
         if (got > 0) return got;
     }
     return 0;
@@ -31,9 +35,11 @@ DWORD attempt(HANDLE port, char* buffer) {
 
 }  // namespace
 
-HandshakeResult RunHandshake(HANDLE port, char* buffer, std::size_t& storedCount) {
+HandshakeResult RunHandshake(HANDLE port, char* buffer, std::size_t& storedCount,
+                             LineWatch& watch) {
     for (int attemptsLeft = kHandshakeAttempts; attemptsLeft > 0; --attemptsLeft) {
-        DWORD reply = attempt(port, buffer);
+        DWORD reply = attempt(port, buffer, watch);
+        if (watch.stopped) return HandshakeResult::Stopped;
         if (reply == 0) return HandshakeResult::NoReply;  // storedCount: the last reply's
         storedCount = reply;
         if (accepted(buffer, reply)) return HandshakeResult::Accepted;

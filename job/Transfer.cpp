@@ -10,29 +10,34 @@ namespace {
 
 // One read at the stored count's position, never past the buffer's end. Once
 // the buffer is full the read still runs, as the protocol's timing wants, but
-// its bytes go to scratch and are dropped.
-void readInto(HANDLE port, char* buffer, std::size_t& storedCount) {
+// its bytes go to scratch and are dropped. False when the read failed.
+bool readInto(HANDLE port, char* buffer, std::size_t& storedCount) {
     std::size_t space = kReceiveBufferSize - storedCount;
     DWORD got = 0;
     if (space == 0) {
         char scratch[kTransferReadSize];
-        ReadFile(port, scratch, kTransferReadSize, &got, nullptr);
-        return;
+        return ReadFile(port, scratch, kTransferReadSize, &got, nullptr) != FALSE;
     }
     auto wanted = static_cast<DWORD>(std::min<std::size_t>(kTransferReadSize, space));
-    if (!ReadFile(port, buffer + storedCount, wanted, &got, nullptr)) got = 0;
+    bool ok = ReadFile(port, buffer + storedCount, wanted, &got, nullptr) != FALSE;
+    if (!ok) got = 0;
     storedCount += std::min<std::size_t>(got, wanted);
+    return ok;
 }
 
 }  // namespace
 
 int RunTransfer(HANDLE port, char* buffer, std::size_t& storedCount, ProgressSink& progress,
-                bool untilEnd) {
+                bool untilEnd, LineWatch& watch) {
     DWORD written = 0;
     WriteFile(port, kGetLogCommand, kCommandLength, &written, nullptr);
     storedCount = 0;
     for (int read = 0; read < kTransferReads; ++read) {
-        readInto(port, buffer, storedCount);
+        if (watch.stopRequested()) return read;
+        const std::size_t before = storedCount;
+        if (!readInto(port, buffer, storedCount) && !watch.lineGone) {
+            watch.lineGone = LineGone{false, read, before};
+        }
         progress.SetPos(read);
         if (untilEnd && HoldsEndLine(buffer, storedCount)) return read + 1;
     }

@@ -14,6 +14,9 @@ packages=(
     clang libclang-rt-14-dev clang-format
     locales
     desktop-file-utils appstream
+    openbox wmctrl x11-utils
+    librsvg2-bin help2man groff man-db bash-completion
+    dpkg-dev lintian
 )
 
 as_root() {

@@ -5,8 +5,11 @@
 #   2. the toolkit-free tests under ThreadSanitizer;
 #   3. every test under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   4. every test in the normal build, warnings as errors;
-#   5. the Windows programs (scripts/windows.sh), tested under wine.
-# Exits non-zero on the first failure; ends with CTest's summary.
+#   5. the Debian package, made by scripts/package.sh and checked by
+#      tests/package/package-test.sh (installed and purged only as root under
+#      CI=true);
+#   6. the Windows programs (scripts/windows.sh), tested under wine.
+# Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -38,7 +41,12 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "
 scripts/setup.sh build -DVENTRIX_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-# 5. Windows, a block of its own: both architectures cross-built with MinGW-w64,
+# 5. The Debian package: a release build of its own, packed, then checked as a
+#    user receives it.
+scripts/package.sh
+tests/package/package-test.sh build-package/ventrix_*.deb
+
+# 6. Windows, a block of its own: both architectures cross-built with MinGW-w64,
 #    the programs run under wine against this build's ventrix-logger. The
 #    32-bit programs are tested only where the kernel runs 32-bit programs.
 scripts/windows.sh -DVENTRIX_WERROR=ON -DVENTRIX_LINUX_LOGGER="$PWD/build/tools/logger/ventrix-logger"

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Draws icon 128 and writes it as Ventrix.ico (32x32 and 16x16, 16 colours in
-the standard palette, every pixel opaque) and as the hicolor PNGs.
+the standard palette, every pixel opaque). The desktop's icons are drawn from
+ventrix.svg, the same picture.
 
 The picture: a track climbing from a launch point over green hills into a blue
 sky. Run it from anywhere; it writes next to itself. The results are committed.
 """
 import os
 import struct
-import zlib
 
 # The standard 16-colour palette, in index order.
 PALETTE = [
@@ -81,27 +81,10 @@ def write_ico(path, images):
         f.write(data + b''.join(blobs))
 
 
-def write_png(path, px):
-    size = len(px)
-    raw = b''.join(b'\0' + b''.join(bytes(PALETTE[i]) for i in row) for row in px)
-
-    def chunk(kind, body):
-        return (struct.pack('>I', len(body)) + kind + body +
-                struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff))
-
-    png = (b'\x89PNG\r\n\x1a\n' +
-           chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 2, 0, 0, 0)) +
-           chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
-    with open(path, 'wb') as f:
-        f.write(png)
-
-
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     big, small = draw(32), draw(16)
     write_ico(os.path.join(here, 'Ventrix.ico'), [big, small])
-    write_png(os.path.join(here, 'ventrix-32.png'), big)
-    write_png(os.path.join(here, 'ventrix-16.png'), small)
 
 
 if __name__ == '__main__':

@@ -1,8 +1,13 @@
 // Opening, closing and timeouts of a port. A port is opened for exclusive use
-// (flock and TIOCEXCL) and made raw at once, as a Win32 port has no line
-// discipline. It stays raw after closing, as a Win32 port keeps its settings:
-// putting a cooked terminal back would echo whatever the device still sends
-// onto the line.
+// and made raw at once, as a Win32 port has no line discipline. A port that
+// another program holds is in use, and closed again untouched: exclusive to
+// it (TIOCEXCL, which does not stop root's open, so it is read back), locked
+// with flock, or named by a lock file whose process is alive. A port we open
+// gets all three, and on close we clear only what we set.
+//
+// It stays raw after closing, as a Win32 port keeps its settings: putting a
+// cooked terminal back would echo whatever the device still sends onto the
+// line.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -47,17 +52,48 @@ PortError giveUp(int fd, int error) {
     return PortErrorFromErrno(error);
 }
 
+// True when another program made the device exclusive. An ordinary user's
+// open has failed with EBUSY then; root's open succeeds all the same.
+bool exclusiveElsewhere(int fd) {
+    int exclusive = 0;
+    return ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+}
+
+// Lets go of port's device: the exclusive use this handle set, the flock and
+// the descriptor. A gone device refuses the first two; the descriptor is
+// closed all the same. Returns what close returned.
+int releaseDevice(CommPort& port) {
+    if (port.madeExclusive) ioctl(port.fd, TIOCNXCL);
+    flock(port.fd, LOCK_UN);
+    int closed = close(port.fd);
+    port.fd = -1;
+    port.madeExclusive = false;
+    return closed;
+}
+
+// Undoes a partly done open of port; error is why it failed.
+PortError letGo(CommPort& port, PortError error) {
+    releaseDevice(port);
+    port.lockFile.release();
+    return error;
+}
+
 // Opens path for exclusive raw use, or says why not.
 PortError openDevice(const std::string& path, CommPort& port) {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return PortErrorFromErrno(errno);
     if (!isatty(fd)) return giveUp(fd, ENOTTY);
+    if (exclusiveElsewhere(fd)) return giveUp(fd, EBUSY);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) return giveUp(fd, errno);
-    termios raw{};
-    if (ioctl(fd, TIOCEXCL) != 0 || tcgetattr(fd, &raw) != 0) return giveUp(fd, errno);
-    makeRaw(raw);
-    if (tcsetattr(fd, TCSANOW, &raw) != 0) return giveUp(fd, errno);
     port.fd = fd;
+    // Under the flock, so that no other handle of ours races for the file.
+    if (!port.lockFile.take(path)) return letGo(port, PortError::HeldByLockFile);
+    if (ioctl(fd, TIOCEXCL) != 0) return letGo(port, PortErrorFromErrno(errno));
+    port.madeExclusive = true;
+    termios raw{};
+    if (tcgetattr(fd, &raw) != 0) return letGo(port, PortErrorFromErrno(errno));
+    makeRaw(raw);
+    if (tcsetattr(fd, TCSANOW, &raw) != 0) return letGo(port, PortErrorFromErrno(errno));
     // Opening a tty raises DTR and RTS; where the driver cannot tell us, that holds.
     port.extras.fDtrControl = DTR_CONTROL_ENABLE;
     port.extras.fRtsControl = RTS_CONTROL_ENABLE;
@@ -90,11 +126,8 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD,
 
 BOOL CloseHandle(HANDLE hObject) {
     if (!IsPortHandle(hObject)) return FALSE;
-    // A gone device refuses these; the descriptor is closed all the same.
-    ioctl(hObject->fd, TIOCNXCL);
-    flock(hObject->fd, LOCK_UN);
-    BOOL closed = close(hObject->fd) == 0 ? TRUE : FALSE;
-    delete hObject;
+    BOOL closed = releaseDevice(*hObject) == 0 ? TRUE : FALSE;
+    delete hObject;  // and with it the lock file, once the device is let go
     return closed;
 }
 

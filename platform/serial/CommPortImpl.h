@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include "platform/serial/CommPort.h"
+#include "platform/serial/PortLockFile.h"
 
 enum class PortState {
     Usable,
@@ -19,6 +20,10 @@ struct LineErrorCount {
 
 struct CommPort {
     int fd = -1;
+    // True when this handle made the device exclusive (TIOCEXCL), and so
+    // clears that on close; another program's exclusive use is left alone.
+    bool madeExclusive = false;
+    PortLockFile lockFile;  // kept while the port is open, where the lock folder allows
     PortState state = PortState::Usable;
     COMMTIMEOUTS timeouts{};
     // DCB fields termios has no place for, kept so GetCommState returns what

@@ -37,6 +37,8 @@ const char* PortErrorText(PortError error) {
             return "the port's device is not present";
         case PortError::Busy:
             return "the port is in use by another program";
+        case PortError::HeldByLockFile:
+            return "the port is in use by another program, which keeps a lock file for it";
         case PortError::PermissionDenied:
             return "permission denied on the port's device";
         case PortError::NotATty:
@@ -59,6 +61,7 @@ const char* PortErrorHint(PortError error) {
             return "check that the logger is plugged in; the port map folder can name its device";
 #endif
         case PortError::Busy:
+        case PortError::HeldByLockFile:
             return "close the other program that uses the port";
         default:
             return nullptr;

@@ -12,6 +12,7 @@ enum class PortError : DWORD {
     NoSuchName,        // the name is neither COM1 to COM16 nor a device path
     Missing,           // the device the name stands for is not there
     Busy,              // another program (or another handle) holds the port
+    HeldByLockFile,    // another program's lock file names the port (PortLockFile.h)
     PermissionDenied,  // the user may not open the device
     NotATty,           // the path names something that is not a serial device
     Other,             // any other failure of the system

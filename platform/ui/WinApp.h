@@ -33,5 +33,16 @@ CWinApp* AfxGetApp();
 // Dialogs may host OLE controls; there are none on Linux, so this does nothing.
 inline void AfxEnableControlContainer(void* = nullptr) {}
 
+// What the program says about itself outside its window, defined by the
+// program: the name of its desktop entry (without ".desktop"), and the texts
+// main() prints for --version and --help as the only argument, without
+// opening a display (on Qt; a Windows window program has no console for them).
+struct ProgramInfo {
+    const char* desktopFileName;
+    const char* versionText;
+    const char* helpText;
+};
+const ProgramInfo* AfxGetProgramInfo();
+
 // Defined by the program's resource file: what RegisterResources is given at start-up.
 const ResourceTable* AfxGetResourceTable();

@@ -15,6 +15,8 @@
 #include "platform/serial/CommPort.h"
 #include "platform/ui/Menu.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/Files.h"
+#include "tests/support/LockFiles.h"
 #include "tests/support/WireProtocol.h"
 #include "tests/ui/ModalRun.h"
 
@@ -111,6 +113,33 @@ INSTANTIATE_TEST_SUITE_P(
                     PortListCase{"Com2HeldByAnotherProgram", {}, {2}, {"", "COM1"}},
                     PortListCase{"Com16Only", {16}, {}, {"", "COM1", "COM16"}}),
     [](const testing::TestParamInfo<PortListCase>& row) { return std::string(row.param.name); });
+
+// Other programs' claims on a port keep it out of the list, and the scan
+// leaves them as they were; a stale lock file is no claim.
+TEST_F(MainDialogTest, PortScanLeavesOutPortsOtherProgramsHoldAndLeavesTheirClaimsAlone) {
+    TestLockFolder locks;
+    const std::string exclusive = addPort(2).slavePath();
+    const std::string locked = addPort(3).slavePath();
+    const std::string stale = addPort(4).slavePath();
+    addPort(5);
+    mapRemainingPortsToNothing();
+    ExclusiveHolder other(exclusive);
+    ASSERT_TRUE(other.ok());
+    const std::string live = "         1\n";  // process 1 is always running
+    ASSERT_TRUE(WriteFileBytes(locks.fileFor(locked), live));
+    ASSERT_TRUE(WriteFileBytes(locks.fileFor(stale), LockText(EndedProcessId())));
+
+    CVentrixDlg dlg;
+    theApp.m_pMainWnd = &dlg;
+    RunModalWith(dlg, [&](QDialog&) {
+        EXPECT_EQ(portList(dlg), (std::vector<std::string>{"", "COM1", "COM4", "COM5"}));
+    });
+    EXPECT_TRUE(IsExclusive(exclusive));
+    EXPECT_EQ(ReadFileBytes(locks.fileFor(locked)), live);
+    EXPECT_EQ(locks.files(),
+              std::vector<std::string>{locks.fileFor(locked).substr(locks.path().size() + 1)})
+        << "the stale file went, and the scan's own with each port it closed";
+}
 
 TEST_F(MainDialogTest, OpensWithEmptyBarOfRangeOneToHundredAndFocusOnDownload) {
     mapRemainingPortsToNothing();
@@ -260,6 +289,8 @@ TEST_F(MainDialogTest, AboutEntryOfTheOpenedSystemMenuShowsTheAboutBox) {
     theApp.m_pMainWnd = &dlg;
     QString aboutTitle;
     RunModalWith(dlg, [&](QDialog& window) {
+        // The menu opens just after the key, before this step's check.
+        QTest::keyClick(window.focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
@@ -271,7 +302,7 @@ TEST_F(MainDialogTest, AboutEntryOfTheOpenedSystemMenuShowsTheAboutBox) {
             });
             QTest::keyClick(menu, Qt::Key_A);  // the entry's mnemonic
         });
-        QTest::keyClick(window.focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        WaitFor([&] { return !aboutTitle.isEmpty(); }, std::chrono::seconds(5));
     });
     EXPECT_EQ(aboutTitle.toStdString(), "About Ventrix");
 }
@@ -308,8 +339,8 @@ TEST_F(MainDialogTest, InitInstanceRunsTheDialogAsMainWindowAndReturnsFalse) {
     bool sawMainWindow = false;
     QTimer::singleShot(0, [&] {
         CWnd* main = AfxGetMainWnd();
-        QDialog* window = ActiveModal();
-        sawMainWindow = main != nullptr && window != nullptr && AfxWidgetOf(main->m_hWnd) == window;
+        QDialog* window = main ? DialogWidgetOf(*static_cast<CDialog*>(main)) : nullptr;
+        sawMainWindow = window != nullptr && window->isVisible();
         if (window) QTest::keyClick(window, Qt::Key_Escape);
     });
     EXPECT_EQ(theApp.InitInstance(), FALSE);

@@ -56,25 +56,43 @@ int waitFor(pid_t pid, Clock::time_point deadline) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<std::string> cliArgv(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{VENTRIX_CLI};
+std::vector<std::string> cliArgv(const std::vector<std::string>& args,
+                                 std::vector<std::string> argv = {}) {
+    argv.push_back(VENTRIX_CLI);
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
+}
+
+CliResult runToEnd(const std::vector<std::string>& argv, const std::string& configHome,
+                   const std::string& workDir, std::chrono::milliseconds timeout) {
+    TempDir streams;
+    const std::string out = streams.path() + "/out", err = streams.path() + "/err";
+    CliResult result;
+    pid_t pid = spawn(argv, configHome, workDir, out, err);
+    if (pid < 0) return result;
+    result.exitStatus = waitFor(pid, Clock::now() + timeout);
+    result.out = ReadFileBytes(out);
+    result.err = ReadFileBytes(err);
+    return result;
 }
 
 }  // namespace
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& configHome,
                  const std::string& workDir, std::chrono::milliseconds timeout) {
-    TempDir streams;
-    const std::string out = streams.path() + "/out", err = streams.path() + "/err";
-    CliResult result;
-    pid_t pid = spawn(cliArgv(args), configHome, workDir, out, err);
-    if (pid < 0) return result;
-    result.exitStatus = waitFor(pid, Clock::now() + timeout);
-    result.out = ReadFileBytes(out);
-    result.err = ReadFileBytes(err);
-    return result;
+    return runToEnd(cliArgv(args), configHome, workDir, timeout);
+}
+
+CliResult RunCliAsNobody(const std::vector<std::string>& args, const std::string& configHome,
+                         const std::string& workDir, std::chrono::milliseconds timeout) {
+    const std::vector<std::string> setpriv{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                           "--clear-groups"};
+    return runToEnd(cliArgv(args, setpriv), configHome, workDir, timeout);
+}
+
+pid_t StartCli(const std::vector<std::string>& args, const std::string& configHome,
+               const std::string& workDir) {
+    return spawn(cliArgv(args), configHome, workDir, "/dev/null", "/dev/null");
 }
 
 CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::string& configHome,
@@ -110,6 +128,33 @@ CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::stri
         result.exitStatus = WEXITSTATUS(status);
     }
     result.out = ReadFileBytes(out);
+    return result;
+}
+
+CliProcess::CliProcess(const std::vector<std::string>& args, const std::string& configHome,
+                       const std::string& workDir)
+    : pid_(spawn(cliArgv(args), configHome, workDir, streams_.path() + "/out",
+                 streams_.path() + "/err")) {}
+
+CliProcess::~CliProcess() {
+    if (pid_ > 0) finish(0ms);
+}
+
+bool CliProcess::waitForError(const std::string& text, std::chrono::milliseconds timeout) const {
+    for (auto deadline = Clock::now() + timeout; Clock::now() < deadline;) {
+        if (ReadFileBytes(streams_.path() + "/err").find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+CliResult CliProcess::finish(std::chrono::milliseconds timeout) {
+    CliResult result;
+    if (pid_ < 0) return result;
+    result.exitStatus = waitFor(pid_, Clock::now() + timeout);
+    pid_ = -1;
+    result.out = ReadFileBytes(streams_.path() + "/out");
+    result.err = ReadFileBytes(streams_.path() + "/err");
     return result;
 }
 

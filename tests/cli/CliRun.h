@@ -28,6 +28,35 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& config
 CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::string& configHome,
                            const std::string& workDir, std::chrono::milliseconds timeout = 30s);
 
+// As RunCli, run as the ordinary user nobody (by setpriv); this process must be root.
+CliResult RunCliAsNobody(const std::vector<std::string>& args, const std::string& configHome,
+                         const std::string& workDir, std::chrono::milliseconds timeout = 30s);
+
+// ventrix-cli started with args in workDir and left running: its process id,
+// or -1. Its output is not kept.
+pid_t StartCli(const std::vector<std::string>& args, const std::string& configHome,
+               const std::string& workDir);
+
+// ventrix-cli started in the background, for a test that acts while it runs.
+class CliProcess {
+  public:
+    CliProcess(const std::vector<std::string>& args, const std::string& configHome,
+               const std::string& workDir);
+    ~CliProcess();
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // True once standard error holds text, false when it did not within timeout.
+    bool waitForError(const std::string& text, std::chrono::milliseconds timeout) const;
+    // Waits for the end (SIGKILL after timeout) and returns what it printed.
+    CliResult finish(std::chrono::milliseconds timeout);
+
+  private:
+    TempDir streams_;
+    pid_t pid_ = -1;
+};
+
 // Makes the folder configHome/ventrix/ports and entry name linking to target.
 bool MapPort(const std::string& configHome, const std::string& name, const std::string& target);
 

@@ -32,11 +32,11 @@ std::string lastLine(const std::string& text) {
     return start == std::string::npos ? body : body.substr(start + 1);
 }
 
-// The line before the hint, when there is one.
+// The last line before the detail and the hint, when there are any.
 std::string outcomeLine(const std::string& err) {
     std::string last = lastLine(err);
-    if (!last.starts_with("hint: ")) return last;
-    return lastLine(err.substr(0, err.size() - last.size() - 1));
+    if (!last.starts_with("hint: ") && !last.starts_with("  (")) return last;
+    return outcomeLine(err.substr(0, err.size() - last.size() - 1));
 }
 
 TEST_P(FailureTest, SaysWhyNoFileWasWritten) {
@@ -64,16 +64,16 @@ const FailureCase kFailures[] = {
     {"FiveRejectedReplies",
      {"--full-speed", "--bare-pong"},
      nullptr,
-     "no file written: the logger's five replies to PING were all rejected "
-     "(none ended in \"PONG\" and one more byte)"},
+     "ventrix-cli: no file written: the logger answered PING five times, but never as expected"},
     {"NoPosition",
      {"--full-speed"},
      "<\n1435150608\n>\n",
-     "no file written: the log holds no position (15 bytes)"},
+     "ventrix-cli: no file written: the log holds no position"},
     {"HeaderIsNoFileName",
      {"--full-speed"},
      "<\n14:35/15\r\n11.5,47.25,1000\n>\n",
-     "no file written: the log's header \"14:35/15\\r\" is no valid file name (1 point decoded)"},
+     "ventrix-cli: no file written: the log's header \"14:35/15\\r\" cannot be used as a file "
+     "name (1 point decoded)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Download, FailureTest, ::testing::ValuesIn(kFailures),
@@ -92,7 +92,7 @@ TEST_F(PortTest, MissingDeviceIsNamed) {
         RunCli({"download", "COM2", "--raw", "capture.raw"}, config_.path(), work_.path());
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_FALSE(FileExists(work_.path() + "/capture.raw")) << "nothing was received";
-    EXPECT_EQ(outcomeLine(result.err), "no file written: COM2 (" + config_.path() +
+    EXPECT_EQ(outcomeLine(result.err), "ventrix-cli: no file written: COM2 (" + config_.path() +
                                            "/ventrix/ports/COM2) did not open: the port's "
                                            "device is not present")
         << result.err;
@@ -118,7 +118,8 @@ TEST_F(PortTest, SilentLoggerIsNoReply) {
     ASSERT_TRUE(logger.start({"--silent"}));
     CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path(), 90s);
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(outcomeLine(result.err), "no file written: no reply to PING from the logger on COM1")
+    EXPECT_EQ(outcomeLine(result.err),
+              "ventrix-cli: no file written: no reply to PING from the logger on COM1")
         << result.err;
 }
 
@@ -132,7 +133,7 @@ TEST_F(PortTest, UnwritableFileSaysWhy) {
     CliResult result = RunCli({"download", "COM1", "--until-end", "--output-dir", work_.path()},
                               config_.path(), "");
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(outcomeLine(result.err), "no file written: could not create " + blocker +
+    EXPECT_EQ(outcomeLine(result.err), "ventrix-cli: no file written: could not create " + blocker +
                                            ": Is a directory (100 points decoded)")
         << result.err;
 }
@@ -141,8 +142,8 @@ TEST_F(PortTest, MissingOutputFolderIsFoundBeforeTheDownload) {
     CliResult result = RunCli({"download", "COM1", "--output-dir", work_.path() + "/nowhere"},
                               config_.path(), work_.path());
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.err, "no file written: output folder " + work_.path() +
-                              "/nowhere: No such file or directory\n");
+    EXPECT_EQ(result.err, "ventrix-cli: no file written: cannot write into the folder " +
+                              work_.path() + "/nowhere: No such file or directory\n");
 }
 
 }  // namespace

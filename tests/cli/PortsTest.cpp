@@ -1,11 +1,13 @@
 // "ports" with a port map of the test's own: what each entry opens and why not.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
 
 #include "platform/serial/CommPort.h"
 #include "tests/cli/CliRun.h"
+#include "tests/support/LockFiles.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ class PortsTest : public ::testing::Test {
 
     CliResult list() { return RunCli({"ports"}, config_.path(), work_.path()); }
 
+    TestLockFolder locks_;  // first: the logger and the tool inherit it
     TempDir config_;
     TempDir work_;
     LoggerProcess logger_{config_.path()};
@@ -61,14 +64,16 @@ TEST_F(PortsTest, ListsEachMappedPortWithItsState) {
     }
 }
 
-TEST_F(PortsTest, APortInUseSaysSo) {
+TEST_F(PortsTest, APortInUseNamesTheProcessThatHoldsIt) {
     HANDLE held = CreateFileA(logger_.entryTarget("COM3").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                               nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     CliResult result = list();
     CloseHandle(held);
     EXPECT_TRUE(lineOf(result.out, "COM3")
-                    .ends_with(" does not open: the port is in use by another program"))
+                    .ends_with(" does not open: the port is in use by another program: process " +
+                               std::to_string(getpid()) + " keeps the lock file " +
+                               locks_.fileFor(logger_.entryTarget("COM3"))))
         << result.out;
 }
 

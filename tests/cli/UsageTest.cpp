@@ -1,6 +1,8 @@
 // The command line itself: help, version, and wrong usage with exit status 2.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,9 @@ const HelpCase kHelp[] = {
     {"DownloadHelpAfterPort", {"download", "COM1", "--help"}, "Usage: ventrix-cli download PORT"},
     {"Convert", {"convert", "--help"}, "Usage: ventrix-cli convert FILE"},
     {"Ports", {"ports", "--help"}, "Usage: ventrix-cli ports"},
+    {"ShortAfterCommand", {"download", "-h"}, "Usage: ventrix-cli download PORT"},
+    {"ShortAfterConvert", {"convert", "x.raw", "-h"}, "Usage: ventrix-cli convert FILE"},
+    {"ShortForTheTool", {"-h"}, "Usage: ventrix-cli COMMAND"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, HelpTest, ::testing::ValuesIn(kHelp),
@@ -84,6 +89,33 @@ TEST(VersionTest, IsTheProductVersion) {
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, std::string("ventrix-cli ") + ventrix::kVersion + "\n");
     EXPECT_STREQ(ventrix::kVersion, "1.0.0.1");
+}
+
+struct ShellRun {
+    int exitStatus = -1;
+    std::string output;
+};
+
+// command run by sh, its standard error (and whatever it sends to the pipe) read.
+ShellRun runShell(const std::string& command) {
+    ShellRun run;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char chunk[256];
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) run.output.append(chunk, n);
+    int status = pclose(pipe);
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(OutputErrorTest, AFullStandardOutputIsAnError) {
+    for (const char* args : {"--help", "--version", "download --help"}) {
+        SCOPED_TRACE(args);
+        ShellRun run = runShell(std::string(VENTRIX_CLI) + " " + args + " 2>&1 >/dev/full");
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.output,
+                  "ventrix-cli: write error on standard output: No space left on device\n");
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 # The end-to-end run under Xvfb: the real ventrix against ventrix-logger on a
 # pseudo-terminal entered as COM1 in a port map of this run's own.
 #   1. Download pressed with a real key press: the KML file matches the
-#      expected one byte for byte; a screenshot is kept as an artifact.
+#      expected one byte for byte; a screenshot is kept as an artifact. Enter
+#      once the job has ended downloads again, in the same window, as the
+#      focus stayed on Download while it was disabled.
 #   2. Esc ends the program.
 #   3. Esc while a job is still running ends the program at once, no file left.
 # Usage: e2e.sh VENTRIX LOGGER EXPECTED_KML ARTIFACT_DIR
@@ -53,18 +55,27 @@ ended_within() {  # seconds: true when the program ended within them
 
 # 1. The sample flight: the logger hangs up once the job has read it all, so
 #    the remaining transfer reads end at once instead of after 1.1 s each.
-start_logger --hang-up-after "$(wc -c <"$(dirname "$0")/../../tools/logger/sample-flight.log")"
+sample_size=$(wc -c <"$(dirname "$0")/../../tools/logger/sample-flight.log")
+start_logger --hang-up-after "$sample_size"
 # A decimal-comma locale: the file's numbers must not follow it.
 if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then export LC_ALL=de_DE.UTF-8; fi
 start_ventrix
-xdotool key Return
 kml=$run/work/$(basename "$expected")
-for _ in $(seq 300); do [ -f "$kml" ] && break; sleep 0.1; done
-[ -f "$kml" ] || fail "no KML file after 30 s"
-sleep 0.3  # the bar's last step and the button, for the screenshot
+download_by_enter() {  # $1: which download, for the messages
+    xdotool key Return
+    for _ in $(seq 300); do [ -f "$kml" ] && break; sleep 0.1; done
+    [ -f "$kml" ] || fail "no KML file from the $1 download after 30 s"
+    sleep 1  # the bar's last step and the button, for the screenshot and the next Enter
+    cmp "$kml" "$expected" || fail "the KML file of the $1 download differs from $expected"
+}
+download_by_enter first
 xwd -root -silent | convert xwd:- "$artifacts/e2e-window.png"
-cmp "$kml" "$expected" || fail "the KML file differs from $expected"
 echo "e2e: KML file matches; screenshot $artifacts/e2e-window.png"
+mv "$kml" "$run/first.kml"
+start_logger --hang-up-after "$sample_size"
+download_by_enter second
+kill -0 "$app" 2>/dev/null || fail "the program ended instead of downloading again"
+echo "e2e: Enter after the first download downloaded again; the second file matches"
 
 # 2. Esc ends the run and the program.
 xdotool key Escape

@@ -20,6 +20,17 @@ class CommandLineTest : public ::testing::Test {
     LoggerProcess logger{home.path()};
 };
 
+TEST_F(CommandLineTest, VersionAndShortHelp) {
+    LoggerProcess version(home.path());
+    EXPECT_FALSE(version.start({"--version"}));
+    EXPECT_EQ(version.waitExit(3s), 0);
+    EXPECT_EQ(version.output(), "ventrix-logger 1.0.0.1\n");
+    LoggerProcess help(home.path());
+    EXPECT_FALSE(help.start({"-h"}));
+    EXPECT_EQ(help.waitExit(3s), 0);
+    EXPECT_TRUE(help.output().starts_with("Usage: ventrix-logger")) << help.output();
+}
+
 TEST_F(CommandLineTest, RefusesBadUsageWithStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},          {"--port", "COM0"},
@@ -64,6 +75,50 @@ TEST_F(CommandLineTest, ReplacesADanglingEntry) {
     ASSERT_TRUE(logger.start({})) << logger.errors();
     EXPECT_TRUE(logger.entryTarget().starts_with("/dev/pts/"));
     EXPECT_NE(logger.output().find("replaced the stale entry"), std::string::npos);
+}
+
+// What a logger killed outright leaves: a link to a pseudo-terminal number
+// that another terminal, or the new logger's own, may have taken since.
+TEST_F(CommandLineTest, ReplacesAnEntryWhoseTerminalNoRunningLoggerHolds) {
+    makePorts();
+    PseudoTerminal someoneElses;
+    ASSERT_TRUE(someoneElses.ok());
+    ASSERT_EQ(symlink(someoneElses.slavePath().c_str(), (ports() + "/COM1").c_str()), 0);
+    ASSERT_TRUE(logger.start({})) << logger.errors();
+    EXPECT_NE(logger.entryTarget(), someoneElses.slavePath());
+    EXPECT_NE(logger.output().find("replaced the stale entry"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, ReplacesTheEntryOfALoggerKilledOutright) {
+    LoggerProcess killed(home.path());
+    ASSERT_TRUE(killed.start({})) << killed.errors();
+    EXPECT_EQ(killed.stop(SIGKILL), 128 + SIGKILL);
+    ASSERT_TRUE(std::filesystem::is_symlink(ports() + "/COM1")) << "left behind";
+    ASSERT_TRUE(logger.start({})) << logger.errors();
+    EXPECT_NE(logger.output().find("replaced the stale entry"), std::string::npos);
+    Line line(logger.entryPath());
+    ASSERT_TRUE(line.ok());
+    ASSERT_TRUE(line.send(wire::kPing));
+    EXPECT_EQ(line.reply(5), "PONG\n");
+}
+
+// Its number taken by another logger's terminal since, served under another name.
+TEST_F(CommandLineTest, ReplacesAnEntryWhoseTerminalAnotherLoggerServesAsAnotherPort) {
+    LoggerProcess other(home.path());
+    ASSERT_TRUE(other.start({"--port", "COM2"}, "COM2")) << other.errors();
+    ASSERT_EQ(symlink(other.entryTarget("COM2").c_str(), (ports() + "/COM1").c_str()), 0);
+    ASSERT_TRUE(logger.start({})) << logger.errors();
+    EXPECT_NE(logger.entryTarget(), other.entryTarget("COM2"));
+    EXPECT_TRUE(other.entryTarget("COM2").starts_with("/dev/pts/")) << "left alone";
+}
+
+TEST_F(CommandLineTest, RefusesThePortOfARunningLogger) {
+    ASSERT_TRUE(logger.start({})) << logger.errors();
+    const std::string target = logger.entryTarget();
+    LoggerProcess second(home.path());
+    EXPECT_FALSE(second.start({}));
+    EXPECT_NE(second.errors().find("already in the port map"), std::string::npos);
+    EXPECT_EQ(logger.entryTarget(), target) << "left alone";
 }
 
 TEST_F(CommandLineTest, RefusesAnEntryThatIsInUse) {

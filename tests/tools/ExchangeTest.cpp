@@ -2,6 +2,7 @@
 // line speed, and several downloads in a row.
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "flightlog/FlightLog.h"
+#include "tests/support/LockFiles.h"
 #include "tests/tools/Line.h"
 
 namespace {
@@ -99,6 +101,31 @@ TEST_F(ExchangeTest, ServesDownloadsInARow) {
         ASSERT_TRUE(line.send(wire::kGetLog));
         EXPECT_EQ(line.reply(SampleFlightFile().size()), SampleFlightFile());
     }
+}
+
+// A job killed while it holds the port never clears its exclusive use; as a
+// device's ends with its last close, the logger's ends with the session.
+TEST_F(ExchangeTest, EndsTheExclusiveUseAClientLeftWhenItsSessionEnds) {
+    ASSERT_TRUE(logger.start({"--full-speed"})) << logger.errors();
+    const std::string device = logger.entryTarget();
+    {
+        Line killed(logger.entryPath());
+        ASSERT_TRUE(killed.ok());
+        ASSERT_EQ(ioctl(killed.fd(), TIOCEXCL), 0);
+        // Another program's glance at the port, closed together with it: the
+        // two closes can reach the logger as one event.
+        Line glance(logger.entryPath());
+        ASSERT_TRUE(glance.ok());
+    }
+    auto deadline = Clock::now() + 5s;
+    while (IsExclusive(device) && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    EXPECT_FALSE(IsExclusive(device));
+    EXPECT_NE(logger.output().find("port closed"), std::string::npos) << logger.output();
+
+    Line next(logger.entryPath());
+    ASSERT_TRUE(next.ok());
+    ASSERT_TRUE(next.send(wire::kPing));
+    EXPECT_EQ(next.reply(5), "PONG\n");
 }
 
 TEST_F(ExchangeTest, PacesTheLogAtLineSpeed) {

@@ -110,6 +110,47 @@ INSTANTIATE_TEST_SUITE_P(Focus, EnterTest,
                              return std::string(row.param.name);
                          });
 
+// Disabling the focused button leaves the focus where it was, as Windows
+// does: Enter then goes to the (disabled) default button, and the button has
+// the focus again once enabled, unless Tab moved it meanwhile.
+struct HeldFocusCase {
+    const char* name;
+    std::vector<int> keys;  // pressed while the default button is disabled
+    int focusAfterEnable;
+    std::vector<int> pressedByEnter;  // Enter once enabled again
+};
+
+// Names the row in test output.
+inline void PrintTo(const HeldFocusCase& row, std::ostream* os) { *os << row.name; }
+
+class HeldFocusTest : public DialogTest, public testing::WithParamInterface<HeldFocusCase> {};
+
+TEST_P(HeldFocusTest, DisabledFocusedButtonKeepsTheFocus) {
+    const HeldFocusCase& c = GetParam();
+    TestDialog dlg;
+    RunModalWith(dlg, [&](QDialog& window) {
+        ASSERT_EQ(window.focusWidget(), WidgetOf(dlg, kDefault));
+        dlg.GetDlgItem(kDefault)->EnableWindow(FALSE);
+        EXPECT_NE(window.focusWidget(), WidgetOf(dlg, kOther));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+        QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+        for (int key : c.keys) QTest::keyClick(window.focusWidget(), static_cast<Qt::Key>(key));
+        EXPECT_TRUE(dlg.commands.empty());
+        dlg.GetDlgItem(kDefault)->EnableWindow(TRUE);
+        EXPECT_EQ(window.focusWidget(), WidgetOf(dlg, c.focusAfterEnable));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(dlg.commands, c.pressedByEnter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HeldFocusTest,
+    testing::Values(HeldFocusCase{"NoKeyDefaultAgain", {}, kDefault, {kDefault}},
+                    HeldFocusCase{"TabToTheNextStop", {Qt::Key_Tab}, kOther, {kOther}},
+                    HeldFocusCase{
+                        "BacktabToThePreviousStop", {Qt::Key_Backtab}, kList, {kDefault}}),
+    [](const testing::TestParamInfo<HeldFocusCase>& row) { return std::string(row.param.name); });
+
 TEST_F(DialogTest, FocusStartsOnFirstTabStopAndTabFollowsTemplateOrder) {
     TestDialog dlg;
     std::vector<QWidget*> visited;
@@ -152,13 +193,17 @@ TEST_P(SystemMenuTest, OpensAndDeliversTheChosenEntryAsSysCommand) {
     TestDialog dlg;
     bool opened = false;
     RunModalWith(dlg, [&](QDialog& window) {
-        QTimer::singleShot(0, [&] {
+        // The menu runs a loop of its own, opened just after the key or click.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) return;
+            if (menu == nullptr || opened) return;
             opened = true;
             QTest::keyClick(menu, Qt::Key_T);  // the appended entry's mnemonic
         });
+        poll.start(5);
         GetParam().open(window);
+        WaitFor([&] { return !dlg.sysCommands.empty(); }, std::chrono::seconds(5));
     });
     EXPECT_TRUE(opened);
     EXPECT_EQ(dlg.sysCommands, (std::vector<UINT>{kMenuCommand}));

@@ -17,11 +17,12 @@ const char kToolUsage[] =
     "  convert FILE     decode a saved raw log into its KML file\n"
     "  ports            list COM1 to COM16: the device of each and whether it opens\n"
     "\n"
-    "  --help           show this text; COMMAND --help shows a command's options\n"
+    "  -h, --help       show this text; COMMAND --help shows a command's options\n"
     "  --version        show the version\n"
     "\n"
-    "Exit status: 0 when a KML file was written (ports: listed), 1 when none was,\n"
-    "2 on wrong usage.\n";
+    "Exit status: 0 when a KML file was written from a complete log (ports: listed),\n"
+    "1 when none was, 2 on wrong usage, 3 when a KML file was written from an\n"
+    "incomplete log (no end line), 130 or 143 when stopped by Ctrl-C or SIGTERM.\n";
 
 const char kDownloadUsage[] =
     "Usage: ventrix-cli download PORT [options]\n"
@@ -35,12 +36,17 @@ const char kDownloadUsage[] =
     "  --until-end       end the transfer as soon as the log's end line has arrived,\n"
     "                    instead of making all 101 reads (about two minutes); the KML\n"
     "                    file is the same\n"
-    "  --help            show this text\n"
+    "  -h, --help        show this text\n"
     "\n"
     "Progress goes to standard error: a bar on a terminal, one line per phase\n"
     "otherwise. The last line says which file was written, or why none was.\n"
-    "Exit status: 0 when the KML file was written (and the raw bytes saved),\n"
-    "1 otherwise, 2 on wrong usage.\n";
+    "A log that lacks its end line (the line went away, the logger stopped, the\n"
+    "buffer filled) still gives its KML file, but an existing file of that name\n"
+    "is first kept as NAME~. Ctrl-C or SIGTERM stops at once: the bytes received\n"
+    "so far are saved with --raw, and no KML file is written.\n"
+    "Exit status: 0 when the KML file was written from a complete log (and the\n"
+    "raw bytes saved), 3 when from an incomplete log, 1 when none was, 2 on wrong\n"
+    "usage, 130 when stopped by Ctrl-C, 143 by SIGTERM.\n";
 
 const char kConvertUsage[] =
     "Usage: ventrix-cli convert FILE [options]\n"
@@ -48,9 +54,12 @@ const char kConvertUsage[] =
     "as the download would have. Only the first 10000 bytes count, as in a download.\n"
     "\n"
     "  --output-dir DIR  write the KML file into DIR (default: the current directory)\n"
-    "  --help            show this text\n"
+    "  -h, --help        show this text\n"
     "\n"
-    "Exit status: 0 when the KML file was written, 1 otherwise, 2 on wrong usage.\n";
+    "FILE must be a regular file. When it lacks the log's end line, an existing\n"
+    "KML file of that name is first kept as NAME~.\n"
+    "Exit status: 0 when the KML file was written from a complete log, 3 when from\n"
+    "an incomplete one, 1 when none was, 2 on wrong usage.\n";
 
 const char kPortsUsage[] =
     "Usage: ventrix-cli ports\n"
@@ -59,7 +68,7 @@ const char kPortsUsage[] =
     "whether it exists and opens, why not, and for USB adapters their maker,\n"
     "product and serial number.\n"
     "\n"
-    "  --help            show this text\n"
+    "  -h, --help        show this text\n"
     "\n"
     "Exit status: 0 once listed, 2 on wrong usage.\n";
 
@@ -109,7 +118,7 @@ class SubcommandParser {
         CliOptions& o = result_.options;
         const bool download = o.command == CliCommand::Download;
         const bool writesKml = download || o.command == CliCommand::Convert;
-        if (name == "--help") {
+        if (name == "--help" || name == "-h") {
             if (!noValue(name)) return false;
             result_.action = CliAction::Help;
             return true;

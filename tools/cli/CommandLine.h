@@ -20,6 +20,12 @@ struct CliOptions {
 
 enum class CliAction { Run, Help, Version, BadUsage };
 
+// The exit statuses of ventrix-cli; a stop by a signal ends with 128 + its number.
+inline constexpr int kExitWritten = 0;     // the KML file was written from a complete log
+inline constexpr int kExitNoFile = 1;      // no file was written (or the raw bytes not saved)
+inline constexpr int kExitBadUsage = 2;    // wrong usage
+inline constexpr int kExitIncomplete = 3;  // the KML file was written from an incomplete log
+
 struct CliCommandLine {
     CliAction action = CliAction::BadUsage;
     std::optional<CliCommand> command;  // the subcommand named, if any (for Help and BadUsage)

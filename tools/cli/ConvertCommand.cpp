@@ -2,30 +2,66 @@
 
 #include <cstring>
 
+#include "flightlog/PointCheck.h"
 #include "job/Download.h"
 #include "job/Protocol.h"
 #include "tools/cli/DownloadCommand.h"
 #include "tools/cli/OutcomeText.h"
 #include "tools/cli/RawCapture.h"
 
+namespace {
+
+const char* kindName(FileKind kind) {
+    switch (kind) {
+        case FileKind::Folder:
+            return "a folder";
+        case FileKind::Pipe:
+            return "a named pipe";
+        case FileKind::Socket:
+            return "a socket";
+        case FileKind::Device:
+            return "a device";
+        case FileKind::Regular:
+            break;
+    }
+    return "a file";
+}
+
+}  // namespace
+
 int RunConvertCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
-    if (!CheckOutputDirectory(options.outputDirectory, err)) return 1;
+    if (!CheckOutputDirectory(options.outputDirectory, err)) return kExitNoFile;
     RawCapture capture = LoadRawCapture(options.file, kReceiveBufferSize);
     if (capture.error != 0) {
-        std::fprintf(err, "no file written: cannot read %s: %s\n", options.file.c_str(),
-                     std::strerror(capture.error));
-        return 1;
+        PrintError(err, "no file written: cannot read " + options.file + ": " +
+                            std::strerror(capture.error));
+        return kExitNoFile;
+    }
+    if (capture.kind != FileKind::Regular) {
+        PrintError(err, "no file written: " + options.file + " is " + kindName(capture.kind) +
+                            ", not a file saved with --raw");
+        return kExitNoFile;
     }
     if (capture.truncated) {
-        std::fprintf(err, "%s: %zu bytes, more than a download stores; decoding the first %zu\n",
-                     options.file.c_str(), capture.fileSize, kReceiveBufferSize);
+        PrintWarning(err, options.file + " holds " + std::to_string(capture.fileSize) +
+                              " bytes, more than a download stores; decoding the first " +
+                              std::to_string(kReceiveBufferSize));
     }
 
     std::vector<char> buffer = capture.bytes;  // the decoder writes into its buffer
-    SavedLog saved = SaveFlightLog(buffer.data(), buffer.size(), options.outputDirectory);
+    SavedLog saved = SaveFlightLog(buffer.data(), buffer.size(), options.outputDirectory,
+                                   KmlReplace::KeepBackup);
+    if (saved.pointCount > 0) {
+        std::vector<std::size_t> lines =
+            UnreadablePointLines(capture.bytes.data(), capture.bytes.size());
+        if (!lines.empty()) PrintWarning(err, PointLinesWarning(lines));
+    }
+    const std::string backup = BackupText(saved.kml, options.outputDirectory);
+    if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
     OutcomeText text =
         DescribeDecoding(saved, capture.bytes.size(), options.file, options.outputDirectory);
     const bool written = saved.outcome == DownloadOutcome::FileWritten;
-    std::fprintf(written ? out : err, "%s\n", text.line.c_str());
-    return written ? 0 : 1;
+    PrintOutcome(text, written, out, err);
+    if (!written) return kExitNoFile;
+    return saved.endLineArrived ? kExitWritten : kExitIncomplete;
 }

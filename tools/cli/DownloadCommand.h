@@ -7,10 +7,12 @@
 
 #include "tools/cli/CommandLine.h"
 
-// Returns the exit status: 0 when the KML file was written (and the raw bytes
-// saved, when asked for), 1 otherwise.
+// Returns the exit status: 0 when the KML file was written from a complete log
+// (and the raw bytes saved, when asked for), 3 when from an incomplete one, 1
+// when none was, 130 or 143 when stopped by SIGINT or SIGTERM.
 int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err);
 
-// False, with a line on err, when directory is given but is not a folder: found
-// before the download rather than after two minutes of it.
+// False, with a line on err, when no file can be created in directory (empty:
+// the current one), tried with a real temporary file: found before the
+// download rather than after two minutes of it.
 bool CheckOutputDirectory(const std::string& directory, std::FILE* err);

@@ -2,18 +2,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/serial/PortError.h"
+#include "platform/serial/PortLockFile.h"
 #include "platform/serial/PortMap.h"
+#include "tools/cli/ProgressDisplay.h"
 
 namespace {
 
+constexpr char kProgram[] = "ventrix-cli: ";
 constexpr std::string_view kKmlExtension = ".kml";
+constexpr std::size_t kLinesNamed = 5;
 
 std::string kmlPath(const std::string& outputDirectory, const std::string& fileName) {
-    if (outputDirectory.empty()) return fileName;
-    if (outputDirectory.ends_with('/')) return outputDirectory + fileName;
-    return outputDirectory + "/" + fileName;
+    const std::string name = EscapedText(fileName);
+    if (outputDirectory.empty()) return name;
+    if (outputDirectory.ends_with('/')) return outputDirectory + name;
+    return outputDirectory + "/" + name;
 }
 
 std::string headerOf(const KmlWriteResult& kml) {
@@ -26,21 +32,27 @@ std::string pointsText(int count) {
     return std::to_string(count) + (count == 1 ? " point" : " points");
 }
 
-std::string notWritten(const KmlWriteResult& kml, const std::string& outputDirectory) {
+std::string bytesText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirectory) {
     const std::string path = kmlPath(outputDirectory, kml.fileName);
     const char* reason = kml.error != 0 ? std::strerror(kml.error) : "unknown error";
     switch (kml.status) {
         case KmlWriteStatus::InvalidFileName:
-            return "no file written: the log's header \"" + EscapedText(headerOf(kml)) +
-                   "\" is no valid file name";
+            return {"no file written: the log's header \"" + EscapedText(headerOf(kml)) +
+                        "\" cannot be used as a file name",
+                    {},
+                    "it holds a control character or one of < > : \" / \\ | ? *, or is . or .."};
         case KmlWriteStatus::CreateFailed:
-            return "no file written: could not create " + path + ": " + reason;
+            return {"no file written: could not create " + path + ": " + reason, {}, {}};
         case KmlWriteStatus::WriteFailed:
-            return "no file written: could not write " + path + ": " + reason;
+            return {"no file written: could not write " + path + ": " + reason, {}, {}};
         case KmlWriteStatus::Written:
             break;
     }
-    return "no file written";
+    return {"no file written", {}, {}};
 }
 
 OutcomeText portNotOpened(const DownloadReport& report, const std::string& portName) {
@@ -48,8 +60,8 @@ OutcomeText portNotOpened(const DownloadReport& report, const std::string& portN
     std::string device = ResolvePortName(portName).value_or("");
     std::string where = portName;
     if (!device.empty() && device != portName) where += " (" + device + ")";
-    OutcomeText text{"no file written: " + where + " did not open: " + PortErrorText(error), {}};
-    if (const char* hint = PortErrorHint(error)) text.hint = hint;
+    OutcomeText why = DescribePortError(error, device);
+    OutcomeText text{"no file written: " + where + " did not open: " + why.line, why.hint, {}};
     // Windows has no port map folder: PortMapDirectory() is empty there.
     if (error == PortError::Missing && !portName.starts_with("/") && !PortMapDirectory().empty()) {
         text.hint += " (port map folder: " + PortMapDirectory() + ")";
@@ -57,52 +69,179 @@ OutcomeText portNotOpened(const DownloadReport& report, const std::string& portN
     return text;
 }
 
+// A download whose bytes decoded to no position: what arrived, in words.
+OutcomeText noPosition(const DownloadReport& report) {
+    const std::size_t size = report.received.size();
+    if (report.lineGone && !report.lineGone->inHandshake) {
+        if (size == 0) {
+            return {"no file written: the line to the logger went away before the log arrived",
+                    {},
+                    "after " + std::to_string(report.lineGone->readsBefore) + " of 101 reads"};
+        }
+        return {"no file written: the line went away after " + bytesText(size) +
+                    " of the log, and they hold no position",
+                {},
+                {}};
+    }
+    if (size == 0)
+        return {"no file written: the logger sent nothing when asked for the log", {}, {}};
+    return {"no file written: the log holds no position",
+            {},
+            bytesText(size) + " received, but no point line after a header line"};
+}
+
+SavedLog savedOf(const DownloadReport& report) {
+    return {report.outcome, report.pointCount, report.kml, report.endLineArrived};
+}
+
 }  // namespace
 
 OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
                              const std::string& source, const std::string& outputDirectory) {
     switch (saved.outcome) {
-        case DownloadOutcome::FileWritten:
-            return {"wrote " + kmlPath(outputDirectory, saved.kml.fileName) + " (" +
-                        pointsText(saved.pointCount) + ")",
-                    {}};
-        case DownloadOutcome::FileNotWritten:
-            return {notWritten(saved.kml, outputDirectory) + " (" + pointsText(saved.pointCount) +
-                        " decoded)",
-                    {}};
+        case DownloadOutcome::FileWritten: {
+            std::string line = "wrote " + kmlPath(outputDirectory, saved.kml.fileName) + " (" +
+                               pointsText(saved.pointCount) + ")";
+            if (!saved.endLineArrived) line += " from an incomplete log: it has no end line";
+            return {line, {}, {}};
+        }
+        case DownloadOutcome::FileNotWritten: {
+            OutcomeText text = notWritten(saved.kml, outputDirectory);
+            text.line += " (" + pointsText(saved.pointCount) + " decoded)";
+            return text;
+        }
         case DownloadOutcome::NoPosition:
         default:
-            return {"no file written: " + source + " holds no position (" +
-                        std::to_string(byteCount) + " bytes)",
-                    {}};
+            if (byteCount == 0) return {"no file written: " + source + " is empty", {}, {}};
+            return {"no file written: " + source + " holds no position",
+                    {},
+                    bytesText(byteCount) + ", but no point line after a header line"};
     }
 }
 
 OutcomeText DescribeDownload(const DownloadReport& report, const std::string& portName,
                              const std::string& outputDirectory) {
+    const std::string received = bytesText(report.received.size());
     switch (report.outcome) {
         case DownloadOutcome::PortNotOpened:
             return portNotOpened(report, portName);
         case DownloadOutcome::NoReply:
+            if (report.lineGone) {
+                return {"no file written: the line to the logger on " + portName +
+                            " went away while waking it",
+                        "check the cable and that the logger is connected to " + portName,
+                        {}};
+            }
             return {"no file written: no reply to PING from the logger on " + portName,
-                    "check that the logger is switched on and connected to " + portName};
+                    "check that the logger is switched on and connected to " + portName,
+                    {}};
         case DownloadOutcome::HandshakeRejected:
-            return {
-                "no file written: the logger's five replies to PING were all rejected "
-                "(none ended in \"PONG\" and one more byte)",
-                {}};
+            return {"no file written: the logger answered PING five times, but never as expected",
+                    {},
+                    "each reply must end in \"PONG\" and one more byte; the last one was \"" +
+                        EscapedText(std::string(report.received.begin(), report.received.end())) +
+                        "\""};
+        case DownloadOutcome::Stopped:
+            return {"no file written: stopped after " + received + " had arrived", {}, {}};
         case DownloadOutcome::NoPosition:
+            return noPosition(report);
+        case DownloadOutcome::FileWritten: {
+            OutcomeText text = DescribeDecoding(savedOf(report), report.received.size(), "the log",
+                                                outputDirectory);
+            if (!report.endLineArrived) {
+                text.line.resize(text.line.find(" from an incomplete log: "));
+                text.line += " from an incomplete log: " + IncompleteLogReason(report);
+            }
+            return text;
+        }
         case DownloadOutcome::FileNotWritten:
-        case DownloadOutcome::FileWritten:
-            return DescribeDecoding({report.outcome, report.pointCount, report.kml},
-                                    report.received.size(), "the log", outputDirectory);
+            return DescribeDecoding(savedOf(report), report.received.size(), "the log",
+                                    outputDirectory);
     }
-    return {"no file written", {}};
+    return {"no file written", {}, {}};
 }
+
+OutcomeText DescribePortError(PortError error, const std::string& device) {
+    const char* hint = PortErrorHint(error);
+    OutcomeText text{PortErrorText(error), hint != nullptr ? hint : "", {}};
+    if (error != PortError::Busy && error != PortError::HeldByLockFile) return text;
+    std::optional<LockHolder> holder = FindLockHolder(device);
+    if (!holder) return text;
+    if (holder->pid == 0) {
+        return {"the port has a lock file that names no process: " + holder->lockFile,
+                "if no program uses the port, remove " + holder->lockFile,
+                {}};
+    }
+    text.line = "the port is in use by another program: process " + std::to_string(holder->pid) +
+                " keeps the lock file " + holder->lockFile;
+    return text;
+}
+
+void PrintError(std::FILE* err, const std::string& line) {
+    std::fprintf(err, "%s%s\n", kProgram, line.c_str());
+}
+
+void PrintWarning(std::FILE* err, const std::string& line) {
+    std::fprintf(err, "%swarning: %s\n", kProgram, line.c_str());
+}
+
+void PrintOutcome(const OutcomeText& text, bool written, std::FILE* out, std::FILE* err) {
+    if (written) {
+        std::fprintf(out, "%s\n", text.line.c_str());
+        std::fflush(out);
+    } else {
+        PrintError(err, text.line);
+    }
+    if (!text.detail.empty()) std::fprintf(err, "  (%s)\n", text.detail.c_str());
+    if (!text.hint.empty()) std::fprintf(err, "hint: %s\n", text.hint.c_str());
+}
+
+std::string PointLinesWarning(const std::vector<std::size_t>& lines) {
+    std::string text = std::to_string(lines.size()) +
+                       (lines.size() == 1 ? " point line does" : " point lines do") +
+                       " not read as a position (line";
+    text += lines.size() == 1 ? " " : "s ";
+    for (std::size_t i = 0; i < lines.size() && i < kLinesNamed; ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
+    }
+    if (lines.size() > kLinesNamed) text += ", ...";
+    return text + "); the file holds them as decoded";
+}
+
+std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory) {
+    if (!kml.backupKept) return {};
+    const std::string path = kmlPath(outputDirectory, kml.fileName);
+    return "kept the previous " + path + " as " + path + "~";
+}
+
+namespace {
+
+// The length of the valid, printable UTF-8 sequence at text[at] (2 to 4
+// bytes), or 0: a C1 control, an overlong form, a surrogate, beyond U+10FFFF,
+// or not UTF-8 at all.
+std::size_t printableSequence(const std::string& text, std::size_t at) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF) return 0;
+    if (code >= 0xD800 && code <= 0xDFFF) return 0;
+    if (code <= 0x9F) return 0;  // C1 controls
+    return length;
+}
+
+}  // namespace
 
 std::string EscapedText(const std::string& text) {
     std::string out;
-    for (char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         auto byte = static_cast<unsigned char>(c);
         switch (c) {
             case '\r':
@@ -123,13 +262,18 @@ std::string EscapedText(const std::string& text) {
             default:
                 break;
         }
-        if (byte < 0x20 || byte >= 0x7F) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            out += escape;
-        } else {
+        if (byte >= 0x20 && byte < 0x7F) {
             out += c;
+            continue;
         }
+        if (std::size_t length = byte >= 0x80 ? printableSequence(text, at) : 0) {
+            out.append(text, at, length);
+            at += length - 1;
+            continue;
+        }
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+        out += escape;
     }
     return out;
 }

@@ -1,15 +1,19 @@
 // The last line of a download or a conversion: which file was written, or
-// exactly why none was.
+// exactly why none was; and the one way ventrix-cli prints errors and warnings.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "job/Download.h"
+#include "platform/serial/PortError.h"
 
 struct OutcomeText {
-    std::string line;  // one line, without its line feed
-    std::string hint;  // advice on what to do, or empty
+    std::string line;    // one line, without its line feed
+    std::string hint;    // advice on what to do, or empty
+    std::string detail;  // the technical detail for a second line, or empty
 };
 
 // For a download from portName (as the user wrote it) into outputDirectory.
@@ -21,6 +25,25 @@ OutcomeText DescribeDownload(const DownloadReport& report, const std::string& po
 OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
                              const std::string& source, const std::string& outputDirectory);
 
-// text with control characters, quotes, backslashes and non-ASCII bytes written
-// as C escapes, so that a header taken from the line shows what it holds.
+// Why the port at device did not open, and what to do about it. For a port in
+// use, the process that keeps its lock file is named, where one does.
+OutcomeText DescribePortError(PortError error, const std::string& device);
+
+// Prints text: on out when a file was written, else as an error on err; its
+// detail and hint follow on err.
+void PrintOutcome(const OutcomeText& text, bool written, std::FILE* out, std::FILE* err);
+
+// "ventrix-cli: " + line, and "ventrix-cli: warning: " + line.
+void PrintError(std::FILE* err, const std::string& line);
+void PrintWarning(std::FILE* err, const std::string& line);
+
+// The warning for point lines that do not read as positions (their numbers).
+std::string PointLinesWarning(const std::vector<std::size_t>& lines);
+
+// "kept the previous NAME as NAME~" once a backup was made, else empty.
+std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory);
+
+// text with control characters (C0, DEL and C1), invalid UTF-8, quotes and
+// backslashes written as C escapes, so that a name taken from the line shows
+// what it holds and cannot steer the terminal; printable UTF-8 stays as it is.
 std::string EscapedText(const std::string& text);

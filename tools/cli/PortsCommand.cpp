@@ -8,6 +8,7 @@
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortMap.h"
+#include "tools/cli/OutcomeText.h"
 #include "tools/cli/UsbInfo.h"
 
 namespace fs = std::filesystem;
@@ -16,11 +17,11 @@ namespace {
 
 constexpr std::size_t kDeviceColumn = 28;
 
-bool opens(const std::string& name, std::string& whyNot) {
+bool opens(const std::string& name, const std::string& device, std::string& whyNot) {
     HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               0, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
-        whyNot = PortErrorText(static_cast<PortError>(GetLastError()));
+        whyNot = DescribePortError(static_cast<PortError>(GetLastError()), device).line;
         return false;
     }
     CloseHandle(port);
@@ -46,7 +47,7 @@ PortStatus ProbePort(int number, const std::string& sysRoot) {
         return status;
     }
     status.target = target.string();
-    status.opens = opens(status.name, status.whyNot);
+    status.opens = opens(status.name, status.device, status.whyNot);
     if (target.parent_path() == "/dev") {
         if (auto usb = FindUsbInfo(sysRoot, target.filename().string())) {
             status.usb = DescribeUsbInfo(*usb);

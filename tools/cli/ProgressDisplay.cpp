@@ -10,6 +10,15 @@ namespace {
 
 constexpr int kLastRead = kTransferReads - 1;
 constexpr int kBarWidth = 40;
+// "[", "] ", "100/100" around the bar, and the last column left free so that
+// the terminal never wraps the line.
+constexpr int kBarFrame = 1 + 2 + 7 + 1;
+constexpr int kNarrowestBar = 5;
+constexpr char kEraseToLineEnd[] = "\x1b[K";
+
+std::string plural(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
 
 std::string allReads() { return std::to_string(kTransferReads) + " reads, about two minutes"; }
 
@@ -17,45 +26,127 @@ static_assert(kParity == NOPARITY && kStopBits == ONESTOPBIT, "the line is shown
 
 }  // namespace
 
-ProgressDisplay::ProgressDisplay(std::FILE* out, bool drawBar, std::string portLabel, bool untilEnd)
-    : out_(out), drawBar_(drawBar), portLabel_(std::move(portLabel)), untilEnd_(untilEnd) {}
+std::string IncompleteLogReason(const DownloadReport& report) {
+    if (report.endLineArrived) return {};
+    if (report.lineGone && !report.lineGone->inHandshake) {
+        return "the line went away after " +
+               plural(static_cast<std::size_t>(report.lineGone->readsBefore), "read", "reads") +
+               " and " + plural(report.lineGone->bytesBefore, "byte", "bytes");
+    }
+    if (report.received.size() >= kReceiveBufferSize) {
+        return "the log filled the " + std::to_string(kReceiveBufferSize) +
+               "-byte buffer before its end line";
+    }
+    return "the " + std::to_string(kTransferReads) + " reads ran out before its end line";
+}
+
+ProgressDisplay::ProgressDisplay(std::FILE* out, bool drawBar, std::string portLabel, bool untilEnd,
+                                 int columns)
+    : out_(out),
+      drawBar_(drawBar),
+      portLabel_(std::move(portLabel)),
+      untilEnd_(untilEnd),
+      columns_(columns) {}
 
 void ProgressDisplay::SetPos(int nPos) {
+    std::lock_guard lock(mutex_);
     switch (phase_) {
         case Phase::Opening:
             phase_ = Phase::Handshake;
             std::fprintf(out_, "%s: opened at %lu bit/s, %uN1; waking the logger (PING)\n",
                          portLabel_.c_str(), static_cast<unsigned long>(kBaudRate),
                          static_cast<unsigned>(kByteSize));
+            if (drawBar_) drawWaiting();
             std::fflush(out_);
             return;
         case Phase::Handshake:
             phase_ = Phase::Transfer;
+            if (drawBar_) std::fprintf(out_, "\r%s", kEraseToLineEnd);
             std::fprintf(out_, "%s: the logger answered PONG; receiving the log (%s)\n",
                          portLabel_.c_str(), untilEnd_ ? "until its end line" : allReads().c_str());
             break;
         case Phase::Transfer:
             break;
+        case Phase::Finished:
+            return;
     }
-    if (drawBar_) drawBar(nPos);
+    if (drawBar_) drawBar(nPos, false);
     std::fflush(out_);
 }
 
-void ProgressDisplay::drawBar(int position) {
+void ProgressDisplay::Tick(int elapsedSeconds) {
+    std::lock_guard lock(mutex_);
+    if (!drawBar_ || phase_ != Phase::Handshake || elapsedSeconds == elapsed_) return;
+    elapsed_ = elapsedSeconds;
+    drawWaiting();
+    std::fflush(out_);
+}
+
+void ProgressDisplay::SetColumns(int columns) {
+    std::lock_guard lock(mutex_);
+    if (columns == columns_) return;
+    columns_ = columns;
+    if (!drawBar_) return;
+    if (phase_ == Phase::Handshake) drawWaiting();
+    if (phase_ == Phase::Transfer && shown_ >= 0) {
+        int position = shown_;
+        shown_ = -1;
+        drawBar(position, false);
+    }
+    std::fflush(out_);
+}
+
+// The line in place of the last one, never wider than the terminal.
+void ProgressDisplay::redraw(const std::string& line) {
+    std::string fitted = line.substr(0, static_cast<std::size_t>(std::max(columns_ - 1, 0)));
+    std::fprintf(out_, "\r%s%s", fitted.c_str(), kEraseToLineEnd);
+}
+
+void ProgressDisplay::drawWaiting() {
+    redraw("waiting for the logger's answer... " + std::to_string(elapsed_) + " s");
+}
+
+void ProgressDisplay::drawBar(int position, bool done) {
     position = std::clamp(position, 0, kLastRead);
-    if (position == shown_) return;
+    if (position == shown_ && !done) return;
     shown_ = position;
-    const int filled = position * kBarWidth / kLastRead;
+    char count[16];
+    std::snprintf(count, sizeof count, "%3d/%d", position, kLastRead);
+    const std::string status = done ? "done" : count;
+    const int width = std::min(kBarWidth, columns_ - kBarFrame);
+    if (width < kNarrowestBar) {
+        redraw(status);
+        return;
+    }
+    const int filled = position * width / kLastRead;
     std::string bar(static_cast<std::size_t>(filled), '#');
-    bar.append(static_cast<std::size_t>(kBarWidth - filled), '.');
-    std::fprintf(out_, "\r[%s] %3d/%d", bar.c_str(), position, kLastRead);
+    bar.append(static_cast<std::size_t>(width - filled), '.');
+    redraw("[" + bar + "] " + status);
 }
 
 void ProgressDisplay::Finish(const DownloadReport& report) {
-    if (phase_ != Phase::Transfer) return;
-    if (drawBar_) std::fputc('\n', out_);
-    std::fprintf(out_, "%s: transfer done: %zu bytes in %d %s; port closed\n", portLabel_.c_str(),
-                 report.received.size(), report.transferReads,
-                 report.transferReads == 1 ? "read" : "reads");
+    std::lock_guard lock(mutex_);
+    const Phase phase = std::exchange(phase_, Phase::Finished);
+    if (phase == Phase::Handshake && drawBar_) std::fprintf(out_, "\r%s", kEraseToLineEnd);
+    if (phase != Phase::Transfer) {
+        std::fflush(out_);
+        return;
+    }
+    if (drawBar_) {
+        if (report.endLineArrived) drawBar(kLastRead, true);
+        std::fputc('\n', out_);
+    }
+    const std::string reads =
+        plural(static_cast<std::size_t>(report.transferReads), "read", "reads");
+    if (report.outcome == DownloadOutcome::Stopped) {
+        std::fprintf(out_, "%s: transfer stopped: %zu bytes in %s; port closed\n",
+                     portLabel_.c_str(), report.received.size(), reads.c_str());
+    } else if (report.endLineArrived) {
+        std::fprintf(out_, "%s: transfer done: %zu bytes in %s; port closed\n", portLabel_.c_str(),
+                     report.received.size(), reads.c_str());
+    } else {
+        std::fprintf(out_, "%s: transfer ended without the log's end line: %s; port closed\n",
+                     portLabel_.c_str(), IncompleteLogReason(report).c_str());
+    }
     std::fflush(out_);
 }

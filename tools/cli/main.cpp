@@ -1,7 +1,9 @@
 // ventrix-cli: the download job without a window, for scripts and for
 // computers without a display; also converts saved logs and lists the ports.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "tools/cli/CommandLine.h"
 #include "tools/cli/ConvertCommand.h"
@@ -10,8 +12,6 @@
 #include "ventrix/Version.h"
 
 namespace {
-
-constexpr int kBadUsage = 2;
 
 int run(const CliOptions& options) {
     switch (options.command) {
@@ -22,13 +22,10 @@ int run(const CliOptions& options) {
         case CliCommand::Ports:
             return RunPortsCommand(stdout);
     }
-    return kBadUsage;
+    return kExitBadUsage;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CliCommandLine commandLine = ParseCliCommandLine(argc, argv);
+int dispatch(const CliCommandLine& commandLine) {
     switch (commandLine.action) {
         case CliAction::Help:
             std::fputs(CliUsageText(commandLine.command), stdout);
@@ -40,10 +37,25 @@ int main(int argc, char** argv) {
             const std::string program = CliProgramName(commandLine.command);
             std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", program.c_str(),
                          commandLine.error.c_str(), program.c_str());
-            return kBadUsage;
+            return kExitBadUsage;
         }
         case CliAction::Run:
             break;
     }
     return run(commandLine.options);
+}
+
+// What went to standard output must have arrived, as GNU tools insist: a
+// full disk or a closed pipe is an error, not a success.
+int withOutputChecked(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    const int error = errno;
+    std::fprintf(stderr, "ventrix-cli: write error on standard output: %s\n", std::strerror(error));
+    return status == kExitBadUsage ? status : kExitNoFile;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return withOutputChecked(dispatch(ParseCliCommandLine(argc, argv)));
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tools/logger/EventLog.h"
+#include "tools/logger/OpenFiles.h"
 
 namespace ventrix::logger {
 
@@ -36,6 +37,14 @@ const char* commandName(Command c) {
             break;
     }
     return "unknown sentence";
+}
+
+// True when a process other than this one has device open, as far as we can see.
+bool othersHaveOpen(const std::string& device) {
+    for (const std::string& pid : OtherProcesses()) {
+        if (HasOpen(pid, device).value_or(false)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -116,7 +125,7 @@ void Logger::onPortEvents() {
                 Say("port opened");
                 responder_.onPortOpened();
             }
-        } else if ((event->mask & IN_CLOSE) && openers_ > 0 && --openers_ == 0) {
+        } else if ((event->mask & IN_CLOSE) && openers_ > 0 && closedByAll()) {
             // As a real driver frees its receive queue on close, nothing sent
             // in this exchange reaches the next one to open the port. Only the
             // job's side is flushed: a new opener's first PING may already be
@@ -124,9 +133,22 @@ void Logger::onPortEvents() {
             writer_.discard();
             scanner_.reset();
             tcflush(line_.slave(), TCIFLUSH);
+            // A real device's exclusive use ends with its last close; ours
+            // outlives the job (we keep the slave open), so a job that was
+            // killed before clearing it would lock every later one out.
+            ioctl(line_.slave(), TIOCNXCL);
             Say("port closed");
         }
     }
+}
+
+bool Logger::closedByAll() {
+    // inotify merges an event into an identical one still queued, so two
+    // closes in a row (a client killed while another had the port open for a
+    // moment) count as one: a count left above zero is checked against the
+    // processes that really have the slave open.
+    if (--openers_ > 0 && !othersHaveOpen(line_.slavePath())) openers_ = 0;
+    return openers_ == 0;
 }
 
 bool Logger::onWriteDone(const WriteResult& result) {

@@ -27,6 +27,7 @@ class Logger {
     bool onLineInput();
     void onCommand(const Sentence& sentence);
     void onPortEvents();
+    bool closedByAll();
     bool onWriteDone(const WriteResult& result);
     void hangUp();
 

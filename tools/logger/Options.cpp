@@ -31,7 +31,8 @@ const char kUsage[] =
     "  --no-end-line        leave out the log's \">\" line\n"
     "  --hang-up-after N    close the line once N bytes of the answer to GETLOG have\n"
     "                       been read from it, then stop\n"
-    "  --help               show this text\n"
+    "  -h, --help           show this text\n"
+    "  --version            show the version\n"
     "\n"
     "Exit status: 0 on a clean stop, 1 when the logger cannot start, 2 on bad usage.\n";
 
@@ -58,7 +59,8 @@ class Parser {
                 inlineValue_ = arg.substr(name.size() + 1);
             else
                 inlineValue_.reset();
-            if (name == "--help") return {ParseStatus::Help, result_.options, {}};
+            if (name == "--help" || name == "-h") return {ParseStatus::Help, result_.options, {}};
+            if (name == "--version") return {ParseStatus::Version, result_.options, {}};
             if (!apply(name)) {
                 result_.status = ParseStatus::BadUsage;
                 return result_;

@@ -36,7 +36,7 @@ struct LoggerOptions {
     std::optional<std::size_t> hangUpAfter;  // close the line after this many log bytes
 };
 
-enum class ParseStatus { Run, Help, BadUsage };
+enum class ParseStatus { Run, Help, Version, BadUsage };
 
 struct ParsedCommandLine {
     ParseStatus status = ParseStatus::BadUsage;

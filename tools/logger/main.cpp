@@ -21,6 +21,7 @@
 #include "tools/logger/PseudoTerminal.h"
 #include "tools/logger/Responder.h"
 #include "tools/logger/SampleFlight.h"
+#include "ventrix/Version.h"
 
 using namespace ventrix::logger;
 
@@ -119,6 +120,10 @@ int main(int argc, char** argv) {
     ParsedCommandLine command = ParseCommandLine(argc, argv);
     if (command.status == ParseStatus::Help) {
         std::fputs(UsageText(), stdout);
+        return kExitClean;
+    }
+    if (command.status == ParseStatus::Version) {
+        std::printf("ventrix-logger %s\n", ventrix::kVersion);
         return kExitClean;
     }
     if (command.status == ParseStatus::BadUsage) {

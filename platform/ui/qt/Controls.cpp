@@ -192,7 +192,11 @@ LRESULT QtControl::handle(UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_ENABLE: {
             BOOL wasDisabled = widget_->isEnabled() ? FALSE : TRUE;
+            auto* keeper = dynamic_cast<FocusKeeper*>(widget_->window());
+            bool focused = widget_->window()->focusWidget() == widget_;
+            if (wParam == 0 && focused && keeper != nullptr) keeper->holdFocus(widget_);
             widget_->setEnabled(wParam != 0);
+            if (wParam != 0 && keeper != nullptr) keeper->returnFocus(widget_);
             return wasDisabled;
         }
         case WM_USER_ISENABLED:

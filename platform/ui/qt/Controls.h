@@ -11,6 +11,19 @@
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/DialogFont.h"
 
+// The window that holds a control's focus while the control is disabled. As on
+// Windows, disabling the focused control leaves the focus where it was (Qt
+// would move it to the next control), so Enter still goes to the default
+// button and the control has the focus again once it is enabled.
+class FocusKeeper {
+  public:
+    virtual void holdFocus(QWidget* control) = 0;
+    virtual void returnFocus(QWidget* control) = 0;
+
+  protected:
+    ~FocusKeeper() = default;
+};
+
 class QtControl : public WindowHandle {
   public:
     QtControl(const DialogItemTemplate& item, QWidget* widget);

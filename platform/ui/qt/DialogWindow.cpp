@@ -5,12 +5,15 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/ui/qt/Icons.h"
 #include "platform/ui/qt/UiThread.h"
@@ -19,8 +22,11 @@ namespace {
 
 WPARAM commandOf(int id) { return MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED); }
 
-Qt::WindowFlags windowFlags(DWORD style) {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+// An application window (WS_EX_APPWINDOW, no owner) is a top-level window of
+// its own for the window manager, listed and not transient for another
+// window; any other dialog is a dialog of its owner.
+Qt::WindowFlags windowFlags(DWORD style, bool appWindow) {
+    Qt::WindowFlags flags = (appWindow ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint;
     if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
     if ((style & WS_SYSMENU) != 0) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if ((style & WS_MINIMIZEBOX) != 0) flags |= Qt::WindowMinimizeButtonHint;
@@ -37,14 +43,28 @@ bool isSystemMenuKey(const QKeyEvent& key) {
 }  // namespace
 
 // The Qt window: it turns the window's own events into messages.
-class TemplateDialog : public QDialog {
+class TemplateDialog : public QDialog, public FocusKeeper {
   public:
     TemplateDialog(DialogWindow& window, QWidget* parent) : QDialog(parent), window_(window) {}
+
+    // Qt cannot focus a disabled widget: the dialog itself takes the focus
+    // and remembers the control it stands in for.
+    void holdFocus(QWidget* control) override {
+        heldFocus_ = control;
+        setFocus(Qt::OtherFocusReason);
+    }
+
+    // Back to the control, unless the user has moved the focus meanwhile.
+    void returnFocus(QWidget* control) override {
+        if (heldFocus_ != control) return;
+        heldFocus_ = nullptr;
+        if (focusWidget() == this) control->setFocus(Qt::OtherFocusReason);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) return keyPress(*static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::ContextMenu) {
-            window_.openSystemMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            openSystemMenuLater(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }
         return QDialog::eventFilter(watched, event);
@@ -78,25 +98,70 @@ class TemplateDialog : public QDialog {
         } else if (key.key() == Qt::Key_Escape && mods == Qt::NoModifier) {
             window_.dispatch(WM_COMMAND, commandOf(IDCANCEL), 0);
         } else if (isSystemMenuKey(key)) {
-            window_.openSystemMenu(mapToGlobal(QPoint(0, 0)));
+            openSystemMenuFromKey(key.key() == Qt::Key_Space ? this : focusWidget());
         } else if (key.key() == Qt::Key_F4 && mods == Qt::AltModifier) {
             window_.dispatch(WM_SYSCOMMAND, SC_CLOSE, 0);
         } else if (key.key() == Qt::Key_F1 && mods == Qt::NoModifier) {
             window_.dispatch(WM_COMMAND, commandOf(static_cast<int>(ID_HELP)), 0);
+        } else if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && holdsFocus()) {
+            moveHeldFocus(key.key() == Qt::Key_Tab && (mods & Qt::ShiftModifier) == 0);
         } else {
             return false;
         }
         return true;
     }
 
+    // At the control the key went to (Alt+Space: at the window's corner, as
+    // Windows does).
+    void openSystemMenuFromKey(QWidget* at) {
+        if (at == nullptr || at == this) {
+            openSystemMenuLater(mapToGlobal(QPoint(0, 0)));
+        } else {
+            openSystemMenuLater(at->mapToGlobal(at->rect().center()));
+        }
+    }
+
+    // One menu at a time, opened once the event that asks for it has been
+    // handled: a real Menu key comes both as a context-menu event and as the
+    // key itself, one just after the other.
+    void openSystemMenuLater(QPoint globalPos) {
+        if (menuAsked_) return;
+        menuAsked_ = true;
+        QTimer::singleShot(0, this, [this, globalPos] {
+            window_.openSystemMenu(globalPos);
+            menuAsked_ = false;
+        });
+    }
+
+    bool holdsFocus() const { return heldFocus_ != nullptr && focusWidget() == this; }
+
+    // Tab from the disabled control that still has the focus: the next (or
+    // previous) tab stop after it, as from any other control.
+    void moveHeldFocus(bool forward) {
+        QWidget* next = heldFocus_;
+        do {
+            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        } while (next != heldFocus_ && !takesTabFocus(next));
+        heldFocus_ = nullptr;
+        if (takesTabFocus(next)) next->setFocus(Qt::TabFocusReason);
+    }
+
+    bool takesTabFocus(QWidget* widget) const {
+        return widget != this && isAncestorOf(widget) && widget->isEnabled() &&
+               widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) != 0;
+    }
+
     DialogWindow& window_;
+    QPointer<QWidget> heldFocus_;
+    bool menuAsked_ = false;
 };
 
 DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& tmpl, QWidget* ownerWidget)
     : owner_(owner),
       font_(ChooseDialogFont(tmpl)),
       dialog_(std::make_unique<TemplateDialog>(*this, ownerWidget)) {
-    dialog_->setWindowFlags(windowFlags(tmpl.style));
+    appWindow_ = (tmpl.exStyle & WS_EX_APPWINDOW) != 0 && ownerWidget == nullptr;
+    dialog_->setWindowFlags(windowFlags(tmpl.style, appWindow_));
     dialog_->setWindowTitle(QString::fromLatin1(tmpl.caption ? tmpl.caption : ""));
     dialog_->setFont(font_.textFont);
     QRect client = DialogUnitsToPixels(font_, 0, 0, tmpl.cx, tmpl.cy);
@@ -211,8 +276,18 @@ int DialogWindow::runModal(bool focusFirst) {
         }
     }
     if (ended_) return result_;
-    int result = dialog_->exec();
+    int result = appWindow_ ? runAppWindow() : dialog_->exec();
     return ended_ ? result_ : result;
+}
+
+// The modal run of a window that has no owner to block: QDialog::exec would
+// announce it to the window manager as a modal dialog.
+int DialogWindow::runAppWindow() {
+    QEventLoop loop;
+    QObject::connect(dialog_.get(), &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog_->show();
+    loop.exec(QEventLoop::DialogExec);
+    return dialog_->result();
 }
 
 void DialogWindow::end(int result) {

@@ -60,11 +60,13 @@ class DialogWindow : public WindowHandle {
     void createControls(const DialogTemplate& tmpl);
     void centre(QWidget* ownerWidget);
     QtControl* defaultButton() const;
+    int runAppWindow();
 
     CWnd& owner_;
     DialogFont font_;
     std::unique_ptr<TemplateDialog> dialog_;
     std::vector<std::unique_ptr<QtControl>> controls_;  // template order
+    bool appWindow_ = false;
     bool hasSystemMenu_ = false;
     CMenu systemMenu_;
     HICON bigIcon_ = nullptr;

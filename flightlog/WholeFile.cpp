@@ -1,0 +1,252 @@
+// The one way this program gives a file its content: to a temporary first,
+// then under its name in one step. Replacing an existing name takes a hidden
+// link and a rename (linkat cannot replace); a kill between the two leaves
+// that hidden link, which the next write of the name removes.
+#include "flightlog/WholeFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flightlog/WholeFileNames.h"
+
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+  private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes, flushes and closes; false (errno set) on any failure.
+bool storeAndClose(FileDescriptor& file, std::string_view data) {
+    bool ok = writeAll(file.get(), data) && ::fsync(file.get()) == 0;
+    int saved = errno;
+    if (::close(file.release()) != 0 && ok) return false;
+    errno = saved;
+    return ok;
+}
+
+std::string hiddenTemporaryName(const std::string& name, int attempt) {
+    return HiddenTemporaryName(name, ::getpid(), attempt);
+}
+
+// Renames hidden to name in dir; on failure the hidden entry goes (errno kept).
+bool renameInto(int dir, const std::string& hidden, const std::string& name) {
+    if (::renameat(dir, hidden.c_str(), dir, name.c_str()) == 0) return true;
+    int saved = errno;
+    ::unlinkat(dir, hidden.c_str(), 0);
+    errno = saved;
+    return false;
+}
+
+// Links from (an open file's /proc entry, or an existing name) to a fresh
+// hidden name for target, then renames that over target.
+bool linkThenRename(int fromDir, const char* from, int flags, int dir, const std::string& target) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string hidden = hiddenTemporaryName(target, attempt);
+        if (::linkat(fromDir, from, dir, hidden.c_str(), flags) != 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        return renameInto(dir, hidden, target);
+    }
+    errno = EEXIST;
+    return false;
+}
+
+// Gives the unnamed file open as fd the name in dir, replacing a file of that
+// name. Linking straight to the name fails when it exists.
+bool linkUnnamed(int fd, int dir, const std::string& name) {
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) return false;
+    return linkThenRename(AT_FDCWD, self.c_str(), AT_SYMLINK_FOLLOW, dir, name);
+}
+
+WholeFileStatus writeHidden(int dir, const std::string& name, std::string_view data) {
+    std::string hidden;
+    FileDescriptor file;
+    for (int attempt = 0; attempt < kNameAttempts && file.get() < 0; ++attempt) {
+        hidden = hiddenTemporaryName(name, attempt);
+        file.reset(::openat(dir, hidden.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
+        if (file.get() < 0 && errno != EEXIST) return WholeFileStatus::CreateFailed;
+    }
+    if (file.get() < 0) return WholeFileStatus::CreateFailed;
+    if (!storeAndClose(file, data)) {
+        int saved = errno;
+        ::unlinkat(dir, hidden.c_str(), 0);
+        errno = saved;
+        return WholeFileStatus::WriteFailed;
+    }
+    return renameInto(dir, hidden, name) ? WholeFileStatus::Written : WholeFileStatus::CreateFailed;
+}
+
+bool unnamedFilesUnsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+WholeFileStatus writeUnnamed(int dir, const std::string& name, std::string_view data) {
+    // The unnamed file vanishes with the process if it ends half-way.
+    FileDescriptor file(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.get() < 0) {
+        if (unnamedFilesUnsupported(errno)) return writeHidden(dir, name, data);
+        return WholeFileStatus::CreateFailed;
+    }
+    if (!writeAll(file.get(), data) || ::fsync(file.get()) != 0) {
+        return WholeFileStatus::WriteFailed;
+    }
+    if (linkUnnamed(file.get(), dir, name)) return WholeFileStatus::Written;
+    // Without /proc an unnamed file cannot be given a name.
+    if (errno == ENOENT) return writeHidden(dir, name, data);
+    return WholeFileStatus::CreateFailed;
+}
+
+bool processGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+std::vector<std::string> entriesOf(int dir) {
+    std::vector<std::string> names;
+    int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return names;
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        ::close(fd);
+        return names;
+    }
+    while (dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return names;
+}
+
+std::string readWhole(int dir, const std::string& name, int& error) {
+    FileDescriptor file(::openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    std::string bytes;
+    error = file.get() < 0 ? errno : 0;
+    char chunk[4096];
+    while (error == 0) {
+        ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+bool noHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == EMLINK; }
+
+}  // namespace
+
+WholeFileResult WriteWholeFile(int directory, const std::string& name, std::string_view data,
+                               TemporaryKind kind) {
+    RemoveStaleTemporaries(directory, name);
+    errno = 0;
+    WholeFileResult result;
+    result.status = kind == TemporaryKind::Hidden ? writeHidden(directory, name, data)
+                                                  : writeUnnamed(directory, name, data);
+    result.error = result.status == WholeFileStatus::Written ? 0 : (errno != 0 ? errno : EIO);
+    return result;
+}
+
+WholeFileResult WriteWholeFileIn(const char* folder, const std::string& name,
+                                 std::string_view data) {
+    if (folder == nullptr) return WriteWholeFile(AT_FDCWD, name, data);
+    FileDescriptor dir(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) return {WholeFileStatus::CreateFailed, errno};
+    return WriteWholeFile(dir.get(), name, data);
+}
+
+int KeepAsBackup(int directory, const std::string& name) {
+    struct stat info {};
+    if (::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    if (!S_ISREG(info.st_mode)) return 0;  // nothing a write could replace
+    const std::string backup = name + "~";
+    RemoveStaleTemporaries(directory, backup);
+    // A second link to the same bytes: the backup appears in one step and the
+    // file keeps standing under its name meanwhile.
+    if (linkThenRename(directory, name.c_str(), 0, directory, backup)) return 0;
+    if (!noHardLinks(errno)) return errno;
+    int error = 0;
+    std::string bytes = readWhole(directory, name, error);
+    if (error != 0) return error;
+    WholeFileResult copy = WriteWholeFile(directory, backup, bytes);
+    return copy.error;
+}
+
+int KeepAsBackupIn(const char* folder, const std::string& name, bool& kept) {
+    kept = false;
+    FileDescriptor dir(folder ? ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD);
+    if (dir.get() == -1) return errno;
+    struct stat info {};
+    bool exists = ::fstatat(dir.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    int error = KeepAsBackup(dir.get(), name);
+    kept = error == 0 && exists && S_ISREG(info.st_mode);
+    return error;
+}
+
+int ProbeFolderForWriting(const std::string& folder) {
+    const std::string path = folder.empty() ? "." : folder;
+    FileDescriptor dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) return errno;
+    FileDescriptor probe(::openat(dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (probe.get() >= 0) return 0;
+    if (!unnamedFilesUnsupported(errno)) return errno;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string hidden = hiddenTemporaryName("probe", attempt);
+        probe.reset(
+            ::openat(dir.get(), hidden.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+        if (probe.get() >= 0) {
+            ::unlinkat(dir.get(), hidden.c_str(), 0);
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+void RemoveStaleTemporaries(int directory, const std::string& name) {
+    for (const std::string& entry : entriesOf(directory)) {
+        auto owner = static_cast<pid_t>(HiddenTemporaryOwner(entry, name));
+        if (owner != 0 && owner != ::getpid() && processGone(owner)) {
+            ::unlinkat(directory, entry.c_str(), 0);
+        }
+    }
+}

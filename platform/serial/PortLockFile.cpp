@@ -1,0 +1,146 @@
+#include "platform/serial/PortLockFile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr char kLockFolderVariable[] = "VENTRIX_LOCK_DIR";
+constexpr char kDefaultLockFolder[] = "/run/lock";
+constexpr std::string_view kDeviceFolder = "/dev/";
+constexpr char kLockPrefix[] = "LCK..";
+// The ten-character process id and its line feed; what follows the id in
+// other programs' files (a program or user name) is not needed.
+constexpr char kLockFormat[] = "%10d\n";
+constexpr std::size_t kLongestLockText = 128;
+// A stale file is removed and the link tried again; one that is back each
+// time belongs to a program that keeps making it, and the port goes unlocked.
+constexpr int kTakeAttempts = 3;
+
+enum class LockState { Missing, Stale, Held };
+
+struct LockReading {
+    LockState state = LockState::Missing;
+    pid_t pid = 0;
+};
+
+// The process id at the start of a lock file's text, after optional blanks;
+// 0 when there is none.
+pid_t pidInText(std::string_view text) {
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string_view::npos) return 0;
+    long long pid = 0;
+    std::size_t digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && pid <= INT_MAX; ++at) {
+        pid = pid * 10 + (text[at] - '0');
+        ++digits;
+    }
+    bool ended = at == text.size() || text[at] == '\n' || text[at] == ' ';
+    return digits > 0 && ended && pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+bool processAlive(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
+
+// What the lock file at path says. A file that cannot be read, or names no
+// process, counts as held: another program may be writing it right now. Our
+// own process id is stale: a handle of this process is closed (another one
+// would have stopped this open at the device's flock), so the file was left
+// by an earlier process that had our id.
+LockReading readLock(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {errno == ENOENT ? LockState::Missing : LockState::Held, 0};
+    char text[kLongestLockText];
+    struct stat info {};
+    ssize_t size =
+        fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? read(fd, text, sizeof text) : -1;
+    close(fd);
+    pid_t pid = size > 0 ? pidInText({text, static_cast<std::size_t>(size)}) : 0;
+    if (pid == 0) return {LockState::Held, 0};
+    if (pid == getpid() || !processAlive(pid)) return {LockState::Stale, pid};
+    return {LockState::Held, pid};
+}
+
+// Makes path hold this process's id in one step: the text goes into an
+// unnamed file in the lock folder, which is then linked under its name (never
+// over an existing file), so nobody reads a half-written lock and a kill
+// leaves nothing behind. 0, or the errno of the failure.
+int linkNewLock(const std::string& path) {
+    std::string folder = path.substr(0, path.rfind('/'));
+    int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    char text[16];
+    int size = std::snprintf(text, sizeof text, kLockFormat, static_cast<int>(getpid()));
+    int error = 0;
+    if (write(fd, text, static_cast<std::size_t>(size)) != size) {
+        error = errno != 0 ? errno : EIO;
+    } else {
+        // Readable by everyone whatever the umask, so other programs can read the id.
+        fchmod(fd, 0644);
+        std::string self = "/proc/self/fd/" + std::to_string(fd);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            error = errno;
+    }
+    close(fd);
+    return error;
+}
+
+}  // namespace
+
+std::string LockFolder() {
+    const char* folder = std::getenv(kLockFolderVariable);
+    return folder != nullptr && folder[0] != '\0' ? folder : kDefaultLockFolder;
+}
+
+std::optional<std::string> LockFilePath(const std::string& device) {
+    char resolved[PATH_MAX];
+    if (realpath(device.c_str(), resolved) == nullptr) return std::nullopt;
+    std::string_view path(resolved);
+    if (!path.starts_with(kDeviceFolder) || path.size() == kDeviceFolder.size())
+        return std::nullopt;
+    std::string name(path.substr(kDeviceFolder.size()));
+    std::replace(name.begin(), name.end(), '/', '_');
+    return LockFolder() + "/" + kLockPrefix + name;
+}
+
+std::optional<LockHolder> FindLockHolder(const std::string& device) {
+    std::optional<std::string> path = LockFilePath(device);
+    if (!path) return std::nullopt;
+    LockReading lock = readLock(*path);
+    if (lock.state != LockState::Held) return std::nullopt;
+    return LockHolder{*path, lock.pid};
+}
+
+bool PortLockFile::take(const std::string& device) {
+    release();
+    std::optional<std::string> path = LockFilePath(device);
+    if (!path) return true;
+    for (int attempt = 0; attempt < kTakeAttempts; ++attempt) {
+        int error = linkNewLock(*path);
+        if (error == 0) {
+            path_ = *path;
+            return true;
+        }
+        // The folder cannot be written (or holds no such files): go on without.
+        if (error != EEXIST) return true;
+        LockReading lock = readLock(*path);
+        if (lock.state == LockState::Held) return false;
+        if (lock.state == LockState::Stale && unlink(path->c_str()) != 0 && errno != ENOENT)
+            return true;
+    }
+    return true;
+}
+
+void PortLockFile::release() {
+    if (path_.empty()) return;
+    if (readLock(path_).pid == getpid()) unlink(path_.c_str());
+    path_.clear();
+}
