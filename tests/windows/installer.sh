@@ -31,6 +31,9 @@ echo "windows installer: installed $(ls "$install_dir" | tr '\n' ' ')"
 
 out=$("$WINE" "$install_dir/ventrix-cli.exe" --version | tr -d '\r')
 [ "$out" = "ventrix-cli $version" ] || fail "installed ventrix-cli says \"$out\""
+# Until its wine session ends, a program started now would join it, and that
+# session began without a display: its windows would never reach Xvfb.
+wineserver -w
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$run/display" 2>/dev/null &
 pids+=($!)
