@@ -121,6 +121,24 @@ TEST_F(KmlFileTest, ReplacesExistingFileWithCompleteDocument) {
     EXPECT_EQ(entries(), std::set<std::string>{"1435150608.kml"});
 }
 
+TEST_F(KmlFileTest, KeepBackupKeepsThePreviousDocumentOnlyWhenThereIsOne) {
+    KmlWriteResult first =
+        WriteKmlTrackTo(flightWithHeader("1435150608"), dir_.c_str(), KmlReplace::KeepBackup);
+    EXPECT_EQ(first.status, KmlWriteStatus::Written);
+    EXPECT_FALSE(first.backupKept);
+    EXPECT_EQ(entries(), std::set<std::string>{"1435150608.kml"});
+
+    WriteFileBytes(path("1435150608.kml"), "the previous document");
+    KmlWriteResult second =
+        WriteKmlTrackTo(flightWithHeader("1435150608"), dir_.c_str(), KmlReplace::KeepBackup);
+    EXPECT_EQ(second.status, KmlWriteStatus::Written);
+    EXPECT_TRUE(second.backupKept);
+    EXPECT_EQ(ReadFileBytes(path("1435150608.kml~")), "the previous document");
+    EXPECT_EQ(ReadFileBytes(path("1435150608.kml")),
+              FormatKmlTrack(flightWithHeader("1435150608")));
+    EXPECT_EQ(entries(), (std::set<std::string>{"1435150608.kml", "1435150608.kml~"}));
+}
+
 TEST_F(KmlFileTest, DirectoryOfThatNameIsNotReplaced) {
     ASSERT_TRUE(fs::create_directory(path("1435150608.kml")));
     KmlWriteResult result = WriteKmlTrackTo(flightWithHeader("1435150608"), dir_.c_str());
