@@ -2,7 +2,7 @@
 // desktop entry, which the desktop matches the window by, and the texts of
 // --version and --help, printed without a display. The manual page ventrix(1)
 // is made from these texts.
-#include "platform/ui/qt/WinApp.h"
+#include "platform/ui/WinApp.h"
 #include "ventrix/AppVersion.h"
 
 namespace {

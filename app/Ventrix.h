@@ -2,7 +2,7 @@
 // FALSE, so the program ends when the dialog closes.
 #pragma once
 
-#include "platform/ui/qt/WinApp.h"
+#include "platform/ui/WinApp.h"
 
 class CVentrixApp : public CWinApp {
   public:

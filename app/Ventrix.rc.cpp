@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "app/Resource.h"
-#include "platform/ui/qt/WinApp.h"
+#include "platform/ui/WinApp.h"
 #include "ventrix/AppVersion.h"
 
 extern const BYTE kVentrixIcon[];

@@ -4,9 +4,9 @@
 
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortMap.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/qt/Dc.h"
-#include "platform/ui/qt/WinApp.h"
+#include "platform/ui/WinApp.h"
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CVentrixDlg, CDialog)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/Resource.h"
-#include "platform/ui/qt/Dialog.h"
+#include "platform/ui/Dialog.h"
 
 class CVentrixDlg : public CDialog {
   public:

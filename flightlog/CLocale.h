@@ -4,6 +4,28 @@
 
 #include <locale.h>
 
+#ifdef _WIN32
+#include <string>
+
+// Windows has no uselocale: the thread gets a locale of its own for the scope.
+class CLocaleScope {
+  public:
+    CLocaleScope() : previousMode_(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)) {
+        if (const char* current = setlocale(LC_ALL, nullptr)) previous_ = current;
+        setlocale(LC_ALL, "C");
+    }
+    ~CLocaleScope() {
+        if (!previous_.empty()) setlocale(LC_ALL, previous_.c_str());
+        if (previousMode_ > 0) _configthreadlocale(previousMode_);
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+  private:
+    int previousMode_;
+    std::string previous_;
+};
+#else
 class CLocaleScope {
   public:
     CLocaleScope()
@@ -21,3 +43,4 @@ class CLocaleScope {
     locale_t cLocale_;
     locale_t previous_;
 };
+#endif

@@ -2,16 +2,9 @@
 // file name in the target directory; the whole-file writer gives it the
 // document only once every byte is written and flushed.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "flightlog/FlightLog.h"
 #include "flightlog/WholeFile.h"
@@ -32,23 +25,6 @@ bool isPlainFileName(std::string_view stem) {
     return true;
 }
 
-// The target folder, open for the writer; closed with the object.
-class FolderHandle {
-  public:
-    explicit FolderHandle(const char* directory)
-        : fd_(directory ? ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD) {}
-    ~FolderHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FolderHandle(const FolderHandle&) = delete;
-    FolderHandle& operator=(const FolderHandle&) = delete;
-    bool ok() const { return fd_ != -1; }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 }  // namespace
 
 KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlReplace replace) {
@@ -60,24 +36,14 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlR
         return result;
     }
 
-    FolderHandle folder(directory);
-    if (!folder.ok()) {
-        result.status = KmlWriteStatus::CreateFailed;
-        result.error = errno;
-        return result;
-    }
-    const int dir = folder.get();
     if (replace == KmlReplace::KeepBackup) {
-        struct stat info {};
-        bool exists = ::fstatat(dir, result.fileName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-        result.error = KeepAsBackup(dir, result.fileName);
+        result.error = KeepAsBackupIn(directory, result.fileName, result.backupKept);
         if (result.error != 0) {
             result.status = KmlWriteStatus::CreateFailed;
             return result;
         }
-        result.backupKept = exists && S_ISREG(info.st_mode);
     }
-    WholeFileResult written = WriteWholeFile(dir, result.fileName, FormatKmlTrack(log));
+    WholeFileResult written = WriteWholeFileIn(directory, result.fileName, FormatKmlTrack(log));
     result.status = written.status == WholeFileStatus::Written       ? KmlWriteStatus::Written
                     : written.status == WholeFileStatus::WriteFailed ? KmlWriteStatus::WriteFailed
                                                                      : KmlWriteStatus::CreateFailed;

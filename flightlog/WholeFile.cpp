@@ -11,15 +11,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "flightlog/WholeFileNames.h"
+
 namespace {
 
 constexpr int kNameAttempts = 100;
-constexpr std::string_view kTemporarySuffix = ".tmp";
 
 class FileDescriptor {
   public:
@@ -64,8 +64,7 @@ bool storeAndClose(FileDescriptor& file, std::string_view data) {
 }
 
 std::string hiddenTemporaryName(const std::string& name, int attempt) {
-    return "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) +
-           std::string(kTemporarySuffix);
+    return HiddenTemporaryName(name, ::getpid(), attempt);
 }
 
 // Renames hidden to name in dir; on failure the hidden entry goes (errno kept).
@@ -139,19 +138,6 @@ WholeFileStatus writeUnnamed(int dir, const std::string& name, std::string_view 
     return WholeFileStatus::CreateFailed;
 }
 
-// The process id in "PID-N", or 0 when middle is not of that form.
-pid_t temporaryOwner(std::string_view middle) {
-    std::size_t dash = middle.find('-');
-    if (dash == std::string_view::npos || dash == 0 || dash + 1 == middle.size()) return 0;
-    long pid = 0;
-    auto [end, error] = std::from_chars(middle.data(), middle.data() + dash, pid);
-    if (error != std::errc() || end != middle.data() + dash || pid <= 0) return 0;
-    for (char c : middle.substr(dash + 1)) {
-        if (c < '0' || c > '9') return 0;
-    }
-    return static_cast<pid_t>(pid);
-}
-
 bool processGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 std::vector<std::string> entriesOf(int dir) {
@@ -198,13 +184,12 @@ WholeFileResult WriteWholeFile(int directory, const std::string& name, std::stri
     return result;
 }
 
-WholeFileResult WriteWholeFileAt(const std::string& path, std::string_view data) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return WriteWholeFile(AT_FDCWD, path, data);
-    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+WholeFileResult WriteWholeFileIn(const char* folder, const std::string& name,
+                                 std::string_view data) {
+    if (folder == nullptr) return WriteWholeFile(AT_FDCWD, name, data);
+    FileDescriptor dir(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) return {WholeFileStatus::CreateFailed, errno};
-    return WriteWholeFile(dir.get(), path.substr(slash + 1), data);
+    return WriteWholeFile(dir.get(), name, data);
 }
 
 int KeepAsBackup(int directory, const std::string& name) {
@@ -224,6 +209,17 @@ int KeepAsBackup(int directory, const std::string& name) {
     if (error != 0) return error;
     WholeFileResult copy = WriteWholeFile(directory, backup, bytes);
     return copy.error;
+}
+
+int KeepAsBackupIn(const char* folder, const std::string& name, bool& kept) {
+    kept = false;
+    FileDescriptor dir(folder ? ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD);
+    if (dir.get() == -1) return errno;
+    struct stat info {};
+    bool exists = ::fstatat(dir.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    int error = KeepAsBackup(dir.get(), name);
+    kept = error == 0 && exists && S_ISREG(info.st_mode);
+    return error;
 }
 
 int ProbeFolderForWriting(const std::string& folder) {
@@ -247,16 +243,8 @@ int ProbeFolderForWriting(const std::string& folder) {
 }
 
 void RemoveStaleTemporaries(int directory, const std::string& name) {
-    const std::string prefix = "." + name + ".";
     for (const std::string& entry : entriesOf(directory)) {
-        std::string_view e = entry;
-        if (e.size() <= prefix.size() + kTemporarySuffix.size() || !e.starts_with(prefix) ||
-            !e.ends_with(kTemporarySuffix)) {
-            continue;
-        }
-        e.remove_prefix(prefix.size());
-        e.remove_suffix(kTemporarySuffix.size());
-        pid_t owner = temporaryOwner(e);
+        auto owner = static_cast<pid_t>(HiddenTemporaryOwner(entry, name));
         if (owner != 0 && owner != ::getpid() && processGone(owner)) {
             ::unlinkat(directory, entry.c_str(), 0);
         }

@@ -7,7 +7,8 @@
 #   4. every test in the normal build, warnings as errors;
 #   5. the Debian package, made by scripts/package.sh and checked by
 #      tests/package/package-test.sh (installed and purged only as root under
-#      CI=true).
+#      CI=true);
+#   6. the Windows programs (scripts/windows.sh), tested under wine.
 # Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,3 +45,14 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 #    user receives it.
 scripts/package.sh
 tests/package/package-test.sh build-package/ventrix_*.deb
+
+# 6. Windows, a block of its own: both architectures cross-built with MinGW-w64,
+#    the programs run under wine against this build's ventrix-logger. The
+#    32-bit programs are tested only where the kernel runs 32-bit programs.
+scripts/windows.sh -DVENTRIX_WERROR=ON -DVENTRIX_LINUX_LOGGER="$PWD/build/tools/logger/ventrix-logger"
+ctest --test-dir build-win64 --output-on-failure -L windows
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    ctest --test-dir build-win32 --output-on-failure -L windows
+else
+    echo "test: this kernel runs no 32-bit programs; the 32-bit Windows build is built, not run"
+fi

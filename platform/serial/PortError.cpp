@@ -55,7 +55,11 @@ const char* PortErrorHint(PortError error) {
             return "serial devices usually belong to the group \"dialout\": add yourself with "
                    "\"sudo usermod -aG dialout $USER\", then log in again";
         case PortError::Missing:
+#ifdef _WIN32
+            return "check that the logger is plugged in";
+#else
             return "check that the logger is plugged in; the port map folder can name its device";
+#endif
         case PortError::Busy:
         case PortError::HeldByLockFile:
             return "close the other program that uses the port";

@@ -6,6 +6,9 @@
 // A lock file whose process is alive means the port is in use; one whose
 // process is gone is stale and removed. Where the lock folder cannot be
 // written, a port is used without a lock file: that never makes an open fail.
+//
+// Windows keeps none: its exclusive open is the lock there (win32/), so
+// LockFilePath and FindLockHolder find nothing.
 #pragma once
 
 #include <sys/types.h>

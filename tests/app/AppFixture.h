@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/Ventrix.h"
-#include "platform/ui/qt/WinApp.h"
+#include "platform/ui/WinApp.h"
 #include "tests/support/PseudoTerminal.h"
 
 extern CVentrixApp theApp;

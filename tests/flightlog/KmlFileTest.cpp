@@ -2,16 +2,20 @@
 // leave nothing behind. Each test works in a fresh temporary directory.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 
@@ -29,19 +33,23 @@ FlightLog flightWithHeader(const std::string& header) {
     return flight;
 }
 
+namespace fs = std::filesystem;
+
 class KmlFileTest : public testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ventrix-kml-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        std::random_device random;
+        dir_ = (fs::temp_directory_path() / ("ventrix-kml-" + std::to_string(random()))).string();
+        ASSERT_TRUE(fs::create_directory(dir_));
     }
     void TearDown() override {
-        for (const std::string& name : entries()) unlink((dir_ + "/" + name).c_str());
-        chmod(dir_.c_str(), 0700);
-        rmdir(dir_.c_str());
+        std::error_code ignored;
+        fs::permissions(dir_, fs::perms::owner_all, ignored);
+        fs::remove_all(dir_, ignored);
     }
 
+    // By the system's narrow names, as the writer gave them (on Windows, in
+    // the ANSI code page).
     std::set<std::string> entries() const {
         std::set<std::string> names;
         if (DIR* d = opendir(dir_.c_str())) {
@@ -113,25 +121,42 @@ TEST_F(KmlFileTest, ReplacesExistingFileWithCompleteDocument) {
     EXPECT_EQ(entries(), std::set<std::string>{"1435150608.kml"});
 }
 
+TEST_F(KmlFileTest, KeepBackupKeepsThePreviousDocumentOnlyWhenThereIsOne) {
+    KmlWriteResult first =
+        WriteKmlTrackTo(flightWithHeader("1435150608"), dir_.c_str(), KmlReplace::KeepBackup);
+    EXPECT_EQ(first.status, KmlWriteStatus::Written);
+    EXPECT_FALSE(first.backupKept);
+    EXPECT_EQ(entries(), std::set<std::string>{"1435150608.kml"});
+
+    WriteFileBytes(path("1435150608.kml"), "the previous document");
+    KmlWriteResult second =
+        WriteKmlTrackTo(flightWithHeader("1435150608"), dir_.c_str(), KmlReplace::KeepBackup);
+    EXPECT_EQ(second.status, KmlWriteStatus::Written);
+    EXPECT_TRUE(second.backupKept);
+    EXPECT_EQ(ReadFileBytes(path("1435150608.kml~")), "the previous document");
+    EXPECT_EQ(ReadFileBytes(path("1435150608.kml")),
+              FormatKmlTrack(flightWithHeader("1435150608")));
+    EXPECT_EQ(entries(), (std::set<std::string>{"1435150608.kml", "1435150608.kml~"}));
+}
+
 TEST_F(KmlFileTest, DirectoryOfThatNameIsNotReplaced) {
-    ASSERT_EQ(mkdir(path("1435150608.kml").c_str(), 0700), 0);
+    ASSERT_TRUE(fs::create_directory(path("1435150608.kml")));
     KmlWriteResult result = WriteKmlTrackTo(flightWithHeader("1435150608"), dir_.c_str());
     EXPECT_EQ(result.status, KmlWriteStatus::CreateFailed);
     EXPECT_NE(result.error, 0);
     EXPECT_EQ(entries(), std::set<std::string>{"1435150608.kml"});
-    rmdir(path("1435150608.kml").c_str());
 }
 
 TEST_F(KmlFileTest, WriteKmlTrackWritesIntoCurrentDirectory) {
-    char previous[4096];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    fs::path previous = fs::current_path();
+    fs::current_path(dir_);
     FlightLog flight = flightWithHeader("0905030199");
     WriteKmlTrack(flight);
-    ASSERT_EQ(chdir(previous), 0);
+    fs::current_path(previous);
     EXPECT_EQ(ReadFileBytes(path("0905030199.kml")), FormatKmlTrack(flight));
 }
 
+#ifndef _WIN32
 // Runs write in a child process under restrictions that root would otherwise
 // bypass; returns the status the child reported.
 template <typename Restrict>
@@ -174,6 +199,8 @@ TEST_F(KmlFileTest, WriteErrorKeepsExistingFileAndLeavesNothing) {
     EXPECT_EQ(ReadFileBytes(path("1435150608.kml")), "previous");
     EXPECT_EQ(entries(), std::set<std::string>{"1435150608.kml"});
 }
+
+#endif
 
 TEST_F(KmlFileTest, MissingDirectoryReportsError) {
     KmlWriteResult result =

@@ -11,9 +11,9 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Thread.h"
-#include "platform/ui/qt/Dialog.h"
 #include "platform/ui/qt/DialogWindow.h"
 
 inline QWidget* WidgetOf(const CDialog& dialog, int id) {

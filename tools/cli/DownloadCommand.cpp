@@ -1,8 +1,10 @@
 #include "tools/cli/DownloadCommand.h"
 
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/ioctl.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -34,8 +36,15 @@ void onStopSignal(int signal) {
     stopRequested.store(true);
 }
 
-void onResize(int) { terminalResized.store(true); }
+#ifdef _WIN32
+// Windows raises SIGINT for Ctrl-C (and SIGTERM never by itself); it tells
+// no console width through the C library, so the display takes 80 columns.
+void handle(int signal, void (*handler)(int)) { std::signal(signal, handler); }
 
+int terminalColumns(int) { return kDefaultColumns; }
+
+void followTerminalResizes() {}
+#else
 void handle(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -48,6 +57,11 @@ int terminalColumns(int fd) {
     if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
     return kDefaultColumns;
 }
+
+void onResize(int) { terminalResized.store(true); }
+
+void followTerminalResizes() { handle(SIGWINCH, onResize); }
+#endif
 
 // While the job runs on a terminal: the elapsed time of the handshake and
 // the terminal's width, passed to the display a few times a second.
@@ -149,7 +163,7 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
     {
         std::optional<DisplayTicker> ticker;
         if (onTerminal) {
-            handle(SIGWINCH, onResize);
+            followTerminalResizes();
             ticker.emplace(progress, errFd);
         }
         report = RunDownload(options.port.c_str(), progress, jobOptions);

@@ -62,7 +62,8 @@ OutcomeText portNotOpened(const DownloadReport& report, const std::string& portN
     if (!device.empty() && device != portName) where += " (" + device + ")";
     OutcomeText why = DescribePortError(error, device);
     OutcomeText text{"no file written: " + where + " did not open: " + why.line, why.hint, {}};
-    if (error == PortError::Missing && !portName.starts_with("/")) {
+    // Windows has no port map folder: PortMapDirectory() is empty there.
+    if (error == PortError::Missing && !portName.starts_with("/") && !PortMapDirectory().empty()) {
         text.hint += " (port map folder: " + PortMapDirectory() + ")";
     }
     return text;

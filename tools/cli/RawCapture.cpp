@@ -4,9 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "flightlog/WholeFile.h"
+
+#ifdef _WIN32
+// Windows opens files in text mode unless told otherwise; the bytes must stay
+// exactly as received. It has no sockets among files and no non-blocking open.
+namespace {
+constexpr int kReadFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+using IoCount = unsigned int;  // what read takes there
+bool isSocket(mode_t) { return false; }
+}  // namespace
+#else
+namespace {
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+using IoCount = std::size_t;
+bool isSocket(mode_t mode) { return S_ISSOCK(mode); }
+}  // namespace
+#endif
 
 namespace {
 
@@ -28,14 +45,19 @@ FileKind kindOf(mode_t mode) {
     if (S_ISREG(mode)) return FileKind::Regular;
     if (S_ISDIR(mode)) return FileKind::Folder;
     if (S_ISFIFO(mode)) return FileKind::Pipe;
-    if (S_ISSOCK(mode)) return FileKind::Socket;
+    if (isSocket(mode)) return FileKind::Socket;
     return FileKind::Device;
+}
+
+// At most 1 GiB per call, which every system's read takes.
+IoCount ioCount(std::size_t size) {
+    return static_cast<IoCount>(std::min<std::size_t>(size, 1u << 30));
 }
 
 ssize_t readSome(int fd, char* data, std::size_t size) {
     ssize_t n;
     do {
-        n = ::read(fd, data, size);
+        n = ::read(fd, data, ioCount(size));
     } while (n < 0 && errno == EINTR);
     return n;
 }
@@ -57,7 +79,7 @@ RawCapture LoadRawCapture(const std::string& path, std::size_t limit) {
     }
     capture.kind = kindOf(info.st_mode);
     if (capture.kind != FileKind::Regular) return capture;
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Descriptor file(::open(path.c_str(), kReadFlags));
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
         capture.error = errno;
         return capture;

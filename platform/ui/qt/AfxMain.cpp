@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/ui/qt/WinApp.h"
+#include "platform/ui/WinApp.h"
 
 namespace {
 

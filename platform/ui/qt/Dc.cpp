@@ -1,4 +1,4 @@
-#include "platform/ui/qt/Dc.h"
+#include "platform/ui/Dc.h"
 
 #include <QPainter>
 
@@ -31,6 +31,6 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
 }
 
 CPaintDC::CPaintDC(CWnd* pWnd) {
-    if (auto* window = dynamic_cast<QtDialogWindow*>(pWnd ? pWnd->m_hWnd : nullptr))
+    if (auto* window = dynamic_cast<DialogWindow*>(pWnd ? pWnd->m_hWnd : nullptr))
         m_hDC = window->paintContext();
 }

@@ -1,4 +1,4 @@
-#include "platform/ui/qt/Dialog.h"
+#include "platform/ui/Dialog.h"
 
 #include <unistd.h>
 
@@ -9,16 +9,7 @@
 #include "platform/ui/Thread.h"
 #include "platform/ui/qt/DialogWindow.h"
 
-CDataExchange::CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
-    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
-
-// clang-format off
-BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
-END_MESSAGE_MAP()
-// clang-format on
-
+// Here, where the backend's window is a complete type.
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
@@ -29,8 +20,8 @@ INT_PTR CDialog::DoModal() {
     if (tmpl == nullptr) return -1;
     CWnd* mainWnd = AfxGetMainWnd();
     CWnd* owner = m_pParentWnd ? m_pParentWnd : (mainWnd != this ? mainWnd : nullptr);
-    window_ = std::make_unique<QtDialogWindow>(*this, *tmpl,
-                                               owner ? AfxWidgetOf(owner->m_hWnd) : nullptr);
+    window_ =
+        std::make_unique<DialogWindow>(*this, *tmpl, owner ? AfxWidgetOf(owner->m_hWnd) : nullptr);
     m_hWnd = window_.get();
     if (const DlgInitResource* init = FindDlgInit(m_nIDTemplate))
         ExecuteDlgInit(*this, init->data, init->size);
@@ -53,19 +44,8 @@ void CDialog::endRun() {
     window_.reset();
 }
 
-BOOL CDialog::OnInitDialog() {
-    UpdateData(FALSE);
-    return TRUE;
-}
-
 void CDialog::EndDialog(int nResult) {
     if (window_) window_->end(nResult);
-}
-
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
-    CDataExchange dx(this, bSaveAndValidate);
-    DoDataExchange(&dx);
-    return TRUE;
 }
 
 void CDialog::MapDialogRect(LPRECT lpRect) const {
@@ -75,15 +55,6 @@ void CDialog::MapDialogRect(LPRECT lpRect) const {
     *lpRect = RECT{pixels.left(), pixels.top(), pixels.left() + pixels.width(),
                    pixels.top() + pixels.height()};
 }
-
-void CDialog::DoDataExchange(CDataExchange*) {}
-
-void CDialog::OnOK() {
-    if (!UpdateData(TRUE)) return;
-    EndDialog(IDOK);
-}
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

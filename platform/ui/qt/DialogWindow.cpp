@@ -45,7 +45,7 @@ bool isSystemMenuKey(const QKeyEvent& key) {
 // The Qt window: it turns the window's own events into messages.
 class TemplateDialog : public QDialog, public FocusKeeper {
   public:
-    TemplateDialog(QtDialogWindow& window, QWidget* parent) : QDialog(parent), window_(window) {}
+    TemplateDialog(DialogWindow& window, QWidget* parent) : QDialog(parent), window_(window) {}
 
     // Qt cannot focus a disabled widget: the dialog itself takes the focus
     // and remembers the control it stands in for.
@@ -151,12 +151,12 @@ class TemplateDialog : public QDialog, public FocusKeeper {
                widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) != 0;
     }
 
-    QtDialogWindow& window_;
+    DialogWindow& window_;
     QPointer<QWidget> heldFocus_;
     bool menuAsked_ = false;
 };
 
-QtDialogWindow::QtDialogWindow(CWnd& owner, const DialogTemplate& tmpl, QWidget* ownerWidget)
+DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& tmpl, QWidget* ownerWidget)
     : owner_(owner),
       font_(ChooseDialogFont(tmpl)),
       dialog_(std::make_unique<TemplateDialog>(*this, ownerWidget)) {
@@ -177,9 +177,9 @@ QtDialogWindow::QtDialogWindow(CWnd& owner, const DialogTemplate& tmpl, QWidget*
     centre(ownerWidget);
 }
 
-QtDialogWindow::~QtDialogWindow() = default;
+DialogWindow::~DialogWindow() = default;
 
-void QtDialogWindow::createControls(const DialogTemplate& tmpl) {
+void DialogWindow::createControls(const DialogTemplate& tmpl) {
     QWidget* previousTabStop = nullptr;
     for (int i = 0; i < tmpl.itemCount; ++i) {
         std::unique_ptr<QtControl> control = CreateControl(tmpl.items[i], dialog_.get(), font_);
@@ -199,7 +199,7 @@ void QtDialogWindow::createControls(const DialogTemplate& tmpl) {
     }
 }
 
-void QtDialogWindow::centre(QWidget* ownerWidget) {
+void DialogWindow::centre(QWidget* ownerWidget) {
     QRect area;
     if (ownerWidget != nullptr) {
         area = ownerWidget->window()->geometry();
@@ -211,7 +211,7 @@ void QtDialogWindow::centre(QWidget* ownerWidget) {
     dialog_->move(frame.topLeft());
 }
 
-WindowHandle* QtDialogWindow::child(int nID) {
+WindowHandle* DialogWindow::child(int nID) {
     // The controls are fixed once the window is built, so any thread may look.
     for (const auto& control : controls_) {
         if (control->id() == nID) return control.get();
@@ -219,14 +219,14 @@ WindowHandle* QtDialogWindow::child(int nID) {
     return nullptr;
 }
 
-LRESULT QtDialogWindow::send(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DialogWindow::send(UINT message, WPARAM wParam, LPARAM lParam) {
     return RunOnUiThread(
         [this, message, wParam, lParam] { return handle(message, wParam, lParam); });
 }
 
-QDialog* QtDialogWindow::widget() const { return dialog_.get(); }
+QDialog* DialogWindow::widget() const { return dialog_.get(); }
 
-LRESULT QtDialogWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DialogWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETICON: {
             HICON& slot = wParam == ICON_BIG ? bigIcon_ : smallIcon_;
@@ -261,11 +261,11 @@ LRESULT QtDialogWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT QtDialogWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DialogWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     return owner_.WindowProc(message, wParam, lParam);
 }
 
-int QtDialogWindow::runModal(bool focusFirst) {
+int DialogWindow::runModal(bool focusFirst) {
     if (focusFirst) {
         for (const auto& control : controls_) {
             QWidget* widget = control->widget();
@@ -282,7 +282,7 @@ int QtDialogWindow::runModal(bool focusFirst) {
 
 // The modal run of a window that has no owner to block: QDialog::exec would
 // announce it to the window manager as a modal dialog.
-int QtDialogWindow::runAppWindow() {
+int DialogWindow::runAppWindow() {
     QEventLoop loop;
     QObject::connect(dialog_.get(), &QDialog::finished, &loop, &QEventLoop::quit);
     dialog_->show();
@@ -290,13 +290,13 @@ int QtDialogWindow::runAppWindow() {
     return dialog_->result();
 }
 
-void QtDialogWindow::end(int result) {
+void DialogWindow::end(int result) {
     ended_ = true;
     result_ = result;
     dialog_->done(result);
 }
 
-QtControl* QtDialogWindow::defaultButton() const {
+QtControl* DialogWindow::defaultButton() const {
     for (const auto& control : controls_) {
         if (control->windowClass() == WindowClass::Button &&
             (control->style() & 0xF) == BS_DEFPUSHBUTTON)
@@ -305,7 +305,7 @@ QtControl* QtDialogWindow::defaultButton() const {
     return nullptr;
 }
 
-void QtDialogWindow::pressEnter() {
+void DialogWindow::pressEnter() {
     auto* focused = qobject_cast<QPushButton*>(dialog_->focusWidget());
     if (focused == nullptr) {
         QtControl* fallback = defaultButton();
@@ -314,7 +314,7 @@ void QtDialogWindow::pressEnter() {
     if (focused != nullptr && focused->isEnabled()) focused->click();
 }
 
-void QtDialogWindow::openSystemMenu(const QPoint& globalPos) {
+void DialogWindow::openSystemMenu(const QPoint& globalPos) {
     if (!hasSystemMenu_) return;
     QMenu menu(dialog_.get());
     for (const MenuEntry& entry : systemMenu_.entries()) {
@@ -331,7 +331,7 @@ void QtDialogWindow::openSystemMenu(const QPoint& globalPos) {
 }
 
 QWidget* AfxWidgetOf(HWND hWnd) {
-    if (auto* dialog = dynamic_cast<QtDialogWindow*>(hWnd)) return dialog->widget();
+    if (auto* dialog = dynamic_cast<DialogWindow*>(hWnd)) return dialog->widget();
     if (auto* control = dynamic_cast<QtControl*>(hWnd)) return control->widget();
     return nullptr;
 }

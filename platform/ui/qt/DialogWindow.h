@@ -24,14 +24,14 @@ class QDialog;
 class QPoint;
 class TemplateDialog;
 
-class QtDialogWindow : public WindowHandle {
+class DialogWindow : public WindowHandle {
   public:
     // ownerWidget: the window the dialog is centred over and modal to; nullptr
     // for a dialog of its own, centred on the screen.
-    QtDialogWindow(CWnd& owner, const DialogTemplate& tmpl, QWidget* ownerWidget);
-    ~QtDialogWindow() override;
-    QtDialogWindow(const QtDialogWindow&) = delete;
-    QtDialogWindow& operator=(const QtDialogWindow&) = delete;
+    DialogWindow(CWnd& owner, const DialogTemplate& tmpl, QWidget* ownerWidget);
+    ~DialogWindow() override;
+    DialogWindow(const DialogWindow&) = delete;
+    DialogWindow& operator=(const DialogWindow&) = delete;
 
     WindowClass windowClass() const override { return WindowClass::Window; }
     WindowHandle* child(int nID) override;

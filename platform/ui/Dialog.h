@@ -15,7 +15,8 @@
 
 using INT_PTR = std::intptr_t;
 
-class QtDialogWindow;
+// The backend's window of a running dialog (Qt widgets, or a Win32 dialog).
+class DialogWindow;
 class CDialog;
 
 class CDataExchange {
@@ -53,5 +54,5 @@ class CDialog : public CWnd {
   private:
     void endRun();
 
-    std::unique_ptr<QtDialogWindow> window_;
+    std::unique_ptr<DialogWindow> window_;
 };

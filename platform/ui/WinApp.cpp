@@ -1,4 +1,4 @@
-#include "platform/ui/qt/WinApp.h"
+#include "platform/ui/WinApp.h"
 
 #include <atomic>
 

@@ -1,9 +1,9 @@
 // The application object and the program's start-up.
 //
 // The program defines one global object of a class derived from CWinApp; the
-// layer's main() (library ventrix_afx_main) creates the QApplication,
-// registers the program's resources, calls that object's InitInstance and ends
-// the process when it returns FALSE.
+// backend's main() (library ventrix_afx_main) starts the toolkit (Qt, or the
+// common controls of Windows), registers the program's resources, calls that
+// object's InitInstance and ends the process when it returns FALSE.
 #pragma once
 
 #include "platform/ui/Handles.h"
@@ -36,7 +36,7 @@ inline void AfxEnableControlContainer(void* = nullptr) {}
 // What the program says about itself outside its window, defined by the
 // program: the name of its desktop entry (without ".desktop"), and the texts
 // main() prints for --version and --help as the only argument, without
-// opening a display.
+// opening a display (on Qt; a Windows window program has no console for them).
 struct ProgramInfo {
     const char* desktopFileName;
     const char* versionText;

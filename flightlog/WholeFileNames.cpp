@@ -1,0 +1,53 @@
+#include "flightlog/WholeFileNames.h"
+
+#include <charconv>
+
+#include "flightlog/WholeFile.h"
+
+namespace {
+
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+#ifdef _WIN32
+constexpr char kFolderSeparators[] = "/\\";
+#else
+constexpr char kFolderSeparators[] = "/";
+#endif
+
+// The process id in "PID-N", or 0 when middle is not of that form.
+long ownerIn(std::string_view middle) {
+    std::size_t dash = middle.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == middle.size()) return 0;
+    long pid = 0;
+    auto [end, error] = std::from_chars(middle.data(), middle.data() + dash, pid);
+    if (error != std::errc() || end != middle.data() + dash || pid <= 0) return 0;
+    for (char c : middle.substr(dash + 1)) {
+        if (c < '0' || c > '9') return 0;
+    }
+    return pid;
+}
+
+}  // namespace
+
+std::string HiddenTemporaryName(const std::string& name, long pid, int attempt) {
+    return "." + name + "." + std::to_string(pid) + "-" + std::to_string(attempt) +
+           std::string(kTemporarySuffix);
+}
+
+long HiddenTemporaryOwner(std::string_view entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    if (entry.size() <= prefix.size() + kTemporarySuffix.size() || !entry.starts_with(prefix) ||
+        !entry.ends_with(kTemporarySuffix)) {
+        return 0;
+    }
+    entry.remove_prefix(prefix.size());
+    entry.remove_suffix(kTemporarySuffix.size());
+    return ownerIn(entry);
+}
+
+WholeFileResult WriteWholeFileAt(const std::string& path, std::string_view data) {
+    std::size_t slash = path.find_last_of(kFolderSeparators);
+    if (slash == std::string::npos) return WriteWholeFileIn(nullptr, path, data);
+    const std::string folder = slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+    return WriteWholeFileIn(folder.c_str(), path.substr(slash + 1), data);
+}

@@ -1,0 +1,131 @@
+// The whole-file writer on Windows: a hidden temporary beside the target,
+// opened in binary mode so the bytes stay as they are, flushed to disk, then
+// renamed over the target. std::filesystem::rename is MoveFileEx with
+// MOVEFILE_REPLACE_EXISTING there, and never replaces a folder.
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "flightlog/WholeFile.h"
+#include "flightlog/WholeFileNames.h"
+
+namespace {
+
+constexpr int kNameAttempts = 100;
+constexpr int kCreateFlags = _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT;
+constexpr int kReadFlags = _O_RDONLY | _O_BINARY | _O_NOINHERIT;
+constexpr unsigned kChunk = 1u << 30;  // at most what one _write takes
+
+std::string inFolder(const char* folder, const std::string& name) {
+    if (folder == nullptr) return name;
+    std::string path = folder;
+    if (!path.empty() && !path.ends_with('/') && !path.ends_with('\\')) path += '/';
+    return path + name;
+}
+
+// A fresh hidden temporary for target, open for writing; -1 (errno set) when
+// none could be made.
+int createHidden(const char* folder, const std::string& name, std::string& hidden) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        hidden = inFolder(folder, HiddenTemporaryName(name, ::_getpid(), attempt));
+        int fd = ::_open(hidden.c_str(), kCreateFlags, _S_IREAD | _S_IWRITE);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        unsigned count = data.size() < kChunk ? static_cast<unsigned>(data.size()) : kChunk;
+        int n = ::_write(fd, data.data(), count);
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Writes, flushes and closes; false (errno set) on any failure.
+bool storeAndClose(int fd, std::string_view data) {
+    bool ok = writeAll(fd, data) && ::_commit(fd) == 0;
+    int saved = errno;
+    if (::_close(fd) != 0 && ok) return false;
+    errno = saved;
+    return ok;
+}
+
+int errnoOf(const std::error_code& code) {
+    int value = code.default_error_condition().value();
+    return value != 0 ? value : EIO;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct _stat64 info {};
+    return ::_stat64(path.c_str(), &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+// The whole file at path; error is the errno of a failure.
+std::string readWhole(const std::string& path, int& error) {
+    std::string bytes;
+    int fd = ::_open(path.c_str(), kReadFlags);
+    error = fd < 0 ? errno : 0;
+    char chunk[4096];
+    while (error == 0) {
+        int n = ::_read(fd, chunk, sizeof chunk);
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    if (fd >= 0) ::_close(fd);
+    return bytes;
+}
+
+}  // namespace
+
+WholeFileResult WriteWholeFileIn(const char* folder, const std::string& name,
+                                 std::string_view data) {
+    std::string hidden;
+    int fd = createHidden(folder, name, hidden);
+    if (fd < 0) return {WholeFileStatus::CreateFailed, errno};
+    if (!storeAndClose(fd, data)) {
+        int saved = errno != 0 ? errno : EIO;
+        ::_unlink(hidden.c_str());
+        return {WholeFileStatus::WriteFailed, saved};
+    }
+    std::error_code renamed;
+    std::filesystem::rename(hidden, inFolder(folder, name), renamed);
+    if (!renamed) return {WholeFileStatus::Written, 0};
+    ::_unlink(hidden.c_str());
+    return {WholeFileStatus::CreateFailed, errnoOf(renamed)};
+}
+
+// Windows' hard links need NTFS: the backup is a whole-file copy.
+int KeepAsBackupIn(const char* folder, const std::string& name, bool& kept) {
+    kept = false;
+    const std::string path = inFolder(folder, name);
+    if (!isRegularFile(path)) return 0;  // nothing a write could replace
+    int error = 0;
+    std::string bytes = readWhole(path, error);
+    if (error != 0) return error;
+    error = WriteWholeFileIn(folder, name + "~", bytes).error;
+    kept = error == 0;
+    return error;
+}
+
+int ProbeFolderForWriting(const std::string& folder) {
+    std::string hidden;
+    int fd = createHidden(folder.empty() ? nullptr : folder.c_str(), "probe", hidden);
+    if (fd < 0) return errno;
+    ::_close(fd);
+    ::_unlink(hidden.c_str());
+    return 0;
+}

@@ -1,0 +1,9 @@
+// Windows keeps no lock files: a port opened there is the opener's alone, so
+// the system's exclusive open is the lock, and no file names a holder.
+#include "platform/serial/PortLockFile.h"
+
+std::string LockFolder() { return {}; }
+
+std::optional<std::string> LockFilePath(const std::string&) { return std::nullopt; }
+
+std::optional<LockHolder> FindLockHolder(const std::string&) { return std::nullopt; }

@@ -1,0 +1,74 @@
+// CDialog on the Windows dialog manager: DoModal builds the template in memory
+// and runs it with DialogBoxIndirectParamW; the dialog procedure applies the
+// DLGINIT entries and calls OnInitDialog on WM_INITDIALOG.
+#include "platform/ui/Dialog.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/ui/Menu.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Thread.h"
+#include "platform/ui/win32/DialogWindow.h"
+#include "platform/ui/win32/SystemUi.h"
+
+// Here, where the backend's window is a complete type.
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog() = default;
+
+INT_PTR CDialog::DoModal() {
+    const DialogTemplate* tmpl = FindDialogTemplate(m_nIDTemplate);
+    if (tmpl == nullptr) return -1;
+    CWnd* mainWnd = AfxGetMainWnd();
+    CWnd* owner = m_pParentWnd ? m_pParentWnd : (mainWnd != this ? mainWnd : nullptr);
+    auto* ownerWindow = owner ? dynamic_cast<DialogWindow*>(owner->m_hWnd) : nullptr;
+    window_ = std::make_unique<DialogWindow>(*this, *tmpl);
+    m_hWnd = window_.get();
+    int result = window_->runModal(ownerWindow ? ownerWindow->systemWindow() : nullptr);
+    endRun();
+    return result;
+}
+
+void CDialog::endRun() {
+    if (this == AfxGetMainWnd() && AfxRunningThreadCount() > 0) {
+        // A job may be about to send a control operation to this window, whose
+        // controls are about to be freed. Nothing is to be waited for: end here.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    DeleteItemWrappers();
+    m_hWnd = nullptr;
+    window_.reset();
+}
+
+void CDialog::EndDialog(int nResult) {
+    if (window_) window_->end(nResult);
+}
+
+void CDialog::MapDialogRect(LPRECT lpRect) const {
+    if (window_ && window_->systemWindow()) {
+        ventrix::win32::MapDialogRect(window_->systemWindow(), lpRect->left, lpRect->top,
+                                      lpRect->right, lpRect->bottom);
+    }
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) return WindowProc(WM_CLOSE, 0, 0);
+            break;
+        case WM_CLOSE:
+            return WindowProc(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        case WM_COMMAND:
+            // A command the dialog does not handle goes to the application.
+            if (CWinThread* app = AfxGetAppThread()) app->OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        default:
+            break;
+    }
+    // Moving, minimizing, painting: the dialog manager's own handling.
+    if (window_) window_->wantDefault();
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,168 @@
+// The Windows dialog manager and controls; the only file of the Win32 backend
+// that includes <windows.h>.
+#include "platform/ui/win32/SystemUi.h"
+
+#include <windows.h>
+// windows.h first: commctrl.h builds on it.
+#include <commctrl.h>
+
+namespace ventrix::win32 {
+namespace {
+
+// The backend's own message: run a function on the dialog's thread.
+constexpr UINT kRunMessage = WM_APP + 0x100;
+
+HWND hwndOf(void* window) { return static_cast<HWND>(window); }
+
+std::wstring wide(const char* text) {
+    if (text == nullptr) return {};
+    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
+    if (size > 0) MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), size);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+std::string narrow(const wchar_t* text) {
+    int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+    if (size > 0) WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), size, nullptr, nullptr);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+struct DialogRun {
+    DialogCallback callback;
+    void* context;
+};
+
+// Messages whose result a dialog procedure returns itself rather than
+// through DWLP_MSGRESULT.
+bool returnsDirectly(UINT message) {
+    return message == WM_INITDIALOG || message == WM_QUERYDRAGICON ||
+           message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORDLG || message == WM_CTLCOLORBTN ||
+           message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ||
+           message == WM_CTLCOLORSCROLLBAR || message == WM_COMPAREITEM ||
+           message == WM_VKEYTOITEM || message == WM_CHARTOITEM;
+}
+
+INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    auto* run = reinterpret_cast<DialogRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (run == nullptr) return FALSE;
+    if (message == kRunMessage) {
+        auto function = reinterpret_cast<std::intptr_t (*)(void*)>(wParam);
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, function(reinterpret_cast<void*>(lParam)));
+        return TRUE;
+    }
+    bool handled = true;
+    std::intptr_t result = run->callback(run->context, dialog, message, wParam, lParam, handled);
+    if (!handled) return FALSE;
+    if (returnsDirectly(message)) return static_cast<INT_PTR>(result);
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+HICON loadIcon(unsigned id, bool big) {
+    int cx = GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON);
+    int cy = GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON);
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
+                                         IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR | LR_SHARED));
+}
+
+}  // namespace
+
+void InitControls() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+std::intptr_t RunDialog(const std::vector<std::uint16_t>& dialogTemplate, void* owner,
+                        DialogCallback callback, void* context) {
+    DialogRun run{callback, context};
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                                   reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()),
+                                   hwndOf(owner), dialogProc, reinterpret_cast<LPARAM>(&run));
+}
+
+void EndDialog(void* dialog, int result) { ::EndDialog(hwndOf(dialog), result); }
+
+void* DialogItem(void* dialog, int id) { return GetDlgItem(hwndOf(dialog), id); }
+
+std::intptr_t RunOnWindowThread(void* window, std::intptr_t (*run)(void*), void* argument) {
+    return SendMessageW(hwndOf(window), kRunMessage, reinterpret_cast<WPARAM>(run),
+                        reinterpret_cast<LPARAM>(argument));
+}
+
+std::intptr_t Send(void* window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    return SendMessageW(hwndOf(window), message, wParam, lParam);
+}
+
+std::intptr_t SendText(void* window, unsigned message, std::uintptr_t wParam, const char* text) {
+    std::wstring wideText = wide(text);
+    return SendMessageW(hwndOf(window), message, wParam,
+                        reinterpret_cast<LPARAM>(wideText.c_str()));
+}
+
+bool ComboText(void* combo, int index, std::string& text) {
+    LRESULT length = SendMessageW(hwndOf(combo), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR) return false;
+    std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
+    if (SendMessageW(hwndOf(combo), CB_GETLBTEXT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(buffer.data())) == CB_ERR) {
+        return false;
+    }
+    text = narrow(buffer.c_str());
+    return true;
+}
+
+bool EnableWindow(void* window, bool enable) {
+    return ::EnableWindow(hwndOf(window), enable ? TRUE : FALSE) != FALSE;
+}
+
+bool IsWindowEnabled(void* window) { return ::IsWindowEnabled(hwndOf(window)) != FALSE; }
+
+bool IsIconic(void* window) { return ::IsIconic(hwndOf(window)) != FALSE; }
+
+void ClientRect(void* window, std::int32_t& left, std::int32_t& top, std::int32_t& right,
+                std::int32_t& bottom) {
+    RECT rect{};
+    GetClientRect(hwndOf(window), &rect);
+    left = rect.left;
+    top = rect.top;
+    right = rect.right;
+    bottom = rect.bottom;
+}
+
+void AppendSystemMenu(void* window, unsigned flags, unsigned id, const std::string& text) {
+    HMENU menu = GetSystemMenu(hwndOf(window), FALSE);
+    if (menu == nullptr) return;
+    if ((flags & MF_SEPARATOR) != 0) {
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    } else {
+        AppendMenuW(menu, flags, id, wide(text.c_str()).c_str());
+    }
+}
+
+void SetIconResource(void* window, unsigned id, bool big) {
+    SendMessageW(hwndOf(window), WM_SETICON, big ? ICON_BIG : ICON_SMALL,
+                 reinterpret_cast<LPARAM>(loadIcon(id, big)));
+}
+
+std::intptr_t IconHandle(unsigned id) {
+    return reinterpret_cast<std::intptr_t>(loadIcon(id, true));
+}
+
+int SystemMetric(int index) { return GetSystemMetrics(index); }
+
+void MapDialogRect(void* dialog, std::int32_t& left, std::int32_t& top, std::int32_t& right,
+                   std::int32_t& bottom) {
+    RECT rect{left, top, right, bottom};
+    ::MapDialogRect(hwndOf(dialog), &rect);
+    left = rect.left;
+    top = rect.top;
+    right = rect.right;
+    bottom = rect.bottom;
+}
+
+}  // namespace ventrix::win32

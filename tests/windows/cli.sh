@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# ventrix-cli.exe under wine against ventrix-logger (the Linux build's) on
+# pseudo-terminals mapped as COM ports of the test run's prefix:
+#   1. download COM1, all 101 reads, with --raw: the KML file is byte for byte
+#      the one the Linux build writes from the sample flight;
+#   2. download COM12 --until-end: the same bytes, through a port from COM10
+#      up, which Windows opens only as \\.\COM12;
+#   3. convert of the raw capture: the same bytes again;
+#   4. ports lists the mapped ports.
+# Usage: cli.sh CLI_EXE LOGGER EXPECTED_KML
+set -euo pipefail
+source "$(dirname "$0")/wine-lib.sh"
+cli=$1 logger=$2 expected=$3
+run=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$run"
+}
+trap cleanup EXIT
+fail() { echo "windows cli: FAIL: $*" >&2; exit 1; }
+export XDG_CONFIG_HOME=$run/config
+mkdir -p "$XDG_CONFIG_HOME/ventrix/ports" "$run/work"
+name=$(basename "$expected")
+cd "$run/work"
+
+# 1. The logger's own pace of reads: --pad fills the log to the job's buffer,
+#    so every read but the last returns at once.
+start_logger_as COM1 "$run/logger1.out" "$logger" --full-speed --pad || fail "logger on COM1"
+pids+=("$LOGGER_PID")
+"$WINE" "$cli" download COM1 --raw capture.raw >"$run/cli1.out" 2>&1 ||
+    { cat "$run/cli1.out"; fail "download COM1"; }
+cmp "$name" "$expected" || fail "download COM1: the KML file differs"
+grep -q "101 reads" "$run/cli1.out" || { cat "$run/cli1.out"; fail "download COM1: not 101 reads"; }
+echo "windows cli: download COM1 (101 reads) matches"
+
+# 2. --until-end on COM12.
+rm -f "$name"
+start_logger_as COM12 "$run/logger12.out" "$logger" --full-speed || fail "logger on COM12"
+pids+=("$LOGGER_PID")
+"$WINE" "$cli" download COM12 --until-end >"$run/cli12.out" 2>&1 ||
+    { cat "$run/cli12.out"; fail "download COM12 --until-end"; }
+cmp "$name" "$expected" || fail "download COM12 --until-end: the KML file differs"
+grep -q "^COM12: " "$run/cli12.out" || { cat "$run/cli12.out"; fail "COM12 not named as COM12"; }
+echo "windows cli: download COM12 --until-end matches"
+
+# 3. convert.
+mkdir converted
+"$WINE" "$cli" convert capture.raw --output-dir converted >"$run/convert.out" 2>&1 ||
+    { cat "$run/convert.out"; fail "convert"; }
+cmp "converted/$name" "$expected" || fail "convert: the KML file differs"
+echo "windows cli: convert matches"
+
+# 4. ports.
+"$WINE" "$cli" ports >"$run/ports.out" 2>&1 || { cat "$run/ports.out"; fail "ports"; }
+cat "$run/ports.out"
+grep -q "^COM1 .*opens" "$run/ports.out" || fail "ports: COM1 not listed as opening"
+echo "windows cli: ports lists COM1"

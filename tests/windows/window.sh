@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# ventrix.exe under wine in Xvfb, against ventrix-logger on a pseudo-terminal
+# mapped as COM1, with COM2 mapped to a port another program holds:
+#   1. the window shows; its port list leaves the busy COM2 out;
+#   2. Enter presses Download: the KML file is byte for byte the Linux build's;
+#   3. the About box opens from the system menu (Alt+Space, then its entry);
+# screenshots of the window and the About box are kept as artifacts.
+# Usage: window.sh VENTRIX_EXE CLI_EXE LOGGER EXPECTED_KML ARTIFACT_DIR
+set -euo pipefail
+source "$(dirname "$0")/wine-lib.sh"
+ventrix=$1 cli=$2 logger=$3 expected=$4 artifacts=$5
+mkdir -p "$artifacts"
+run=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wineserver -k 2>/dev/null || true
+    rm -rf "$run"
+}
+trap cleanup EXIT
+fail() { echo "windows window: FAIL: $*" >&2; exit 1; }
+export XDG_CONFIG_HOME=$run/config
+mkdir -p "$XDG_CONFIG_HOME/ventrix/ports" "$run/work"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$run/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
+[ -s "$run/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$run/display")
+
+start_logger_as COM1 "$run/logger1.out" "$logger" --full-speed --pad || fail "logger on COM1"
+pids+=("$LOGGER_PID")
+start_logger_as COM2 "$run/logger2.out" "$logger" --silent || fail "logger on COM2"
+pids+=("$LOGGER_PID")
+
+# COM2 busy: ventrix-cli.exe holds it through a handshake with a silent logger.
+(cd "$run" && exec "$WINE" "$cli" download COM2 --until-end) >"$run/holder.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 200); do grep -q "port opened" "$run/logger2.out" && break; sleep 0.1; done
+grep -q "port opened" "$run/logger2.out" || fail "COM2 was not opened by the holder"
+
+shot() { xwd -root -silent | convert xwd:- "$artifacts/$1"; }
+
+(cd "$run/work" && exec "$WINE" "$ventrix") >"$run/ventrix.out" 2>&1 &
+pids+=($!)
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ventrix$' | head -1) ||
+    fail "the window did not appear"
+xdotool windowfocus --sync "$wid"
+sleep 1
+shot windows-window.png
+
+# 1. The port list, read back through the program's own view: the COM ports
+#    each opened (the logger sees every open) - COM2 never was.
+grep -q "port opened" "$run/logger1.out" || fail "the port list did not probe COM1"
+[ "$(grep -c "port opened" "$run/logger2.out")" = 1 ] || fail "COM2 opened although busy"
+
+# 2. Enter on Download.
+xdotool key Return
+kml=$run/work/$(basename "$expected")
+for _ in $(seq 600); do [ -f "$kml" ] && break; sleep 0.1; done
+[ -f "$kml" ] || fail "no KML file after 60 s"
+cmp "$kml" "$expected" || fail "the KML file differs from $expected"
+sleep 1
+shot windows-window-done.png
+echo "windows window: KML file matches; screenshots in $artifacts"
+
+# 3. The About box from the system menu: its entry is the last one.
+xdotool key alt+space
+sleep 1
+xdotool key Up Return
+about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About Ventrix$' | head -1) ||
+    { shot windows-menu.png; fail "the About box did not appear"; }
+sleep 1
+shot windows-about.png
+xdotool windowfocus --sync "$about"
+xdotool key Return
+echo "windows window: About box shown"
