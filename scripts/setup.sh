@@ -5,6 +5,7 @@
 #   scripts/setup.sh --packages-only     (install, no build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/packages.sh
 
 packages=(
     cmake ninja-build g++ pkg-config
@@ -19,19 +20,7 @@ packages=(
     dpkg-dev lintian
 )
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "setup: installing ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_missing setup "${packages[@]}"
 
 # The locale tests run under a decimal-comma locale; generate it once.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then

@@ -8,6 +8,7 @@
 # -DVENTRIX_LINUX_LOGGER=build/tools/logger/ventrix-logger.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/packages.sh
 
 packages=(
     cmake ninja-build
@@ -16,19 +17,7 @@ packages=(
     xvfb xdotool x11-apps imagemagick
 )
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "windows: installing ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_missing windows "${packages[@]}"
 
 for arch in x86_64 i686; do
     build=build-win64
