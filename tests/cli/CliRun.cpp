@@ -158,6 +158,17 @@ CliResult CliProcess::finish(std::chrono::milliseconds timeout) {
     return result;
 }
 
+std::string LastLine(const std::string& text) {
+    std::string body = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
+    std::size_t start = body.rfind('\n');
+    return start == std::string::npos ? body : body.substr(start + 1);
+}
+std::string OutcomeLine(const std::string& err) {
+    std::string last = LastLine(err);
+    if (!last.starts_with("hint: ") && !last.starts_with("  (")) return last;
+    return OutcomeLine(err.substr(0, err.size() - last.size() - 1));
+}
+
 bool MapPort(const std::string& configHome, const std::string& name, const std::string& target) {
     std::error_code error;
     std::filesystem::create_directories(configHome + "/ventrix/ports", error);

@@ -58,6 +58,12 @@ class CliProcess {
 };
 
 // Makes the folder configHome/ventrix/ports and entry name linking to target.
+// The last line of text, without its line feed.
+std::string LastLine(const std::string& text);
+// The last line of err before the detail and the hint, when there are any:
+// the line that says what happened.
+std::string OutcomeLine(const std::string& err);
+
 bool MapPort(const std::string& configHome, const std::string& name, const std::string& target);
 
 // A log that fills the job's receive buffer exactly: "<", the header line of

@@ -26,19 +26,6 @@ class FailureTest : public ::testing::TestWithParam<FailureCase> {
     LoggerProcess logger_{config_.path()};
 };
 
-std::string lastLine(const std::string& text) {
-    std::string body = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
-    std::size_t start = body.rfind('\n');
-    return start == std::string::npos ? body : body.substr(start + 1);
-}
-
-// The last line before the detail and the hint, when there are any.
-std::string outcomeLine(const std::string& err) {
-    std::string last = lastLine(err);
-    if (!last.starts_with("hint: ") && !last.starts_with("  (")) return last;
-    return outcomeLine(err.substr(0, err.size() - last.size() - 1));
-}
-
 TEST_P(FailureTest, SaysWhyNoFileWasWritten) {
     const FailureCase& c = GetParam();
     std::vector<std::string> args = c.loggerArgs;
@@ -53,7 +40,7 @@ TEST_P(FailureTest, SaysWhyNoFileWasWritten) {
 
     EXPECT_EQ(result.exitStatus, 1) << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(outcomeLine(result.err), c.expectedLine) << result.err;
+    EXPECT_EQ(OutcomeLine(result.err), c.expectedLine) << result.err;
     EXPECT_FALSE(FileExists(work_.path() + "/1435150608.kml"));
     if (c.log) {
         EXPECT_EQ(ReadFileBytes(raw), c.log) << "the raw bytes are kept when no file is written";
@@ -92,11 +79,11 @@ TEST_F(PortTest, MissingDeviceIsNamed) {
         RunCli({"download", "COM2", "--raw", "capture.raw"}, config_.path(), work_.path());
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_FALSE(FileExists(work_.path() + "/capture.raw")) << "nothing was received";
-    EXPECT_EQ(outcomeLine(result.err), "ventrix-cli: no file written: COM2 (" + config_.path() +
+    EXPECT_EQ(OutcomeLine(result.err), "ventrix-cli: no file written: COM2 (" + config_.path() +
                                            "/ventrix/ports/COM2) did not open: the port's "
                                            "device is not present")
         << result.err;
-    EXPECT_NE(lastLine(result.err).find("port map folder: " + config_.path()), std::string::npos);
+    EXPECT_NE(LastLine(result.err).find("port map folder: " + config_.path()), std::string::npos);
 }
 
 TEST_F(PortTest, BusyPortIsNamed) {
@@ -108,7 +95,7 @@ TEST_F(PortTest, BusyPortIsNamed) {
     CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path());
     CloseHandle(held);
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_NE(outcomeLine(result.err).find("did not open: the port is in use by another program"),
+    EXPECT_NE(OutcomeLine(result.err).find("did not open: the port is in use by another program"),
               std::string::npos)
         << result.err;
 }
@@ -118,7 +105,7 @@ TEST_F(PortTest, SilentLoggerIsNoReply) {
     ASSERT_TRUE(logger.start({"--silent"}));
     CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path(), 90s);
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(outcomeLine(result.err),
+    EXPECT_EQ(OutcomeLine(result.err),
               "ventrix-cli: no file written: no reply to PING from the logger on COM1")
         << result.err;
 }
@@ -133,7 +120,7 @@ TEST_F(PortTest, UnwritableFileSaysWhy) {
     CliResult result = RunCli({"download", "COM1", "--until-end", "--output-dir", work_.path()},
                               config_.path(), "");
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(outcomeLine(result.err), "ventrix-cli: no file written: could not create " + blocker +
+    EXPECT_EQ(OutcomeLine(result.err), "ventrix-cli: no file written: could not create " + blocker +
                                            ": Is a directory (100 points decoded)")
         << result.err;
 }

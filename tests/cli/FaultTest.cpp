@@ -57,19 +57,6 @@ void PrintTo(const FaultCase& row, std::ostream* out) { *out << row.name; }
 
 constexpr char kPrevious[] = "an older document";
 
-std::string lastLine(const std::string& text) {
-    std::string body = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
-    std::size_t start = body.rfind('\n');
-    return start == std::string::npos ? body : body.substr(start + 1);
-}
-
-// The last line before the detail and the hint, when there are any.
-std::string outcomeLine(const std::string& err) {
-    std::string last = lastLine(err);
-    if (!last.starts_with("hint: ") && !last.starts_with("  (")) return last;
-    return outcomeLine(err.substr(0, err.size() - last.size() - 1));
-}
-
 // True when text holds pattern, whose "*" stand for any text.
 bool holds(const std::string& text, const std::string& pattern) {
     std::size_t at = 0, from = 0;
@@ -169,7 +156,7 @@ TEST_P(FaultTest, EndsAsTheRowSays) {
 
     EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
     const bool written = c.exitStatus == 0 || c.exitStatus == 3;
-    const std::string outcome = written ? lastLine(result.out) : outcomeLine(result.err);
+    const std::string outcome = written ? LastLine(result.out) : OutcomeLine(result.err);
     EXPECT_TRUE(holds(outcome, c.says)) << result.out << result.err;
     if (!written) {
         EXPECT_TRUE(outcome.starts_with("ventrix-cli: ")) << outcome;

@@ -18,12 +18,6 @@ namespace {
 
 constexpr pid_t kInit = 1;  // a process that is always running
 
-std::string lastLine(const std::string& text) {
-    std::string body = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
-    std::size_t start = body.rfind('\n');
-    return start == std::string::npos ? body : body.substr(start + 1);
-}
-
 template <typename Condition>
 bool waitUntil(Condition condition, std::chrono::milliseconds timeout = 10s) {
     for (auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -86,8 +80,8 @@ TEST_P(HolderTest, ALiveHolderKeepsThePortAndIsNamed) {
 
     CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path());
     EXPECT_EQ(result.exitStatus, 1);
-    std::string line = lastLine(result.err);
-    if (line.starts_with("hint: ")) line = lastLine(result.err.substr(0, result.err.rfind("hint")));
+    std::string line = LastLine(result.err);
+    if (line.starts_with("hint: ")) line = LastLine(result.err.substr(0, result.err.rfind("hint")));
     EXPECT_TRUE(line.ends_with(" did not open: " + reason)) << result.err;
     EXPECT_FALSE(FileExists(kml()));
 

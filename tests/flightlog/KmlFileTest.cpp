@@ -1,6 +1,5 @@
 // Storing the document: the file name rule, replacement, and failures that
 // leave nothing behind. Each test works in a fresh temporary directory.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <signal.h>
@@ -21,6 +20,7 @@
 
 #include "Golden.h"
 #include "flightlog/FlightLog.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -50,18 +50,7 @@ class KmlFileTest : public testing::Test {
 
     // By the system's narrow names, as the writer gave them (on Windows, in
     // the ANSI code page).
-    std::set<std::string> entries() const {
-        std::set<std::string> names;
-        if (DIR* d = opendir(dir_.c_str())) {
-            while (dirent* e = readdir(d)) {
-                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
-                    names.insert(e->d_name);
-                }
-            }
-            closedir(d);
-        }
-        return names;
-    }
+    std::set<std::string> entries() const { return FolderEntries(dir_); }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
     std::string dir_;

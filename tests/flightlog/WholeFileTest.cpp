@@ -1,7 +1,6 @@
 // The whole-file writer on both of its paths: the unnamed temporary and the
 // hidden name used where a file system has no unnamed files. Each test works
 // in a fresh folder and looks at every entry left in it.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,6 +17,7 @@
 
 #include "Golden.h"
 #include "flightlog/WholeFile.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -39,18 +39,7 @@ class WholeFileTest : public testing::Test {
         rmdir(dir_.c_str());
     }
 
-    Names entries() const {
-        Names names;
-        if (DIR* d = opendir(dir_.c_str())) {
-            while (dirent* e = readdir(d)) {
-                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
-                    names.insert(e->d_name);
-                }
-            }
-            closedir(d);
-        }
-        return names;
-    }
+    Names entries() const { return FolderEntries(dir_); }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
     std::string dir_;

@@ -2,6 +2,7 @@
 // left on disk.
 #pragma once
 
+#include <set>
 #include <string>
 
 // The bytes of path; empty when it cannot be read.
@@ -10,3 +11,6 @@ std::string ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 // True when path names anything, a dangling link included.
 bool FileExists(const std::string& path);
+// The names in folder dir, without "." and "..", as the system gives them
+// (on Windows, in the ANSI code page); empty when it cannot be read.
+std::set<std::string> FolderEntries(const std::string& dir);
