@@ -7,6 +7,7 @@
 
 #include "flightlog/CLocale.h"
 #include "flightlog/FlightLog.h"
+#include "flightlog/TrackFormats.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ class KmlText {
     std::string out_;
 };
 
-// The first point of greatest altitude, or the first point when none is above 0.
-int highPointIndex(const FlightLog& log) {
+}  // namespace
+
+int ventrix::HighPointIndex(const FlightLog& log) {
     std::int32_t greatest = 0;
     int index = 0;
     for (int i = 0; i < log.pointCount; ++i) {
@@ -54,13 +56,11 @@ int highPointIndex(const FlightLog& log) {
     return index;
 }
 
-}  // namespace
-
 std::string FormatKmlTrack(const FlightLog& log) {
     CLocaleScope cLocale;
     const TrackPoint& first = log.points[0];
     const TrackPoint& last = log.points[log.pointCount - 1];
-    const TrackPoint& high = log.points[highPointIndex(log)];
+    const TrackPoint& high = log.points[ventrix::HighPointIndex(log)];
     const LogDateTime& t = log.dateTime;
 
     KmlText kml;

@@ -1,0 +1,33 @@
+// The figures of one flight as the flight book shows them: distances on a
+// sphere, altitudes and height gained. Computed once, when a flight enters
+// the book, from its decoded positions.
+#pragma once
+
+#include <cstdint>
+
+#include "flightlog/FlightLog.h"
+
+namespace ventrix {
+
+// The sphere the distances are measured on: the Earth's mean radius.
+inline constexpr double kEarthRadiusMetres = 6371008.8;
+
+struct FlightFigures {
+    int points = 0;
+    double trackMetres = 0.0;     // sum of the great-circle distances between consecutive points
+    double straightMetres = 0.0;  // the same from Launch to Land
+    std::int32_t maxAltitude = 0;
+    std::int32_t minAltitude = 0;
+    std::int64_t gainMetres = 0;  // sum of the rises from each point to the next
+    TrackPoint launch;            // the first point
+    TrackPoint land;              // the last point
+    TrackPoint high;              // the High-point as the KML document marks it
+};
+
+// The great-circle distance between two positions (haversine), in metres.
+double GreatCircleMetres(const TrackPoint& from, const TrackPoint& to);
+
+// The figures of log (pointCount at least 1).
+FlightFigures ComputeFigures(const FlightLog& log);
+
+}  // namespace ventrix

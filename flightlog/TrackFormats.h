@@ -1,0 +1,46 @@
+// The flight in the formats that other programs read beside KML: GPX 1.1,
+// GeoJSON (RFC 7946) and CSV, and the pieces those share with the flight
+// book's JSON. Like the KML writer: a FlightLog in (pointCount at least 1),
+// text out, numbers in the "C" locale whatever the process locale is.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flightlog/FlightLog.h"
+
+namespace ventrix {
+
+// The point the KML document marks as High-point: the first point of greatest
+// altitude, or the first point when no altitude is above 0.
+int HighPointIndex(const FlightLog& log);
+
+// "YYYY-MM-DDTHH:MMZ" when the log's date and time fields are a real date and
+// time (a day of its month, 0 to 23 hours, 0 to 59 minutes), else nothing.
+std::optional<std::string> LogStartText(const LogDateTime& dateTime);
+
+// bytes as a JSON string literal, quotes included; what is not UTF-8 is
+// escaped so that the text stays valid JSON.
+std::string JsonQuoted(std::string_view bytes);
+
+// One member of a JSON object: its name and its value as JSON text.
+struct JsonMember {
+    std::string name;
+    std::string json;
+};
+
+// A GPX 1.1 document: one trk with one trkseg, ele on every point, the
+// flight's start in metadata/time where it is a real date and time.
+std::string FormatGpxTrack(const FlightLog& log);
+
+// A GeoJSON FeatureCollection: the track as a LineString Feature with
+// trackProperties, then the Launch, Land and High-point Point Features.
+std::string FormatGeoJsonTrack(const FlightLog& log,
+                               const std::vector<JsonMember>& trackProperties);
+
+// One row per position after a header row.
+std::string FormatCsvTrack(const FlightLog& log);
+
+}  // namespace ventrix
