@@ -80,6 +80,16 @@ const char* findByte(const char* from, const char* end, char byte) {
     return static_cast<const char*>(std::memchr(from, byte, static_cast<std::size_t>(end - from)));
 }
 
+// How many of the stored bytes are decoded. A log without its end line was cut
+// short: the bytes after its last line feed are a line cut off mid-way (the
+// "47" of "47.215322"), not a position, so they end the decoding.
+std::size_t decodedCount(const char* buffer, std::size_t storedCount) {
+    if (HoldsEndLine(buffer, storedCount)) return storedCount;
+    std::size_t count = storedCount;
+    while (count > 0 && buffer[count - 1] != '\n') --count;
+    return count;
+}
+
 // Where the header line starts: two bytes past the first "<", or nullptr.
 const char* headerStart(const char* buffer, const char* end) {
     const char* mark = findByte(buffer, end, '<');
@@ -95,6 +105,7 @@ const char* MonthName(std::int32_t month) {
 
 FlightLog DecodeFlightLog(char* buffer, std::size_t storedCount) {
     FlightLog log;
+    storedCount = decodedCount(buffer, storedCount);
     const char* end = buffer + storedCount;
     const char* header = headerStart(buffer, end);
     const char* headerEnd = header ? findByte(header, end, '\n') : nullptr;

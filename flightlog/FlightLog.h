@@ -40,6 +40,7 @@ struct FlightLog {
 const char* MonthName(std::int32_t month);
 
 // Decodes the first storedCount bytes of buffer; nothing beyond them is read.
+// Without the end line, the bytes after the last line feed are not decoded.
 // Writes a zero byte over the header's line feed, as the logger's format allows.
 FlightLog DecodeFlightLog(char* buffer, std::size_t storedCount);
 

@@ -105,22 +105,29 @@ const DecodeCase kCases[] = {
      "1435150608", kSample, {{1, 2, INT32_MAX}, {1, 2, INT32_MIN}}},
     {"ZeroByteInPointLine", bytes("<\n1435150608\n1,2\000,3\n4,5,6\n>"), kWhole, "1435150608",
      kSample, {{1, 2, 0}, {4, 5, 6}}},
-    // Without an end line the lines that start within the stored bytes are kept.
+    // Without an end line the whole lines are kept; a last line cut off before
+    // its line feed is not a position.
     {"NoEndLine", "<\n1435150608\n1,2,3\n4,5,6\n", kWhole, "1435150608", kSample,
      {{1, 2, 3}, {4, 5, 6}}},
     {"LastLineWithoutLineFeed", "<\n1435150608\n1,2,3\n4,5,6", kWhole, "1435150608", kSample,
-     {{1, 2, 3}, {4, 5, 6}}},
+     {{1, 2, 3}}},
     {"StoredCountCutsLastLine", "<\n1435150608\n1,2,3\n4,5,6\n>", 22, "1435150608", kSample,
-     {{1, 2, 3}, {4, 5, 0}}},
+     {{1, 2, 3}}},
+    {"CutInsideLatitude", "<\n1435150608\n11.3,47.2,1200\n11.387917,47", kWhole, "1435150608",
+     kSample, {{11.3, 47.2, 1200}}},
+    {"CutLineNotReadIntoLastWholeLine", "<\n1435150608\n1,2,\n77", kWhole, "1435150608",
+     kSample, {{1, 2, 0}}},
+    {"CutRightAfterHeader", "<\n1435150608\n1,2", kWhole, "1435150608", kSample, {}},
     {"StoredCountBeforeHeaderLineFeed", "<\n1435150608\n1,2,3\n>", 12, "", {}, {}},
     {"NoStartMark", "1435150608\n1,2,3\n>", kWhole, "", {}, {}},
     {"StartMarkIsLastByte", "PONG\n<", kWhole, "", {}, {}},
     {"NoLineFeedAfterHeader", "<\n1435150608", kWhole, "", {}, {}},
     {"NothingStored", "<\n1435150608\n1,2,3\n>", 0, "", {}, {}},
     // Line feed then carriage return: no line starts with ">", so the end line
-    // and the final carriage return read as positions without numbers.
+    // reads as a position without numbers; the carriage return after the last
+    // line feed is not a line.
     {"LineFeedCarriageReturnEnds", "<\n1435150608\n\r1,2,3\n\r>\n\r", kWhole, "1435150608",
-     kSample, {{1, 2, 3}, {0, 0, 0}, {0, 0, 0}}},
+     kSample, {{1, 2, 3}, {0, 0, 0}}},
 };
 // clang-format on
 
