@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "tools/cli/OutcomeText.h"
+#include "job/OutcomeText.h"
 
 namespace {
 

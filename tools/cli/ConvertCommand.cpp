@@ -6,7 +6,7 @@
 #include "job/Download.h"
 #include "job/Protocol.h"
 #include "tools/cli/DownloadCommand.h"
-#include "tools/cli/OutcomeText.h"
+#include "job/OutcomeText.h"
 #include "tools/cli/RawCapture.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "flightlog/PointCheck.h"
 #include "flightlog/WholeFile.h"
 #include "job/Download.h"
-#include "tools/cli/OutcomeText.h"
+#include "job/OutcomeText.h"
 #include "tools/cli/ProgressDisplay.h"
 #include "tools/cli/RawCapture.h"
 

@@ -8,7 +8,7 @@
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortMap.h"
-#include "tools/cli/OutcomeText.h"
+#include "job/OutcomeText.h"
 #include "tools/cli/UsbInfo.h"
 
 namespace fs = std::filesystem;

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "job/OutcomeText.h"
 #include "job/Protocol.h"
 
 namespace {
@@ -16,29 +17,11 @@ constexpr int kBarFrame = 1 + 2 + 7 + 1;
 constexpr int kNarrowestBar = 5;
 constexpr char kEraseToLineEnd[] = "\x1b[K";
 
-std::string plural(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 std::string allReads() { return std::to_string(kTransferReads) + " reads, about two minutes"; }
 
 static_assert(kParity == NOPARITY && kStopBits == ONESTOPBIT, "the line is shown as 8N1");
 
 }  // namespace
-
-std::string IncompleteLogReason(const DownloadReport& report) {
-    if (report.endLineArrived) return {};
-    if (report.lineGone && !report.lineGone->inHandshake) {
-        return "the line went away after " +
-               plural(static_cast<std::size_t>(report.lineGone->readsBefore), "read", "reads") +
-               " and " + plural(report.lineGone->bytesBefore, "byte", "bytes");
-    }
-    if (report.received.size() >= kReceiveBufferSize) {
-        return "the log filled the " + std::to_string(kReceiveBufferSize) +
-               "-byte buffer before its end line";
-    }
-    return "the " + std::to_string(kTransferReads) + " reads ran out before its end line";
-}
 
 ProgressDisplay::ProgressDisplay(std::FILE* out, bool drawBar, std::string portLabel, bool untilEnd,
                                  int columns)
@@ -137,7 +120,7 @@ void ProgressDisplay::Finish(const DownloadReport& report) {
         std::fputc('\n', out_);
     }
     const std::string reads =
-        plural(static_cast<std::size_t>(report.transferReads), "read", "reads");
+        CountText(static_cast<std::size_t>(report.transferReads), "read", "reads");
     if (report.outcome == DownloadOutcome::Stopped) {
         std::fprintf(out_, "%s: transfer stopped: %zu bytes in %s; port closed\n",
                      portLabel_.c_str(), report.received.size(), reads.c_str());

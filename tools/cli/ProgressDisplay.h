@@ -13,6 +13,7 @@
 #include <string>
 
 #include "job/Download.h"
+#include "job/OutcomeText.h"
 
 class ProgressDisplay : public ProgressSink {
   public:
@@ -50,7 +51,3 @@ class ProgressDisplay : public ProgressSink {
     int shown_ = -1;
     int elapsed_ = 0;
 };
-
-// How the transfer of report ended, for a log that lacks its end line: "the
-// line went away after 12 reads and 1242 bytes", or empty for a whole log.
-std::string IncompleteLogReason(const DownloadReport& report);

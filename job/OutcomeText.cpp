@@ -1,13 +1,13 @@
-#include "tools/cli/OutcomeText.h"
+#include "job/OutcomeText.h"
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include "job/Protocol.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortLockFile.h"
 #include "platform/serial/PortMap.h"
-#include "tools/cli/ProgressDisplay.h"
 
 namespace {
 
@@ -95,6 +95,24 @@ SavedLog savedOf(const DownloadReport& report) {
 }
 
 }  // namespace
+
+std::string CountText(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string IncompleteLogReason(const DownloadReport& report) {
+    if (report.endLineArrived) return {};
+    if (report.lineGone && !report.lineGone->inHandshake) {
+        return "the line went away after " +
+               CountText(static_cast<std::size_t>(report.lineGone->readsBefore), "read", "reads") +
+               " and " + CountText(report.lineGone->bytesBefore, "byte", "bytes");
+    }
+    if (report.received.size() >= kReceiveBufferSize) {
+        return "the log filled the " + std::to_string(kReceiveBufferSize) +
+               "-byte buffer before its end line";
+    }
+    return "the " + std::to_string(kTransferReads) + " reads ran out before its end line";
+}
 
 OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
                              const std::string& source, const std::string& outputDirectory) {

@@ -1,5 +1,6 @@
 // The last line of a download or a conversion: which file was written, or
-// exactly why none was; and the one way ventrix-cli prints errors and warnings.
+// exactly why none was, as ventrix-cli prints it and the window's progress bar
+// describes it; and the one way ventrix-cli prints errors and warnings.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,13 @@ struct OutcomeText {
     std::string hint;    // advice on what to do, or empty
     std::string detail;  // the technical detail for a second line, or empty
 };
+
+// How the transfer of report ended, for a log that lacks its end line: "the
+// line went away after 12 reads and 1242 bytes", or empty for a whole log.
+std::string IncompleteLogReason(const DownloadReport& report);
+
+// "1 read", "12 reads": count and the word for it.
+std::string CountText(std::size_t count, const char* one, const char* many);
 
 // For a download from portName (as the user wrote it) into outputDirectory.
 OutcomeText DescribeDownload(const DownloadReport& report, const std::string& portName,
