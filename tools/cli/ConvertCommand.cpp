@@ -4,9 +4,9 @@
 
 #include "flightlog/PointCheck.h"
 #include "job/Download.h"
+#include "job/OutcomeText.h"
 #include "job/Protocol.h"
 #include "tools/cli/DownloadCommand.h"
-#include "job/OutcomeText.h"
 #include "tools/cli/RawCapture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "job/OutcomeText.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortMap.h"
-#include "job/OutcomeText.h"
 #include "tools/cli/UsbInfo.h"
 
 namespace fs = std::filesystem;
