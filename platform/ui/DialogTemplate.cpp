@@ -41,3 +41,18 @@ BOOL ExecuteDlgInit(CWnd& dialog, const BYTE* data, std::size_t size) {
     }
     return FALSE;
 }
+
+int LabelledItem(const DialogTemplate& tmpl, int labelIndex) {
+    const DialogItemTemplate& label = tmpl.items[labelIndex];
+    if (label.windowClass != WindowClass::Static || (label.style & 0x1F) == SS_ICON ||
+        label.text == nullptr || label.text[0] == '\0')
+        return -1;
+    int nearest = -1;
+    for (int i = 0; i < tmpl.itemCount; ++i) {
+        const DialogItemTemplate& item = tmpl.items[i];
+        if (item.windowClass != WindowClass::ComboBox || item.x < label.x + label.cx) continue;
+        if (item.y > label.y + label.cy || item.y + item.cy < label.y) continue;
+        if (nearest < 0 || item.x < tmpl.items[nearest].x) nearest = i;
+    }
+    return nearest;
+}

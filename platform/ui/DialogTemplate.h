@@ -82,3 +82,9 @@ inline constexpr WORD CB_ADDSTRING_16 = 0x0403;
 // CB_ADDSTRING). Stops at the end mark, at a record that runs past size, or at
 // a control that does not exist. Returns FALSE for malformed data.
 BOOL ExecuteDlgInit(CWnd& dialog, const BYTE* data, std::size_t size);
+
+// The item that the static text at labelIndex names for a screen reader, as
+// Windows' accessibility reads a label beside a control without a text of its
+// own: the nearest combo box that starts right of the text on its row. -1
+// when it names none (or is no static text).
+int LabelledItem(const DialogTemplate& tmpl, int labelIndex);

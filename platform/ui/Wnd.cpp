@@ -112,6 +112,20 @@ int CProgressCtrl::SetPos(int nPos) {
 
 int CProgressCtrl::GetPos() const { return static_cast<int>(SendMessage(PBM_GETPOS)); }
 
+int CProgressCtrl::SetState(int iState) {
+    return static_cast<int>(SendMessage(PBM_SETSTATE, static_cast<WPARAM>(iState)));
+}
+
+int CProgressCtrl::GetState() const { return static_cast<int>(SendMessage(PBM_GETSTATE)); }
+
+void ventrix::SetAccessibleName(CWnd& wnd, const std::string& name) {
+    wnd.SendMessage(WM_USER_SETACCNAME, 0, reinterpret_cast<LPARAM>(name.c_str()));
+}
+
+void ventrix::SetDescription(CWnd& wnd, const std::string& text) {
+    wnd.SendMessage(WM_USER_SETDESCRIPTION, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 CWnd* AfxGetMainWnd() {
     CWinThread* app = AfxGetAppThread();
     return app ? app->m_pMainWnd : nullptr;

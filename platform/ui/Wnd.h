@@ -38,17 +38,30 @@ inline constexpr UINT CB_SETCURSEL = 0x014E;
 inline constexpr UINT PBM_SETRANGE = 0x0401;
 inline constexpr UINT PBM_SETPOS = 0x0402;
 inline constexpr UINT PBM_GETPOS = 0x0408;
+inline constexpr UINT PBM_SETSTATE = 0x0410;  // wParam PBST_NORMAL, PBST_ERROR or PBST_PAUSED
+inline constexpr UINT PBM_GETSTATE = 0x0411;
 inline constexpr UINT BM_CLICK = 0x00F5;
 // The layer's own messages, for what Win32 asks of the window manager directly.
 inline constexpr UINT WM_USER_ISENABLED = 0x7F00;      // is the window enabled?
 inline constexpr UINT WM_USER_ISICONIC = 0x7F01;       // is the window minimized?
 inline constexpr UINT WM_USER_GETCLIENTRECT = 0x7F02;  // lParam a RECT* to fill
 inline constexpr UINT WM_USER_GETSYSMENU = 0x7F03;     // returns the CMenu*, or 0
+// lParam an LPCTSTR, in the encoding of the system's file names (UTF-8 on
+// Linux, the ANSI code page on Windows): what a screen reader says of the
+// control (its accessible name, or its description, which is also its
+// tooltip); "" for none.
+inline constexpr UINT WM_USER_SETACCNAME = 0x7F04;
+inline constexpr UINT WM_USER_SETDESCRIPTION = 0x7F05;
 
 inline constexpr WPARAM ICON_SMALL = 0;
 inline constexpr WPARAM ICON_BIG = 1;
 
 inline constexpr LRESULT CB_ERR = -1;
+
+// The progress bar's states, as the common control draws them: normal, red, yellow.
+inline constexpr int PBST_NORMAL = 1;
+inline constexpr int PBST_ERROR = 2;
+inline constexpr int PBST_PAUSED = 3;
 
 // Window classes, as a template names them.
 enum class WindowClass { Window, Button, ComboBox, Static, Progress };
@@ -124,7 +137,19 @@ class CProgressCtrl : public CWnd {
     void SetRange(short nLower, short nUpper);
     int SetPos(int nPos);
     int GetPos() const;
+    // Returns the state before.
+    int SetState(int iState);
+    int GetState() const;
 };
+
+namespace ventrix {
+
+// What a screen reader says of wnd: its name, and a description that a mouse
+// also shows as the tooltip. Empty text clears it.
+void SetAccessibleName(CWnd& wnd, const std::string& name);
+void SetDescription(CWnd& wnd, const std::string& text);
+
+}  // namespace ventrix
 
 // The application's main window on every thread (the application object's
 // m_pMainWnd), as the framework gives a new thread the application's main window.

@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "platform/ui/Resources.h"
+#include "platform/ui/qt/AccessibleComboBox.h"
 #include "platform/ui/qt/Icons.h"
 #include "platform/ui/qt/UiThread.h"
 
@@ -15,6 +17,12 @@ namespace {
 constexpr int kIconSize = 32;
 
 QString textOf(LPARAM lParam) { return QString::fromLatin1(reinterpret_cast<LPCTSTR>(lParam)); }
+
+// The red of a progress bar in the error state, drawn by a style sheet so that
+// every style shows it, not only those that take the palette's highlight.
+constexpr char kErrorBarStyle[] =
+    "QProgressBar { border: 1px solid #8a8a8a; background: #f0f0f0; }"
+    "QProgressBar::chunk { background-color: #d42a1c; }";
 
 class QtButton : public QtControl {
   public:
@@ -91,6 +99,14 @@ class QtProgress : public QtControl {
             }
             case PBM_GETPOS:
                 return position_;
+            case PBM_SETSTATE: {
+                int previous = state_;
+                state_ = static_cast<int>(wParam);
+                bar->setStyleSheet(state_ == PBST_ERROR ? kErrorBarStyle : "");
+                return previous;
+            }
+            case PBM_GETSTATE:
+                return state_;
             default:
                 return QtControl::handle(message, wParam, lParam);
         }
@@ -104,6 +120,7 @@ class QtProgress : public QtControl {
     int lower_ = 0;
     int upper_ = 100;
     int position_ = 0;
+    int state_ = PBST_NORMAL;
 };
 
 class QtStatic : public QtControl {
@@ -134,6 +151,7 @@ QWidget* createButton(const DialogItemTemplate& item, QWidget* parent) {
 }
 
 QWidget* createComboBox(const DialogItemTemplate& item, QWidget* parent) {
+    UseLabelNamedComboBoxes();
     auto* combo = new QComboBox(parent);
     combo->setEditable(false);  // a drop-down list; entries stay in the order added
     combo->setFocusPolicy(focusPolicy(item));
@@ -188,7 +206,7 @@ LRESULT QtControl::send(UINT message, WPARAM wParam, LPARAM lParam) {
     });
 }
 
-LRESULT QtControl::handle(UINT message, WPARAM wParam, LPARAM) {
+LRESULT QtControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ENABLE: {
             BOOL wasDisabled = widget_->isEnabled() ? FALSE : TRUE;
@@ -201,6 +219,17 @@ LRESULT QtControl::handle(UINT message, WPARAM wParam, LPARAM) {
         }
         case WM_USER_ISENABLED:
             return widget_->isEnabled() ? TRUE : FALSE;
+        case WM_USER_SETACCNAME:
+            widget_->setAccessibleName(QString::fromUtf8(reinterpret_cast<LPCTSTR>(lParam)));
+            return 0;
+        case WM_USER_SETDESCRIPTION: {
+            // The text is plain: the tooltip gets it as rich text of its own,
+            // so that markup in a name taken from the line stays text.
+            QString text = QString::fromUtf8(reinterpret_cast<LPCTSTR>(lParam));
+            widget_->setToolTip(text.isEmpty() ? QString() : Qt::convertFromPlainText(text));
+            widget_->setAccessibleDescription(text);
+            return 0;
+        }
         default:
             return 0;
     }

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -38,6 +39,21 @@ bool isSystemMenuKey(const QKeyEvent& key) {
     Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
     return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && mods == Qt::ShiftModifier) ||
            (key.key() == Qt::Key_Space && mods == Qt::AltModifier);
+}
+
+// Each static text names the control it stands before (widgets: by template
+// index): Qt's buddy, and the control's accessible name, as Qt on Linux
+// otherwise names a combo box by its selected entry.
+void nameControlsByLabels(const DialogTemplate& tmpl, const std::vector<QWidget*>& widgets) {
+    for (int i = 0; i < tmpl.itemCount; ++i) {
+        const int named = LabelledItem(tmpl, i);
+        if (named < 0) continue;
+        auto* label = qobject_cast<QLabel*>(widgets[static_cast<std::size_t>(i)]);
+        QWidget* control = widgets[static_cast<std::size_t>(named)];
+        if (label == nullptr || control == nullptr) continue;
+        label->setBuddy(control);
+        control->setAccessibleName(label->text());
+    }
 }
 
 }  // namespace
@@ -181,6 +197,7 @@ DialogWindow::~DialogWindow() = default;
 
 void DialogWindow::createControls(const DialogTemplate& tmpl) {
     QWidget* previousTabStop = nullptr;
+    std::vector<QWidget*> widgets(static_cast<std::size_t>(tmpl.itemCount), nullptr);
     for (int i = 0; i < tmpl.itemCount; ++i) {
         std::unique_ptr<QtControl> control = CreateControl(tmpl.items[i], dialog_.get(), font_);
         if (control == nullptr) continue;
@@ -195,8 +212,10 @@ void DialogWindow::createControls(const DialogTemplate& tmpl) {
             if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, widget);
             previousTabStop = widget;
         }
+        widgets[static_cast<std::size_t>(i)] = widget;
         controls_.push_back(std::move(control));
     }
+    nameControlsByLabels(tmpl, widgets);
 }
 
 void DialogWindow::centre(QWidget* ownerWidget) {

@@ -70,6 +70,15 @@ LRESULT DialogWindow::carryOut(void* hwnd, UINT message, WPARAM wParam, LPARAM l
         case WM_SETTEXT:
         case CB_ADDSTRING:
             return sys::SendText(hwnd, message, wParam, reinterpret_cast<LPCTSTR>(lParam));
+        case WM_USER_SETACCNAME:
+            sys::AnnotateName(hwnd, reinterpret_cast<LPCTSTR>(lParam));
+            return 0;
+        case WM_USER_SETDESCRIPTION: {
+            const char* text = reinterpret_cast<LPCTSTR>(lParam);
+            sys::SetToolTip(hwnd_, hwnd, text);
+            sys::AnnotateDescription(hwnd, text);
+            return 0;
+        }
         case CB_GETLBTEXT: {
             std::string text;
             if (!sys::ComboText(hwnd, static_cast<int>(wParam), text)) return CB_ERR;
@@ -96,7 +105,20 @@ BOOL DialogWindow::initDialog() {
     }
     BOOL focusFirst = dialog_.OnInitDialog();
     applySystemMenu();
+    nameControlsByLabels();
     return focusFirst;
+}
+
+// A static text names the control beside it, where the template's order does
+// not put the text before the control (which is how Windows' accessibility
+// finds a label by itself).
+void DialogWindow::nameControlsByLabels() {
+    for (int i = 0; i < template_.itemCount; ++i) {
+        const int named = LabelledItem(template_, i);
+        if (named < 0) continue;
+        void* control = sys::DialogItem(hwnd_, template_.items[named].id);
+        if (control != nullptr) sys::AnnotateName(control, template_.items[i].text);
+    }
 }
 
 // The entries the program appended to the system menu since the last call go

@@ -38,6 +38,7 @@ class DialogWindow : public WindowHandle {
     LRESULT carryOut(void* hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     BOOL initDialog();
     void applySystemMenu();
+    void nameControlsByLabels();
 
     CDialog& dialog_;
     const DialogTemplate& template_;

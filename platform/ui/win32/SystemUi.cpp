@@ -3,8 +3,10 @@
 #include "platform/ui/win32/SystemUi.h"
 
 #include <windows.h>
-// windows.h first: commctrl.h builds on it.
+// windows.h first: commctrl.h and oleacc.h build on it.
 #include <commctrl.h>
+#include <initguid.h>
+#include <oleacc.h>
 
 namespace ventrix::win32 {
 namespace {
@@ -68,6 +70,37 @@ HICON loadIcon(unsigned id, bool big) {
     int cy = GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON);
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
                                          IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR | LR_SHARED));
+}
+
+// The tooltip window of a control, kept in the control's user data.
+HWND toolTipOf(HWND dialog, HWND control) {
+    if (auto tip = reinterpret_cast<HWND>(GetWindowLongPtrW(control, GWLP_USERDATA))) return tip;
+    HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tip));
+    return tip;
+}
+
+void annotate(HWND window, const MSAAPROPID& property, const std::string& text, DWORD event) {
+    // The dialog's thread is a single-threaded apartment, as dialogs need.
+    static const bool comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    (void)comReady;
+    IAccPropServices* services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+        return;
+    }
+    if (text.empty()) {
+        services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property,
+                                 1);
+    } else {
+        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
+                                 wide(text.c_str()).c_str());
+    }
+    services->Release();
+    NotifyWinEvent(event, window, OBJID_CLIENT, CHILDID_SELF);
 }
 
 }  // namespace
@@ -154,6 +187,28 @@ std::intptr_t IconHandle(unsigned id) {
 }
 
 int SystemMetric(int index) { return GetSystemMetrics(index); }
+
+void SetToolTip(void* dialog, void* control, const std::string& text) {
+    HWND tip = toolTipOf(hwndOf(dialog), hwndOf(control));
+    std::wstring wideText = wide(text.c_str());
+    // The size without lpReserved, which common controls before version 6 refuse.
+    TOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = hwndOf(dialog);
+    info.uId = reinterpret_cast<UINT_PTR>(control);
+    info.lpszText = wideText.data();
+    SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    if (!text.empty()) SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void AnnotateName(void* window, const std::string& text) {
+    annotate(hwndOf(window), PROPID_ACC_NAME, text, EVENT_OBJECT_NAMECHANGE);
+}
+
+void AnnotateDescription(void* window, const std::string& text) {
+    annotate(hwndOf(window), PROPID_ACC_DESCRIPTION, text, EVENT_OBJECT_DESCRIPTIONCHANGE);
+}
 
 void MapDialogRect(void* dialog, std::int32_t& left, std::int32_t& top, std::int32_t& right,
                    std::int32_t& bottom) {

@@ -48,6 +48,14 @@ void SetIconResource(void* window, unsigned id, bool big);
 // The program's icon resource id at the large icon size, for WM_QUERYDRAGICON.
 std::intptr_t IconHandle(unsigned id);
 int SystemMetric(int index);
+// The tooltip of control, a child of dialog (made on first use); empty text
+// removes it.
+void SetToolTip(void* dialog, void* control, const std::string& text);
+// What a screen reader reads of window besides its own text, by the system's
+// dynamic annotation (IAccPropServices): its accessible name or its
+// description. Empty text removes it.
+void AnnotateName(void* window, const std::string& text);
+void AnnotateDescription(void* window, const std::string& text);
 // Dialog units to pixels, by the dialog's font.
 void MapDialogRect(void* dialog, std::int32_t& left, std::int32_t& top, std::int32_t& right,
                    std::int32_t& bottom);
