@@ -8,6 +8,13 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
 
+namespace {
+
+// The bar's name for a screen reader; its template text is no name.
+constexpr char kProgressName[] = "Download progress";
+
+}  // namespace
+
 // clang-format off
 BEGIN_MESSAGE_MAP(CVentrixDlg, CDialog)
     ON_WM_SYSCOMMAND()
@@ -31,6 +38,7 @@ BOOL CVentrixDlg::OnInitDialog() {
     auto* progress = static_cast<CProgressCtrl*>(AfxGetMainWnd()->GetDlgItem(IDC_PROGRESS));
     progress->SetRange(1, 100);
     progress->SetPos(0);
+    ventrix::SetAccessibleName(*progress, kProgressName);
     fillPortList();
     return TRUE;  // the focus goes to the first tab stop, Download
 }
@@ -93,8 +101,12 @@ void CVentrixDlg::OnPaint() {
 HCURSOR CVentrixDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hAppIcon); }
 
 // Download stays disabled until the job's last step enables it, so one job
-// runs at a time. Nothing waits for the thread.
+// runs at a time. Nothing waits for the thread. The bar forgets how the last
+// job ended (its red and its description) when the next one starts.
 void CVentrixDlg::OnDownload() {
+    auto* progress = static_cast<CProgressCtrl*>(GetDlgItem(IDC_PROGRESS));
+    progress->SetState(PBST_NORMAL);
+    ventrix::SetDescription(*progress, "");
     GetDlgItem(IDC_DOWNLOAD)->EnableWindow(FALSE);
     AfxBeginThread(DownloadWorker, GetSafeHwnd(), THREAD_PRIORITY_NORMAL, 0, 0, nullptr);
 }

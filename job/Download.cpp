@@ -3,6 +3,7 @@
 #include "job/Download.h"
 
 #include "job/DownloadSteps.h"
+#include "job/WindowOutcome.h"
 #include "platform/ui/Wnd.h"
 
 namespace {
@@ -101,7 +102,11 @@ UINT DownloadWorker(LPVOID) {
     CString portName;
     if (portList != nullptr) portList->GetLBText(portList->GetCurSel(), portName);
     ProgressBarSink progress(progressBar);
-    RunDownload(portName, progress);
+    // A cut-short log must not cost the complete file of the same flight.
+    DownloadOptions options;
+    options.replaceIncomplete = KmlReplace::KeepBackup;
+    DownloadReport report = RunDownload(portName, progress, options);
+    if (progressBar != nullptr) ventrix::ShowOutcome(*progressBar, report, portName.str());
 
     if (downloadButton != nullptr) downloadButton->EnableWindow(TRUE);
     return 1;

@@ -1,6 +1,7 @@
 // DownloadWorker through a test main window: the controls it uses, in what
 // order, and Download enabled again as the last thing on every path.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -17,6 +18,13 @@ namespace {
 
 const std::string kLog = SampleLog(25);
 const std::string kFullLog = PaddedLog(kLog, wire::kReceiveBufferSize);
+// The same log cut short inside the 26th point line, as when the logger is
+// unplugged: no end line, and a last line without its line feed.
+const std::string kCutLog = kLog.substr(0, kLog.rfind('>')) + "11.387917,47";
+
+// The progress bar's states as Win32 numbers them (PBST_NORMAL, PBST_ERROR).
+constexpr int kBarNormal = 1;
+constexpr int kBarError = 2;
 
 // Runs the worker in a folder of its own, as the current directory, with
 // the port list holding the empty entry and COM1.
@@ -74,6 +82,35 @@ TEST_F(WorkerTest, ReadsThePortNameOnceThenMovesTheBarAndWritesTheFile) {
     EXPECT_EQ(window.progressPositions(), ProgressUpTo(100));
     EXPECT_EQ(window.progress(), 100);
     EXPECT_EQ(ReadFileBytes(out.path() + "/1435150608.kml"), ExpectedKml(kLog));
+    EXPECT_EQ(window.progressState(), kBarNormal);
+    EXPECT_EQ(window.progressDescription(), "wrote " + out.path() + "/1435150608.kml (25 points)");
+    expectDownloadEnabledLast();
+}
+
+// A cut-short download keeps the complete file of the same flight as NAME~,
+// writes the whole lines it has, and says so in red.
+TEST_F(WorkerTest, CutShortLogKeepsThePreviousFileAndShowsRed) {
+    const std::string previous = ExpectedKml(kLog);
+    ASSERT_TRUE(WriteFileBytes(out.path() + "/1435150608.kml", previous));
+    LoggerScript script({{"PONG\n"}}, kCutLog);
+    script.hangUpAfterLog = true;
+    startLogger(script);
+    runWorker();
+
+    EXPECT_EQ(ReadFileBytes(out.path() + "/1435150608.kml~"), previous);
+    const std::string written = ReadFileBytes(out.path() + "/1435150608.kml");
+    EXPECT_EQ(written, previous) << "the 25 whole point lines, nothing made up";
+    EXPECT_EQ(written.find(",47.000000,"), std::string::npos);
+    EXPECT_EQ(window.progressState(), kBarError);
+    const std::string path = out.path() + "/1435150608.kml";
+    // How many reads came before the line went away depends on the timing.
+    const std::string line = window.progressDescription();
+    const std::string start =
+        "wrote " + path + " (25 points) from an incomplete log: the line went away after ";
+    const std::string end = " reads and " + std::to_string(kCutLog.size()) +
+                            " bytes; kept the previous " + path + " as " + path + "~";
+    EXPECT_EQ(line.substr(0, start.size()), start) << line;
+    EXPECT_TRUE(line.ends_with(end)) << line;
     expectDownloadEnabledLast();
 }
 
@@ -82,6 +119,7 @@ struct FailurePath {
     std::function<void(WorkerTest&)> arrange;
     std::vector<int> positions;
     int barAfter;
+    std::string description;  // the start of the bar's description
 };
 
 // Rows print by name.
@@ -90,6 +128,7 @@ void PrintTo(const FailurePath& row, std::ostream* out) { *out << row.name; }
 class WorkerFailureTest : public WorkerTest, public ::testing::WithParamInterface<FailurePath> {
   public:
     using WorkerTest::logger;
+    using WorkerTest::out;
     using WorkerTest::pty;
     using WorkerTest::startLogger;
     using WorkerTest::window;
@@ -103,6 +142,10 @@ TEST_P(WorkerFailureTest, EnablesDownloadAgain) {
     EXPECT_EQ(window.progressPositions(), GetParam().positions);
     EXPECT_EQ(window.progress(), GetParam().barAfter);
     EXPECT_EQ(ReadFileBytes(out.path() + "/1435150608.kml"), "");
+    EXPECT_EQ(window.progressState(), kBarError);
+    EXPECT_EQ(window.progressDescription().substr(0, GetParam().description.size()),
+              GetParam().description)
+        << window.progressDescription();
     expectDownloadEnabledLast();
 }
 
@@ -110,7 +153,8 @@ const FailurePath kFailurePaths[] = {
     {"EmptyEntrySelected",
      [](WorkerTest& t) { static_cast<WorkerFailureTest&>(t).window.selectPort(0); },
      {},
-     42},
+     42,
+     "no file written: "},
     {"PortHeldElsewhere",
      [](WorkerTest& t) {
          auto& f = static_cast<WorkerFailureTest&>(t);
@@ -118,14 +162,16 @@ const FailurePath kFailurePaths[] = {
                                 OPEN_EXISTING, 0, nullptr);
      },
      {},
-     42},
+     42,
+     "no file written: COM1 ("},
     {"FiveRejectedReplies",
      [](WorkerTest& t) {
          static_cast<WorkerFailureTest&>(t).startLogger(
              {std::vector<ScriptedReply>(wire::kHandshakeAttempts, {"PONG"}), kFullLog});
      },
      {0},
-     0},
+     0,
+     "no file written: the logger answered PING five times, but never as expected"},
     {"PortGoneInTheHandshake",
      [](WorkerTest& t) {
          LoggerScript script;
@@ -133,13 +179,22 @@ const FailurePath kFailurePaths[] = {
          static_cast<WorkerFailureTest&>(t).startLogger(script);
      },
      {0},
-     0},
+     0,
+     "no file written: the line to the logger on COM1 went away while waking it"},
     {"LogWithoutPositions",
      [](WorkerTest& t) {
          static_cast<WorkerFailureTest&>(t).startLogger(
              {{{"PONG\n"}}, PaddedLog("<\n1435150608\n>\n", wire::kReceiveBufferSize)});
      },
-     ProgressUpTo(100), 100},
+     ProgressUpTo(100), 100, "no file written: the log holds no position"},
+    // A file of the name that cannot be replaced: a folder stands there.
+    {"FileNotWritten",
+     [](WorkerTest& t) {
+         auto& f = static_cast<WorkerFailureTest&>(t);
+         ASSERT_EQ(mkdir((f.out.path() + "/1435150608.kml").c_str(), 0755), 0);
+         f.startLogger({{{"PONG\n"}}, kFullLog});
+     },
+     ProgressUpTo(100), 100, "no file written: could not "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, WorkerFailureTest, ::testing::ValuesIn(kFailurePaths),

@@ -1,6 +1,7 @@
 #include "tests/support/TestWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 class TestMainWindow::Control : public WindowHandle {
   public:
@@ -92,6 +93,13 @@ LRESULT TestMainWindow::handleProgress(UINT message, WPARAM wParam, LPARAM lPara
             return previous;
         case PBM_GETPOS:
             return position_;
+        case PBM_SETSTATE:
+            return std::exchange(state_, static_cast<int>(wParam));
+        case PBM_GETSTATE:
+            return state_;
+        case WM_USER_SETDESCRIPTION:
+            description_ = reinterpret_cast<LPCTSTR>(lParam);
+            return 0;
         default:
             return 0;
     }
@@ -149,6 +157,16 @@ std::vector<int> TestMainWindow::progressPositions() const {
 int TestMainWindow::progress() const {
     std::lock_guard lock(mutex_);
     return position_;
+}
+
+int TestMainWindow::progressState() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+std::string TestMainWindow::progressDescription() const {
+    std::lock_guard lock(mutex_);
+    return description_;
 }
 
 bool TestMainWindow::downloadEnabled() const {

@@ -49,6 +49,8 @@ class TestMainWindow : public WindowHandle {
     std::vector<int> controlLookups() const;     // the numbers asked of child()
     std::vector<int> progressPositions() const;  // every PBM_SETPOS, as asked
     int progress() const;
+    int progressState() const;                // PBST_NORMAL until PBM_SETSTATE
+    std::string progressDescription() const;  // the last WM_USER_SETDESCRIPTION
     bool downloadEnabled() const;
     // Waits until the Download button is enabled; false on timeout.
     bool waitForDownloadEnabled(std::chrono::milliseconds timeout) const;
@@ -72,6 +74,8 @@ class TestMainWindow : public WindowHandle {
     int rangeLower_ = 0;
     int rangeUpper_ = 100;
     int position_ = 0;
+    int state_ = PBST_NORMAL;
+    std::string description_;
     bool windowEnabled_ = true;
     bool downloadEnabled_ = false;
     std::function<void(const Call&)> hook_;
