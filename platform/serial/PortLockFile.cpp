@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -127,6 +129,7 @@ bool PortLockFile::take(const std::string& device) {
         int error = linkNewLock(*path);
         if (error == 0) {
             path_ = *path;
+            KeepHeldLock(path_, true);
             return true;
         }
         // The folder cannot be written (or holds no such files): go on without.
@@ -142,5 +145,32 @@ bool PortLockFile::take(const std::string& device) {
 void PortLockFile::release() {
     if (path_.empty()) return;
     if (readLock(path_).pid == getpid()) unlink(path_.c_str());
+    KeepHeldLock(path_, false);
     path_.clear();
+}
+
+namespace {
+
+std::mutex heldMutex;
+std::set<std::string> heldLocks;
+
+// At a quick exit, with a job still holding its port on another thread.
+void removeHeldLocks() {
+    std::lock_guard lock(heldMutex);
+    for (const std::string& path : heldLocks) {
+        if (readLock(path).pid == getpid()) unlink(path.c_str());
+    }
+}
+
+}  // namespace
+
+void KeepHeldLock(const std::string& path, bool held) {
+    static const bool registered = std::at_quick_exit(removeHeldLocks) == 0;
+    (void)registered;
+    std::lock_guard lock(heldMutex);
+    if (held) {
+        heldLocks.insert(path);
+    } else {
+        heldLocks.erase(path);
+    }
 }

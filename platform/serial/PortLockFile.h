@@ -33,6 +33,11 @@ struct LockHolder {
 // for a moment). Looks only: nothing is removed.
 std::optional<LockHolder> FindLockHolder(const std::string& device);
 
+// Notes a lock file this process took (held) or gave up. A program that ends
+// with std::quick_exit while a port is open (the window closed during a
+// download) removes the files still noted, so none is left naming a dead process.
+void KeepHeldLock(const std::string& path, bool held);
+
 // The lock file this process keeps for one port while it holds it; removed
 // when the object goes.
 class PortLockFile {

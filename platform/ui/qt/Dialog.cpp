@@ -1,8 +1,7 @@
 #include "platform/ui/Dialog.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/ui/Menu.h"
 #include "platform/ui/Resources.h"
@@ -35,9 +34,11 @@ void CDialog::endRun() {
     if (this == AfxGetMainWnd() && AfxRunningThreadCount() > 0) {
         // A job may be inside a control operation on this window, waiting for
         // a UI thread that will not come back, or about to start one on the
-        // controls about to be freed. Nothing is to be waited for: end here.
+        // controls about to be freed. Nothing is to be waited for: end here,
+        // by quick_exit, whose handlers remove what the job holds outside the
+        // process (its port's lock file).
         std::fflush(nullptr);
-        _exit(0);
+        std::quick_exit(0);
     }
     DeleteItemWrappers();
     m_hWnd = nullptr;
