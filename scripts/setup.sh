@@ -16,6 +16,7 @@ packages=(
     locales
     desktop-file-utils appstream
     openbox wmctrl x11-utils
+    at-spi2-core python3-pyatspi dbus dbus-x11
     librsvg2-bin help2man groff man-db bash-completion
     dpkg-dev lintian
 )
