@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -41,6 +44,18 @@ int progressPos(const CVentrixDlg& dlg) {
 }
 
 bool downloadEnabled(const CVentrixDlg& dlg) { return WidgetOf(dlg, IDC_DOWNLOAD)->isEnabled(); }
+
+std::string accessibleText(QWidget* widget, QAccessible::Text text) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(text).toStdString() : "";
+}
+
+// Whether the filled part of the bar (its first quarter) is drawn red.
+bool drawnRed(QWidget* bar) {
+    const QImage image = bar->grab().toImage();
+    const QColor colour = image.pixelColor(image.width() / 4, image.height() / 2);
+    return colour.red() > 160 && colour.green() < 90 && colour.blue() < 90;
+}
 
 bool fileExists(const std::string& path) {
     struct stat st {};
@@ -224,6 +239,44 @@ TEST_F(MainDialogTest, EmptyEntryGivesDownloadBackAtOnceAndSendsNothing) {
         EXPECT_TRUE(WaitFor([&] { return downloadEnabled(dlg); }, 5s));
         EXPECT_EQ(com1.receive(1, 100ms), "");
         EXPECT_EQ(progressPos(dlg), 0);
+    });
+}
+
+// What a screen reader reads of the window; and a job that wrote nothing
+// leaves the bar red where it stood, described, until the next press of
+// Download, whose good download draws it as usual again.
+TEST_F(MainDialogTest, NamedForAScreenReaderAndRedUntilTheNextDownload) {
+    PseudoTerminal& com1 = addPort(1);
+    mapRemainingPortsToNothing();
+    CVentrixDlg dlg;
+    theApp.m_pMainWnd = &dlg;
+    RunModalWith(dlg, [&](QDialog&) {
+        QWidget* bar = WidgetOf(dlg, IDC_PROGRESS);
+        EXPECT_EQ(accessibleText(WidgetOf(dlg, IDC_PORT_LIST), QAccessible::Name), "COM Port");
+        EXPECT_EQ(accessibleText(bar, QAccessible::Name), "Download progress");
+        EXPECT_EQ(accessibleText(bar, QAccessible::Description), "");
+
+        static_cast<CProgressCtrl*>(dlg.GetDlgItem(IDC_PROGRESS))->SetPos(60);
+        static_cast<CComboBox*>(dlg.GetDlgItem(IDC_PORT_LIST))->SetCurSel(0);
+        qobject_cast<QPushButton*>(WidgetOf(dlg, IDC_DOWNLOAD))->click();
+        ASSERT_TRUE(WaitFor([&] { return downloadEnabled(dlg); }, 5s));
+        EXPECT_EQ(progressPos(dlg), 60);
+        EXPECT_TRUE(drawnRed(bar));
+        const std::string description = accessibleText(bar, QAccessible::Description);
+        EXPECT_EQ(description.substr(0, 17), "no file written: ") << description;
+        // The tooltip holds the same text, as rich text that shows it as it is.
+        QTextDocument tip;
+        tip.setHtml(bar->toolTip());
+        EXPECT_EQ(tip.toPlainText().toStdString(), description);
+
+        static_cast<CComboBox*>(dlg.GetDlgItem(IDC_PORT_LIST))->SetCurSel(1);
+        qobject_cast<QPushButton*>(WidgetOf(dlg, IDC_DOWNLOAD))->click();
+        EXPECT_EQ(accessibleText(bar, QAccessible::Description), "") << "the press clears it";
+        serveOneDownload(com1, dlg);
+        ASSERT_TRUE(WaitFor([&] { return downloadEnabled(dlg); }));
+        EXPECT_FALSE(drawnRed(bar));
+        EXPECT_EQ(accessibleText(bar, QAccessible::Description),
+                  "wrote " + workFile("1435150608.kml") + " (2 points)");
     });
 }
 

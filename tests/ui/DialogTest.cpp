@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QThread>
 #include <atomic>
 #include <functional>
@@ -172,6 +173,32 @@ TEST_F(DialogTest, EscCancelsAndDlgInitRanBeforeOnInitDialog) {
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(dlg.listCountAtInit, 1);
+}
+
+// A description is text, also where it holds markup (a log's header can);
+// the bar's error state keeps its position. A label right of the combo box
+// does not name it: only one that stands before it does.
+TEST_F(DialogTest, DescriptionIsPlainTextAndErrorStateKeepsThePosition) {
+    TestDialog dlg;
+    RunModalWith(dlg, [&](QDialog&) {
+        auto* bar = static_cast<CProgressCtrl*>(dlg.GetDlgItem(kBar));
+        const std::string text = "no file written: <b>1435</b> & <img src=x>";
+        ventrix::SetDescription(*bar, text);
+        QWidget* widget = WidgetOf(dlg, kBar);
+        QTextDocument tip;
+        tip.setHtml(widget->toolTip());
+        EXPECT_EQ(tip.toPlainText().toStdString(), text);
+        EXPECT_EQ(widget->accessibleDescription().toStdString(), text);
+        ventrix::SetDescription(*bar, "");
+        EXPECT_TRUE(widget->toolTip().isEmpty());
+
+        bar->SetPos(40);
+        EXPECT_EQ(bar->SetState(2), 1) << "PBST_NORMAL before";
+        EXPECT_EQ(bar->GetState(), 2);
+        EXPECT_EQ(bar->GetPos(), 40);
+        EXPECT_EQ(qobject_cast<QProgressBar*>(widget)->value(), 40);
+        EXPECT_TRUE(WidgetOf(dlg, kList)->accessibleName().isEmpty());
+    });
 }
 
 TEST_F(DialogTest, MissingTemplateFailsTheRun) {
