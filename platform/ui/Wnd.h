@@ -62,6 +62,9 @@ inline constexpr LRESULT CB_ERR = -1;
 inline constexpr int PBST_NORMAL = 1;
 inline constexpr int PBST_ERROR = 2;
 inline constexpr int PBST_PAUSED = 3;
+// The red of PBST_ERROR where a backend draws it itself (Qt, and Windows'
+// classic look, which ignores the state), as a COLORREF: 0x00BBGGRR.
+inline constexpr DWORD kErrorBarColour = 0x001C2AD4;
 
 // Window classes, as a template names them.
 enum class WindowClass { Window, Button, ComboBox, Static, Progress };

@@ -1,5 +1,6 @@
 #include "platform/ui/qt/Controls.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,11 +19,17 @@ constexpr int kIconSize = 32;
 
 QString textOf(LPARAM lParam) { return QString::fromLatin1(reinterpret_cast<LPCTSTR>(lParam)); }
 
-// The red of a progress bar in the error state, drawn by a style sheet so that
-// every style shows it, not only those that take the palette's highlight.
-constexpr char kErrorBarStyle[] =
-    "QProgressBar { border: 1px solid #8a8a8a; background: #f0f0f0; }"
-    "QProgressBar::chunk { background-color: #d42a1c; }";
+// A progress bar in the error state, drawn by a style sheet so that every
+// style shows its red, not only those that take the palette's highlight.
+QString errorBarStyle() {
+    const QColor red(static_cast<int>(kErrorBarColour & 0xFF),
+                     static_cast<int>((kErrorBarColour >> 8) & 0xFF),
+                     static_cast<int>((kErrorBarColour >> 16) & 0xFF));
+    return QStringLiteral(
+               "QProgressBar { border: 1px solid #8a8a8a; background: #f0f0f0; }"
+               "QProgressBar::chunk { background-color: %1; }")
+        .arg(red.name());
+}
 
 class QtButton : public QtControl {
   public:
@@ -102,7 +109,7 @@ class QtProgress : public QtControl {
             case PBM_SETSTATE: {
                 int previous = state_;
                 state_ = static_cast<int>(wParam);
-                bar->setStyleSheet(state_ == PBST_ERROR ? kErrorBarStyle : "");
+                bar->setStyleSheet(state_ == PBST_ERROR ? errorBarStyle() : QString());
                 return previous;
             }
             case PBM_GETSTATE:

@@ -70,6 +70,8 @@ LRESULT DialogWindow::carryOut(void* hwnd, UINT message, WPARAM wParam, LPARAM l
         case WM_SETTEXT:
         case CB_ADDSTRING:
             return sys::SendText(hwnd, message, wParam, reinterpret_cast<LPCTSTR>(lParam));
+        case PBM_SETSTATE:
+            return sys::SetProgressState(hwnd, static_cast<int>(wParam), kErrorBarColour);
         case WM_USER_SETACCNAME:
             sys::AnnotateName(hwnd, reinterpret_cast<LPCTSTR>(lParam));
             return 0;

@@ -188,6 +188,12 @@ std::intptr_t IconHandle(unsigned id) {
 
 int SystemMetric(int index) { return GetSystemMetrics(index); }
 
+std::intptr_t SetProgressState(void* bar, int state, std::uint32_t colour) {
+    SendMessageW(hwndOf(bar), PBM_SETBARCOLOR, 0,
+                 state == PBST_ERROR ? static_cast<LPARAM>(colour) : CLR_DEFAULT);
+    return SendMessageW(hwndOf(bar), PBM_SETSTATE, static_cast<WPARAM>(state), 0);
+}
+
 void SetToolTip(void* dialog, void* control, const std::string& text) {
     HWND tip = toolTipOf(hwndOf(dialog), hwndOf(control));
     std::wstring wideText = wide(text.c_str());

@@ -48,6 +48,10 @@ void SetIconResource(void* window, unsigned id, bool big);
 // The program's icon resource id at the large icon size, for WM_QUERYDRAGICON.
 std::intptr_t IconHandle(unsigned id);
 int SystemMetric(int index);
+// Sets the progress bar's state (PBM_SETSTATE); in the error state its bar
+// colour is also red (colour, a COLORREF), which the classic look draws where
+// it ignores the state. Returns the state before.
+std::intptr_t SetProgressState(void* bar, int state, std::uint32_t colour);
 // The tooltip of control, a child of dialog (made on first use); empty text
 // removes it.
 void SetToolTip(void* dialog, void* control, const std::string& text);
