@@ -152,6 +152,59 @@ INSTANTIATE_TEST_SUITE_P(
                         "BacktabToThePreviousStop", {Qt::Key_Backtab}, kList, {kDefault}}),
     [](const testing::TestParamInfo<HeldFocusCase>& row) { return std::string(row.param.name); });
 
+// The same with the mouse, or with another window active meanwhile: a click
+// on a control that takes the focus keeps it there, anything else gives it
+// back to the button once enabled.
+struct ClickedFocusCase {
+    const char* name;
+    std::function<void(TestDialog&, QDialog&)> meanwhile;
+    int focusAfterEnable;
+};
+
+// Names the row in test output.
+inline void PrintTo(const ClickedFocusCase& row, std::ostream* os) { *os << row.name; }
+
+class ClickedFocusTest : public DialogTest, public testing::WithParamInterface<ClickedFocusCase> {};
+
+TEST_P(ClickedFocusTest, FocusComesBackUnlessAClickMovedIt) {
+    TestDialog dlg;
+    RunModalWith(dlg, [&](QDialog& window) {
+        ASSERT_EQ(window.focusWidget(), WidgetOf(dlg, kDefault));
+        dlg.GetDlgItem(kDefault)->EnableWindow(FALSE);
+        GetParam().meanwhile(dlg, window);
+        dlg.GetDlgItem(kDefault)->EnableWindow(TRUE);
+        EXPECT_EQ(window.focusWidget(), WidgetOf(dlg, GetParam().focusAfterEnable));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, ClickedFocusTest,
+    testing::Values(ClickedFocusCase{"ClickOnTheList",
+                                     [](TestDialog& d, QDialog&) {
+                                         QTest::mouseClick(WidgetOf(d, kList), Qt::LeftButton);
+                                     },
+                                     kList},
+                    ClickedFocusCase{"ClickOnTheBar",
+                                     [](TestDialog& d, QDialog&) {
+                                         QTest::mouseClick(WidgetOf(d, kBar), Qt::LeftButton);
+                                     },
+                                     kDefault},
+                    ClickedFocusCase{"ClickOnTheWindow",
+                                     [](TestDialog&, QDialog& w) {
+                                         QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(2, 2));
+                                     },
+                                     kDefault},
+                    ClickedFocusCase{"AnotherWindowActive",
+                                     [](TestDialog&, QDialog&) {
+                                         static QWidget other;
+                                         other.show();
+                                         QApplication::setActiveWindow(&other);
+                                     },
+                                     kDefault}),
+    [](const testing::TestParamInfo<ClickedFocusCase>& row) {
+        return std::string(row.param.name);
+    });
+
 TEST_F(DialogTest, FocusStartsOnFirstTabStopAndTabFollowsTemplateOrder) {
     TestDialog dlg;
     std::vector<QWidget*> visited;
