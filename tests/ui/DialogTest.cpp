@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <functional>
 #include <iterator>
@@ -196,9 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      kDefault},
                     ClickedFocusCase{"AnotherWindowActive",
                                      [](TestDialog&, QDialog&) {
-                                         static QWidget other;
-                                         other.show();
-                                         QApplication::setActiveWindow(&other);
+                                         auto* other = new QWidget;  // closed after the step
+                                         other->setAttribute(Qt::WA_DeleteOnClose);
+                                         other->show();
+                                         QApplication::setActiveWindow(other);
+                                         QTimer::singleShot(0, other, &QWidget::close);
                                      },
                                      kDefault}),
     [](const testing::TestParamInfo<ClickedFocusCase>& row) {
