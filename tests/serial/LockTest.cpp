@@ -104,6 +104,20 @@ TEST_F(LockTest, AnOpenPortKeepsALockFileWithItsProcessIdUntilItCloses) {
     EXPECT_EQ(locks.files(), std::vector<std::string>{});
 }
 
+// A lock file that another program wrote in its place meanwhile (after
+// taking the name for a port it believed free) is that program's: closing the
+// port leaves it as it is.
+TEST_F(LockTest, ClosingLeavesALockFileThatNamesAnotherProcess) {
+    TestPortMap ports;
+    ASSERT_TRUE(ports.map("COM2", pty.slavePath()));
+    HANDLE port = OpenPort("COM2");
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(ReadFileBytes(lockFile()), LockText(getpid()));
+    ASSERT_TRUE(WriteFileBytes(lockFile(), LockText(kInit)));
+    EXPECT_TRUE(CloseHandle(port));
+    EXPECT_EQ(ReadFileBytes(lockFile()), LockText(kInit));
+}
+
 struct LockFileCase {
     const char* name;
     std::string (*text)();  // what the lock file found beside the port holds
