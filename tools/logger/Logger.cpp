@@ -135,8 +135,10 @@ void Logger::onPortEvents() {
             tcflush(line_.slave(), TCIFLUSH);
             // A real device's exclusive use ends with its last close; ours
             // outlives the job (we keep the slave open), so a job that was
-            // killed before clearing it would lock every later one out.
-            ioctl(line_.slave(), TIOCNXCL);
+            // killed before clearing it would lock every later one out. Not
+            // while another program has the port: two opens in a row count
+            // as one, and its exclusive use is its own.
+            if (!othersHaveOpen(line_.slavePath())) ioctl(line_.slave(), TIOCNXCL);
             Say("port closed");
         }
     }
