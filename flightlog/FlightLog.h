@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct TrackPoint {
     double longitude = 0.0;
@@ -28,6 +29,8 @@ inline constexpr int kMaxTrackPoints = 100;
 inline constexpr std::size_t kHeaderTextSize = 20;
 // The longest header text that names a file: 15 + ".kml" + the zero byte fill the field.
 inline constexpr std::size_t kMaxHeaderTextLength = 15;
+// What the file name adds to the header text.
+inline constexpr std::string_view kKmlExtension = ".kml";
 
 struct FlightLog {
     char headerText[kHeaderTextSize] = {};

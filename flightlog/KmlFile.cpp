@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kExtension = ".kml";
 constexpr std::string_view kReservedCharacters = "<>:\"/\\|?*";
 
 // A stem that Windows accepts as a file name in a folder: no control
@@ -30,7 +29,7 @@ bool isPlainFileName(std::string_view stem) {
 KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlReplace replace) {
     KmlWriteResult result;
     std::string_view stem(log.headerText, ::strnlen(log.headerText, kMaxHeaderTextLength));
-    result.fileName = std::string(stem) + std::string(kExtension);
+    result.fileName = std::string(stem) + std::string(kKmlExtension);
     if (!isPlainFileName(stem)) {
         result.status = KmlWriteStatus::InvalidFileName;
         return result;

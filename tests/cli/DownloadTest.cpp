@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/cli/CliRun.h"
+#include "tests/support/CookedLine.h"
 
 namespace {
 
@@ -53,6 +54,15 @@ TEST_F(DownloadTest, WithAndWithoutUntilEndWriteTheSameFile) {
     // The raw bytes are what the logger sent, the end line included.
     EXPECT_EQ(ReadFileBytes(all + "/all.raw"), FullLog());
     EXPECT_EQ(ReadFileBytes(untilEnd + "/until-end.raw"), FullLog());
+}
+
+// A terminal program that keeps the line cooked gets it back so after a download.
+TEST_F(DownloadTest, ADownloadPutsBackTheSettingsTheLineHad) {
+    CookedLine other(logger_.entryTarget());
+    ASSERT_TRUE(other.ok());
+    CliResult result = download({"--until-end"}, work_.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(SameTerminalSettings(other.now(), other.set()));
 }
 
 TEST_F(DownloadTest, PhasesAreLinesWhenStandardErrorIsNoTerminal) {

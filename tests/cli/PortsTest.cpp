@@ -7,6 +7,7 @@
 
 #include "platform/serial/CommPort.h"
 #include "tests/cli/CliRun.h"
+#include "tests/support/CookedLine.h"
 #include "tests/support/LockFiles.h"
 
 namespace {
@@ -75,6 +76,16 @@ TEST_F(PortsTest, APortInUseNamesTheProcessThatHoldsIt) {
                                std::to_string(getpid()) + " keeps the lock file " +
                                locks_.fileFor(logger_.entryTarget("COM3"))))
         << result.out;
+}
+
+// A getty or a terminal program on the line is not disturbed by a listing.
+TEST_F(PortsTest, ListingLeavesAnotherProgramsTerminalSettingsAlone) {
+    CookedLine other(logger_.entryTarget("COM3"));
+    ASSERT_TRUE(other.ok());
+    CliResult result = list();
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(lineOf(result.out, "COM3").ends_with(" opens")) << result.out;
+    EXPECT_TRUE(SameTerminalSettings(other.now(), other.set()));
 }
 
 TEST_F(PortsTest, ProbingLeavesThePortFree) {

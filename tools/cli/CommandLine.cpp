@@ -1,5 +1,6 @@
 #include "tools/cli/CommandLine.h"
 
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -237,4 +238,11 @@ std::string CliProgramName(std::optional<CliCommand> command) {
             return "ventrix-cli ports";
     }
     return "ventrix-cli";
+}
+
+void PrintUsageError(std::FILE* err, std::optional<CliCommand> command,
+                     const std::string& message) {
+    const std::string program = CliProgramName(command);
+    std::fprintf(err, "%s: %s\nTry \"%s --help\".\n", program.c_str(), message.c_str(),
+                 program.c_str());
 }

@@ -4,6 +4,7 @@
 // for the caller to print, with exit status 2.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -40,3 +41,6 @@ const char* CliUsageText(std::optional<CliCommand> command);
 
 // "ventrix-cli" or "ventrix-cli download": how messages about usage name the program.
 std::string CliProgramName(std::optional<CliCommand> command);
+
+// Prints message about wrong usage of command, and where to read the right one.
+void PrintUsageError(std::FILE* err, std::optional<CliCommand> command, const std::string& message);

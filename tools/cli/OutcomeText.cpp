@@ -12,7 +12,6 @@
 namespace {
 
 constexpr char kProgram[] = "ventrix-cli: ";
-constexpr std::string_view kKmlExtension = ".kml";
 constexpr std::size_t kLinesNamed = 5;
 
 std::string kmlPath(const std::string& outputDirectory, const std::string& fileName) {
@@ -88,6 +87,24 @@ OutcomeText noPosition(const DownloadReport& report) {
     return {"no file written: the log holds no position",
             {},
             bytesText(size) + " received, but no point line after a header line"};
+}
+
+// What stands under the lock file's name when it names no process.
+std::string lockFileWhat(LockFileKind kind) {
+    switch (kind) {
+        case LockFileKind::SymbolicLink:
+            return "a symbolic link, not a lock file, under its lock file's name";
+        case LockFileKind::Folder:
+            return "a folder, not a lock file, under its lock file's name";
+        case LockFileKind::Special:
+            return "a special file (a FIFO, socket or device), not a lock file, under its lock "
+                   "file's name";
+        case LockFileKind::Unreadable:
+            return "a lock file that this user may not read";
+        case LockFileKind::Text:
+            break;
+    }
+    return "a lock file that names no process";
 }
 
 SavedLog savedOf(const DownloadReport& report) {
@@ -168,13 +185,21 @@ OutcomeText DescribePortError(PortError error, const std::string& device) {
     std::optional<LockHolder> holder = FindLockHolder(device);
     if (!holder) return text;
     if (holder->pid == 0) {
-        return {"the port has a lock file that names no process: " + holder->lockFile,
+        return {"the port has " + lockFileWhat(holder->kind) + ": " + holder->lockFile,
                 "if no program uses the port, remove " + holder->lockFile,
                 {}};
     }
     text.line = "the port is in use by another program: process " + std::to_string(holder->pid) +
                 " keeps the lock file " + holder->lockFile;
     return text;
+}
+
+std::string StaleLockWarning(const std::string& portName, const std::string& device) {
+    std::optional<LockHolder> stale = FindStaleLockFile(device);
+    if (!stale) return {};
+    return portName + " was used without a lock file: the stale lock file " + stale->lockFile +
+           " (of process " + std::to_string(stale->pid) +
+           ", which has ended) may not be removed by this user; remove it as its owner or root";
 }
 
 void PrintError(std::FILE* err, const std::string& line) {

@@ -29,6 +29,10 @@ OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
 // use, the process that keeps its lock file is named, where one does.
 OutcomeText DescribePortError(PortError error, const std::string& device);
 
+// The warning for a port opened while a stale lock file that this user may not
+// remove names it, or empty; device is the port's device path.
+std::string StaleLockWarning(const std::string& portName, const std::string& device);
+
 // Prints text: on out when a file was written, else as an error on err; its
 // detail and hint follow on err.
 void PrintOutcome(const OutcomeText& text, bool written, std::FILE* out, std::FILE* err);
