@@ -62,9 +62,10 @@ enum class KmlWriteStatus {
 
 struct KmlWriteResult {
     KmlWriteStatus status = KmlWriteStatus::CreateFailed;
-    int error = 0;            // errno of the failure, 0 otherwise
-    std::string fileName;     // header text stem + ".kml", also when not written
-    bool backupKept = false;  // an existing file of that name was kept as fileName + "~"
+    int error = 0;              // errno of the failure, 0 otherwise
+    std::string fileName;       // header text stem + ".kml", also when not written
+    bool backupKept = false;    // an existing file of that name was kept as fileName + "~"
+    bool backupFailed = false;  // CreateFailed: fileName + "~" could not be made (see error)
 };
 
 enum class KmlReplace {

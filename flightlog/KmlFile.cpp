@@ -39,6 +39,7 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlR
         result.error = KeepAsBackupIn(directory, result.fileName, result.backupKept);
         if (result.error != 0) {
             result.status = KmlWriteStatus::CreateFailed;
+            result.backupFailed = true;
             return result;
         }
     }

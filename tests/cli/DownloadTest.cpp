@@ -117,13 +117,14 @@ TEST_F(DownloadTest, ADevicePathServesAsPort) {
 }
 
 TEST_F(DownloadTest, ARawFileThatCannotBeSavedFailsTheRun) {
-    // A folder where the raw file should go: the rename over it fails.
+    // A folder where the raw file should go: nothing could replace it, so
+    // the download does not even start.
     const std::string raw = folder("capture.raw");
     WriteFileBytes(raw + "/keep", "x");
     CliResult result = download({"--until-end", "--raw", raw}, work_.path());
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_NE(result.err.find("could not save the received bytes to " + raw), std::string::npos)
-        << result.err;
+    EXPECT_EQ(result.err, "ventrix-cli: no file written: cannot save the received bytes to " + raw +
+                              ": it is a folder\n");
 }
 
 // Where --raw may not save the capture: refused before anything is sent.
@@ -176,12 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "ventrix-cli download: --raw alias/Flight.KML is a .kml file"},
         RawTargetCase{"KmlNameInAnotherFolder", makeFolders, {"--raw", "captures/x.kml"}, 0, ""},
-        RawTargetCase{"Folder",
-                      makeFolders,
-                      {"--raw", "captures"},
-                      1,
-                      "ventrix-cli: no file written: cannot save the received bytes to "
-                      "captures: it is a folder\n"},
         RawTargetCase{"FolderWithASlash",
                       makeFolders,
                       {"--raw", "captures/"},

@@ -187,9 +187,17 @@ TEST_P(FaultTest, EndsAsTheRowSays) {
             << result.err;
     }
 
-    if (c.exitStatus > 128) {
+    if (c.exitStatus > 128 && !holdsEndLine(raw)) {
         EXPECT_EQ(outcome, "ventrix-cli: no file written: stopped after " +
                                std::to_string(raw.size()) + " bytes had arrived");
+    }
+    if (c.exitStatus > 128 && holdsEndLine(raw)) {
+        EXPECT_EQ(outcome, "ventrix-cli: no file written: stopped after the whole log had "
+                           "arrived (" +
+                               std::to_string(raw.size()) + " bytes)");
+        EXPECT_EQ(LastLine(result.err),
+                  "hint: \"ventrix-cli convert capture.raw\" makes the KML file from the saved "
+                  "bytes");
     }
 
     Entries expected;
@@ -254,6 +262,8 @@ INSTANTIATE_TEST_SUITE_P(Line, FaultTest, ::testing::ValuesIn(std::vector<FaultC
                                                                              Kml::Previous,   "-"},
     {"Interrupted",      {},                                     kLog, true,  Act::Interrupt,  130,
      "no file written: stopped after",                                      Kml::Previous,   "*"},
+    {"InterruptedAfterTheLog", {"--full-speed"},               kSmallLog, false, Act::Interrupt, 130,
+     "no file written: stopped after the whole log had arrived",           Kml::Previous,   kSmallLog},
     {"Terminated",       {},                                     kLog, true,  Act::Terminate,  143,
      "no file written: stopped after",                                      Kml::Previous,   "*"},
     {"InterruptedWhileWaking", {"--silent"},                     "",   true,  Act::InterruptWhileWaking, 130,

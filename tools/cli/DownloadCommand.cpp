@@ -164,7 +164,8 @@ void warnOfStaleLock(const std::string& portName, std::FILE* err) {
 int exitStatus(const DownloadReport& report, bool rawSaved) {
     if (report.outcome == DownloadOutcome::Stopped) return 128 + stopSignal;
     if (report.outcome != DownloadOutcome::FileWritten || !rawSaved) return kExitNoFile;
-    return report.endLineArrived ? kExitWritten : kExitIncomplete;
+    // A file from the last reply to PING is no download of the log.
+    return report.endLineArrived && report.handshakeAccepted ? kExitWritten : kExitIncomplete;
 }
 
 }  // namespace
@@ -207,7 +208,14 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
     warnOfPointLines(report, err);
     const std::string backup = BackupText(report.kml, options.outputDirectory);
     if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
+    const std::string hidden = HiddenFileWarning(report.kml, options.outputDirectory);
+    if (!hidden.empty()) PrintWarning(err, hidden);
     OutcomeText text = DescribeDownload(report, options.port, options.outputDirectory);
+    if (report.outcome == DownloadOutcome::Stopped && report.endLineArrived && rawSaved &&
+        !options.rawFile.empty()) {
+        text.hint = "\"ventrix-cli convert " + options.rawFile +
+                    "\" makes the KML file from the saved bytes";
+    }
     PrintOutcome(text, report.outcome == DownloadOutcome::FileWritten, out, err);
     return exitStatus(report, rawSaved);
 }

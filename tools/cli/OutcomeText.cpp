@@ -45,6 +45,12 @@ OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirec
                     {},
                     "it holds a control character or one of < > : \" / \\ | ? *, or is . or .."};
         case KmlWriteStatus::CreateFailed:
+            if (kml.backupFailed) {
+                return {"no file written: could not keep the previous " + path + " as " + path +
+                            "~: " + reason,
+                        {},
+                        {}};
+            }
             return {"no file written: could not create " + path + ": " + reason, {}, {}};
         case KmlWriteStatus::WriteFailed:
             return {"no file written: could not write " + path + ": " + reason, {}, {}};
@@ -159,12 +165,24 @@ OutcomeText DescribeDownload(const DownloadReport& report, const std::string& po
                         EscapedText(std::string(report.received.begin(), report.received.end())) +
                         "\""};
         case DownloadOutcome::Stopped:
+            if (report.endLineArrived) {
+                return {
+                    "no file written: stopped after the whole log had arrived (" + received + ")",
+                    {},
+                    {}};
+            }
             return {"no file written: stopped after " + received + " had arrived", {}, {}};
         case DownloadOutcome::NoPosition:
             return noPosition(report);
         case DownloadOutcome::FileWritten: {
             OutcomeText text = DescribeDecoding(savedOf(report), report.received.size(), "the log",
                                                 outputDirectory);
+            if (!report.handshakeAccepted) {
+                text.line = "wrote " + kmlPath(outputDirectory, report.kml.fileName) + " (" +
+                            pointsText(report.pointCount) +
+                            ") from the logger's last reply to PING: it never accepted PING";
+                return text;
+            }
             if (!report.endLineArrived) {
                 text.line.resize(text.line.find(" from an incomplete log: "));
                 text.line += " from an incomplete log: " + IncompleteLogReason(report);
@@ -231,6 +249,12 @@ std::string PointLinesWarning(const std::vector<std::size_t>& lines) {
     }
     if (lines.size() > kLinesNamed) text += ", ...";
     return text + "); the file holds them as decoded";
+}
+
+std::string HiddenFileWarning(const KmlWriteResult& kml, const std::string& outputDirectory) {
+    if (kml.status != KmlWriteStatus::Written || !kml.fileName.starts_with('.')) return {};
+    return "the log's header makes a hidden file, as its name begins with \".\": " +
+           kmlPath(outputDirectory, kml.fileName);
 }
 
 std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory) {

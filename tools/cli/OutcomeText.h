@@ -44,6 +44,10 @@ void PrintWarning(std::FILE* err, const std::string& line);
 // The warning for point lines that do not read as positions (their numbers).
 std::string PointLinesWarning(const std::vector<std::size_t>& lines);
 
+// The warning for a KML file written under a hidden name (an empty header, or
+// one that begins with "."), else empty.
+std::string HiddenFileWarning(const KmlWriteResult& kml, const std::string& outputDirectory);
+
 // "kept the previous NAME as NAME~" once a backup was made, else empty.
 std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory);
 
