@@ -128,4 +128,36 @@ TEST(ConvertBackupTest, AnIncompleteLogKeepsTheFileItReplaces) {
               std::string::npos);
 }
 
+// A header that makes a hidden file: written under that name all the same,
+// as the window writes it, and a warning says where.
+struct HiddenCase {
+    const char* name;
+    const char* header;
+    const char* file;
+};
+
+void PrintTo(const HiddenCase& row, std::ostream* out) { *out << row.name; }
+
+class HiddenNameTest : public ::testing::TestWithParam<HiddenCase> {};
+
+TEST_P(HiddenNameTest, IsWrittenAndNamedInAWarning) {
+    TempDir work;
+    WriteFileBytes(work.path() + "/capture.raw",
+                   std::string("<\n") + GetParam().header + "\n11.5,47.25,1000\n>\n");
+    CliResult result = RunCli({"convert", "capture.raw"}, work.path(), work.path());
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const std::string file = GetParam().file;
+    EXPECT_EQ(result.err,
+              "ventrix-cli: warning: the log's header makes a hidden file, as its "
+              "name begins with \".\": " +
+                  file + "\n");
+    EXPECT_EQ(result.out, "wrote " + file + " (1 point)\n");
+    EXPECT_TRUE(FileExists(work.path() + "/" + file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, HiddenNameTest,
+                         ::testing::Values(HiddenCase{"Empty", "", ".kml"},
+                                           HiddenCase{"LeadingDot", ".1435", ".1435.kml"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

@@ -169,6 +169,34 @@ TEST_F(PortTest, AFileFromTheLastReplyToPingIsNoDownload) {
     EXPECT_TRUE(FileExists(work_.path() + "/1435150608.kml"));
 }
 
+// A port map entry that leads to no terminal: the message names the entry
+// and what it points at.
+TEST_F(PortTest, AnEntryThatIsNoTerminalNamesItsTarget) {
+    const std::string entries = config_.path() + "/ventrix/ports/";
+    const std::string plain = work_.path() + "/plain-file";
+    ASSERT_TRUE(WriteFileBytes(plain, "x"));
+    ASSERT_TRUE(MapPort(config_.path(), "COM6", plain));
+    ASSERT_TRUE(MapPort(config_.path(), "COM7", entries + "COM7"));
+    struct Row {
+        const char* port;
+        std::string says;
+    } rows[] = {
+        {"COM6", "the port map entry " + entries + "COM6 points at " + plain +
+                     ", a regular file, not a serial device"},
+        {"COM7", "the port map entry " + entries + "COM7 points at " + entries +
+                     "COM7, a loop of symbolic links"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.port);
+        CliResult result = RunCli({"download", row.port}, config_.path(), work_.path());
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(OutcomeLine(result.err), std::string("ventrix-cli: no file written: ") +
+                                               row.port + " (" + entries + row.port +
+                                               ") did not open: " + row.says)
+            << result.err;
+    }
+}
+
 TEST_F(PortTest, MissingOutputFolderIsFoundBeforeTheDownload) {
     CliResult result = RunCli({"download", "COM1", "--output-dir", work_.path() + "/nowhere"},
                               config_.path(), work_.path());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "platform/serial/PortError.h"
@@ -60,12 +61,53 @@ OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirec
     return {"no file written", {}, {}};
 }
 
+// What a port map entry that opens no terminal points at, in words; empty
+// when device is no symbolic link (a device path, a default device).
+std::string linkTargetText(const std::string& device) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(device, error))) return {};
+    const std::string target = fs::read_symlink(device, error).string();
+    fs::file_status status = fs::status(device, error);
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        return "the port map entry " + device + " points at " + target +
+               ", a loop of symbolic links";
+    }
+    const char* what = nullptr;
+    switch (status.type()) {
+        case fs::file_type::regular:
+            what = "a regular file";
+            break;
+        case fs::file_type::directory:
+            what = "a folder";
+            break;
+        case fs::file_type::fifo:
+            what = "a named pipe";
+            break;
+        case fs::file_type::socket:
+            what = "a socket";
+            break;
+        case fs::file_type::block:
+        case fs::file_type::character:
+            what = "a device that is not a terminal";
+            break;
+        default:
+            return {};
+    }
+    return "the port map entry " + device + " points at " + target + ", " + what +
+           ", not a serial device";
+}
+
 OutcomeText portNotOpened(const DownloadReport& report, const std::string& portName) {
     const auto error = static_cast<PortError>(report.openError);
     std::string device = ResolvePortName(portName).value_or("");
     std::string where = portName;
     if (!device.empty() && device != portName) where += " (" + device + ")";
     OutcomeText why = DescribePortError(error, device);
+    if (error == PortError::NotATty || error == PortError::Other) {
+        std::string entry = linkTargetText(device);
+        if (!entry.empty()) why.line = entry;
+    }
     OutcomeText text{"no file written: " + where + " did not open: " + why.line, why.hint, {}};
     // Windows has no port map folder: PortMapDirectory() is empty there.
     if (error == PortError::Missing && !portName.starts_with("/") && !PortMapDirectory().empty()) {
