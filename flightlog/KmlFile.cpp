@@ -14,12 +14,13 @@ namespace {
 constexpr std::string_view kReservedCharacters = "<>:\"/\\|?*";
 
 // A stem that Windows accepts as a file name in a folder: no control
-// characters, none of its reserved characters, not "." or "..".
+// characters (DEL among them), none of its reserved characters, not "." or "..".
 bool isPlainFileName(std::string_view stem) {
     if (stem == "." || stem == "..") return false;
     for (char c : stem) {
         auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || kReservedCharacters.find(c) != std::string_view::npos) return false;
+        if (byte < 0x20 || byte == 0x7F || kReservedCharacters.find(c) != std::string_view::npos)
+            return false;
     }
     return true;
 }

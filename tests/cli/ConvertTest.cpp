@@ -104,15 +104,15 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ConvertTest, ::testing::ValuesIn(std::vector<Co
 
 TEST(ConvertNameTest, NamesFromTheLineArePrintedEscaped) {
     TempDir work;
-    // DEL and the C1 control CSI (U+009B) are accepted in a file name, but
-    // would steer a terminal; the blank and "\xc3\xa9" print as they are.
+    // The C1 control CSI (U+009B) is accepted in a file name, but would steer
+    // a terminal; the blank and "\xc3\xa9" print as they are.
     const std::string header =
-        "14\x7f\xc2\x9b"
+        "14\xc2\x9b"
         "35 \xc3\xa9";
     WriteFileBytes(work.path() + "/capture.raw", "<\n" + header + "\n11.5,47.25,1000\n>\n");
     CliResult result = RunCli({"convert", "capture.raw"}, work.path(), work.path());
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out, "wrote 14\\x7F\\xC2\\x9B35 \xc3\xa9.kml (1 point)\n");
+    EXPECT_EQ(result.out, "wrote 14\\xC2\\x9B35 \xc3\xa9.kml (1 point)\n");
     EXPECT_TRUE(FileExists(work.path() + "/" + header + ".kml"));
 }
 

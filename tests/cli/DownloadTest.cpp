@@ -65,6 +65,13 @@ TEST_F(DownloadTest, ADownloadPutsBackTheSettingsTheLineHad) {
     EXPECT_TRUE(SameTerminalSettings(other.now(), other.set()));
 }
 
+// Windows takes port names in any case; the tool shows the name as COMn.
+TEST_F(DownloadTest, APortNameInAnyCaseIsShownAsComN) {
+    CliResult result = RunCli({"download", "com1", "--until-end"}, config_.path(), work_.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(result.err.starts_with("COM1: opened at 115200 bit/s")) << result.err;
+}
+
 TEST_F(DownloadTest, PhasesAreLinesWhenStandardErrorIsNoTerminal) {
     CliResult result = download({"--until-end"}, work_.path());
     ASSERT_EQ(result.exitStatus, 0) << result.err;

@@ -192,9 +192,10 @@ TEST_P(FaultTest, EndsAsTheRowSays) {
                                std::to_string(raw.size()) + " bytes had arrived");
     }
     if (c.exitStatus > 128 && holdsEndLine(raw)) {
-        EXPECT_EQ(outcome, "ventrix-cli: no file written: stopped after the whole log had "
-                           "arrived (" +
-                               std::to_string(raw.size()) + " bytes)");
+        EXPECT_EQ(outcome,
+                  "ventrix-cli: no file written: stopped after the whole log had "
+                  "arrived (" +
+                      std::to_string(raw.size()) + " bytes)");
         EXPECT_EQ(LastLine(result.err),
                   "hint: \"ventrix-cli convert capture.raw\" makes the KML file from the saved "
                   "bytes");

@@ -165,7 +165,7 @@ class SubcommandParser {
             o.file = operands[0];
             return true;
         }
-        o.port = operands[0];
+        o.port = CanonicalPortName(std::string(operands[0]));
         if (!ResolvePortName(o.port)) {
             return fail("no such port \"" + o.port + "\": use COM1 to COM16 or a device path");
         }

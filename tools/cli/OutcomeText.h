@@ -51,7 +51,8 @@ std::string HiddenFileWarning(const KmlWriteResult& kml, const std::string& outp
 // "kept the previous NAME as NAME~" once a backup was made, else empty.
 std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory);
 
-// text with control characters (C0, DEL and C1), invalid UTF-8, quotes and
+// text with control characters (C0, DEL and C1), format characters (the
+// bidirectional controls among them), invalid UTF-8, quotes and
 // backslashes written as C escapes, so that a name taken from the line shows
 // what it holds and cannot steer the terminal; printable UTF-8 stays as it is.
 std::string EscapedText(const std::string& text);
