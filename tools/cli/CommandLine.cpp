@@ -16,7 +16,8 @@ const char kToolUsage[] =
     "Commands:\n"
     "  download PORT    download the flight on PORT (COM1 to COM16, or a device path)\n"
     "  convert FILE     decode a saved raw log into its KML file\n"
-    "  ports            list COM1 to COM16: the device of each and whether it opens\n"
+    "  ports            list COM1 to COM16: the device of each and whether it opens;\n"
+    "                   with --probe, which one answers as a logger\n"
     "\n"
     "  -h, --help       show this text; COMMAND --help shows a command's options\n"
     "  --version        show the version\n"
@@ -63,12 +64,16 @@ const char kConvertUsage[] =
     "an incomplete one, 1 when none was, 2 on wrong usage.\n";
 
 const char kPortsUsage[] =
-    "Usage: ventrix-cli ports\n"
+    "Usage: ventrix-cli ports [--probe]\n"
     "Lists COM1 to COM16: the device each stands for (from the port map folder, or\n"
     "the default COM1-4 /dev/ttyS0-3, COM5-12 /dev/ttyUSB0-7, COM13-16 /dev/ttyACM0-3),\n"
     "whether it exists and opens, why not, and for USB adapters their maker,\n"
-    "product and serial number.\n"
+    "product and serial number. Nothing is sent to any port, and each port is left\n"
+    "with the settings it had.\n"
     "\n"
+    "  --probe           also send one PING to each port that opens and read one\n"
+    "                    reply, as a download begins, to find the logger (up to\n"
+    "                    about two seconds for each port that stays silent)\n"
     "  -h, --help        show this text\n"
     "\n"
     "Exit status: 0 once listed, 2 on wrong usage.\n";
@@ -128,6 +133,10 @@ class SubcommandParser {
         if (name == "--raw" && download) return value(name, o.rawFile);
         if (name == "--until-end" && download) {
             o.untilEnd = true;
+            return noValue(name);
+        }
+        if (name == "--probe" && o.command == CliCommand::Ports) {
+            o.probe = true;
             return noValue(name);
         }
         return fail("unknown option " + std::string(name));

@@ -17,6 +17,7 @@ struct CliOptions {
     std::string outputDirectory;  // download, convert: empty for the current directory
     std::string rawFile;          // download: where to save the received bytes; empty: nowhere
     bool untilEnd = false;        // download: stop the transfer at the log's end line
+    bool probe = false;           // ports: send one PING to each free port
 };
 
 enum class CliAction { Run, Help, Version, BadUsage };

@@ -20,7 +20,7 @@ int run(const CliOptions& options) {
         case CliCommand::Convert:
             return RunConvertCommand(options, stdout, stderr);
         case CliCommand::Ports:
-            return RunPortsCommand(stdout);
+            return RunPortsCommand(options, stdout);
     }
     return kExitBadUsage;
 }
