@@ -24,7 +24,8 @@ const char kToolUsage[] =
     "\n"
     "Exit status: 0 when a KML file was written from a complete log (ports: listed),\n"
     "1 when none was, 2 on wrong usage, 3 when a KML file was written from an\n"
-    "incomplete log (no end line), 130 or 143 when stopped by Ctrl-C or SIGTERM.\n";
+    "incomplete log (no end line) or from the last reply to PING, 130 or 143 when\n"
+    "stopped by Ctrl-C or SIGTERM.\n";
 
 const char kDownloadUsage[] =
     "Usage: ventrix-cli download PORT [options]\n"
@@ -34,7 +35,10 @@ const char kDownloadUsage[] =
     "\n"
     "  --output-dir DIR  write the KML file into DIR (default: the current directory)\n"
     "  --raw FILE        also save the received bytes to FILE, exactly as received,\n"
-    "                    whether or not they decode into a flight\n"
+    "                    whether or not they decode into a flight; an existing FILE\n"
+    "                    is first kept as FILE~ when the bytes lack the log's end\n"
+    "                    line. FILE may not be a folder, nor a .kml file in the\n"
+    "                    folder the KML file is written into\n"
     "  --until-end       end the transfer as soon as the log's end line has arrived,\n"
     "                    instead of making all 101 reads (about two minutes); the KML\n"
     "                    file is the same\n"
@@ -47,8 +51,9 @@ const char kDownloadUsage[] =
     "is first kept as NAME~. Ctrl-C or SIGTERM stops at once: the bytes received\n"
     "so far are saved with --raw, and no KML file is written.\n"
     "Exit status: 0 when the KML file was written from a complete log (and the\n"
-    "raw bytes saved), 3 when from an incomplete log, 1 when none was, 2 on wrong\n"
-    "usage, 130 when stopped by Ctrl-C, 143 by SIGTERM.\n";
+    "raw bytes saved), 3 when from an incomplete log or from the last reply to\n"
+    "PING of a logger that never accepted it, 1 when none was, 2 on wrong usage,\n"
+    "130 when stopped by Ctrl-C, 143 by SIGTERM.\n";
 
 const char kConvertUsage[] =
     "Usage: ventrix-cli convert FILE [options]\n"
