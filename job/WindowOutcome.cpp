@@ -8,7 +8,8 @@
 namespace ventrix {
 
 bool WroteCompleteFile(const DownloadReport& report) {
-    return report.outcome == DownloadOutcome::FileWritten && report.endLineArrived;
+    return report.outcome == DownloadOutcome::FileWritten && report.endLineArrived &&
+           report.handshakeAccepted;
 }
 
 std::string WindowOutcomeLine(const DownloadReport& report, const std::string& portName,

@@ -10,7 +10,8 @@
 
 namespace ventrix {
 
-// True when the file was written from a complete log (its end line arrived).
+// True when the file was written from a complete log (its end line arrived)
+// that the logger sent after accepting PING, not from its last reply to PING.
 bool WroteCompleteFile(const DownloadReport& report);
 
 // The outcome of a download from portName into folder as one line: the

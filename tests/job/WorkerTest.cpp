@@ -114,6 +114,22 @@ TEST_F(WorkerTest, CutShortLogKeepsThePreviousFileAndShowsRed) {
     expectDownloadEnabledLast();
 }
 
+// Five replies that never ended in "PONG" and one byte: the last one, here a
+// whole log, still gives its file, but that is no download and says so in red.
+TEST_F(WorkerTest, AFileFromTheLastReplyToPingShowsRed) {
+    const std::string log = "<\n1435150608\n11.5,47.25,1000\n11.6,47.3,1100\n>\n";
+    startLogger({std::vector<ScriptedReply>(wire::kHandshakeAttempts, {log}), ""});
+    runWorker();
+
+    EXPECT_EQ(ReadFileBytes(out.path() + "/1435150608.kml"), ExpectedKml(log));
+    EXPECT_EQ(window.progressState(), kBarError);
+    EXPECT_EQ(window.progressDescription(),
+              "wrote " + out.path() +
+                  "/1435150608.kml (2 points) from the logger's last reply to PING: it never "
+                  "accepted PING");
+    expectDownloadEnabledLast();
+}
+
 struct FailurePath {
     const char* name;
     std::function<void(WorkerTest&)> arrange;
