@@ -28,55 +28,53 @@ SqliteDatabase::SqliteDatabase(const std::string& path, bool create) {
 SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
 
 void SqliteDatabase::Execute(const char* sql) {
-    Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), sql);
+    Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
 }
 
 std::string SqliteDatabase::LastError() const { return sqlite3_errmsg(db_); }
 
-void SqliteDatabase::Check(int code, std::string_view doing) const {
+void SqliteDatabase::Check(int code) const {
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
-    throw FlightBookError(LastError() + " (" + std::string(doing) + ")");
+    throw FlightBookError(LastError());
 }
 
 SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : db_(db) {
-    db_.Check(sqlite3_prepare_v2(db.handle(), sql, -1, &statement_, nullptr), sql);
+    db_.Check(sqlite3_prepare_v2(db.handle(), sql, -1, &statement_, nullptr));
 }
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
-    db_.Check(sqlite3_bind_int64(statement_, index, value), "binding a number");
+    db_.Check(sqlite3_bind_int64(statement_, index, value));
     return *this;
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, double value) {
-    db_.Check(sqlite3_bind_double(statement_, index, value), "binding a number");
+    db_.Check(sqlite3_bind_double(statement_, index, value));
     return *this;
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::string_view text) {
     db_.Check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                                SQLITE_TRANSIENT),
-              "binding a text");
+                                SQLITE_TRANSIENT));
     return *this;
 }
 
 SqliteStatement& SqliteStatement::BindBlob(int index, std::string_view bytes) {
     // A zero-length blob, never NULL: an empty value is still a value.
     db_.Check(sqlite3_bind_blob(statement_, index, bytes.empty() ? "" : bytes.data(),
-                                static_cast<int>(bytes.size()), SQLITE_TRANSIENT),
-              "binding bytes");
+                                static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
     return *this;
 }
 
 SqliteStatement& SqliteStatement::BindNull(int index) {
-    db_.Check(sqlite3_bind_null(statement_, index), "binding a null");
+    db_.Check(sqlite3_bind_null(statement_, index));
     return *this;
 }
 
 bool SqliteStatement::Step() {
     const int code = sqlite3_step(statement_);
-    db_.Check(code, sqlite3_sql(statement_));
+    db_.Check(code);
     return code == SQLITE_ROW;
 }
 

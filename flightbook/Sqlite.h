@@ -35,7 +35,7 @@ class SqliteDatabase {
     // SQLite's message for the last failure on this connection.
     std::string LastError() const;
     // Throws a FlightBookError for code (an SQLite result) unless it is fine.
-    void Check(int code, std::string_view doing) const;
+    void Check(int code) const;
 
   private:
     sqlite3* db_ = nullptr;
