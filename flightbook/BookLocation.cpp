@@ -19,11 +19,13 @@ const char* setVariable(const char* name) {
 std::string FlightBookPath(const std::string& bookOption) {
     if (!bookOption.empty()) return bookOption;
     if (const char* book = setVariable("VENTRIX_BOOK")) return book;
-    if (const char* data = setVariable("XDG_DATA_HOME")) return data + std::string(kBookInDataFolder);
+    if (const char* data = setVariable("XDG_DATA_HOME"))
+        return data + std::string(kBookInDataFolder);
     if (const char* home = setVariable("HOME")) {
         return home + std::string("/.local/share") + kBookInDataFolder;
     }
-    if (const char* local = setVariable("LOCALAPPDATA")) return local + std::string(kBookInDataFolder);
+    if (const char* local = setVariable("LOCALAPPDATA"))
+        return local + std::string(kBookInDataFolder);
     return std::string(".") + kBookInDataFolder;
 }
 

@@ -61,7 +61,8 @@ void refuseForeignFile(const std::string& path) {
     if (file.gcount() == 0) return;  // empty: SQLite makes a book of it
     if (file.gcount() < static_cast<std::streamsize>(sizeof head) ||
         std::memcmp(head, kSqliteMagic, sizeof head) != 0) {
-        throw FlightBookError(path + " is not a flight book (not an SQLite database); left as it is");
+        throw FlightBookError(path +
+                              " is not a flight book (not an SQLite database); left as it is");
     }
 }
 
@@ -77,15 +78,16 @@ std::string openBookFile(const std::string& path) {
         std::error_code error;
         if (!folder.empty()) std::filesystem::create_directories(folder, error);
         if (error) {
-            throw FlightBookError("cannot make the folder " + folder.string() + " for the book: " +
-                                  error.message());
+            throw FlightBookError("cannot make the folder " + folder.string() +
+                                  " for the book: " + error.message());
         }
     }
     return path;
 }
 
 TrackPoint pointAt(const SqliteStatement& row, int column) {
-    return {row.Real(column), row.Real(column + 1), static_cast<std::int32_t>(row.Integer(column + 2))};
+    return {row.Real(column), row.Real(column + 1),
+            static_cast<std::int32_t>(row.Integer(column + 2))};
 }
 
 FlightSummary summaryOf(const SqliteStatement& row) {
@@ -137,6 +139,12 @@ bool startsWith(const FlightLog& longer, const FlightLog& shorter) {
         }
     }
     return true;
+}
+
+std::int64_t userVersion(SqliteDatabase& db) {
+    SqliteStatement version(db, "PRAGMA user_version");
+    version.Step();
+    return version.Integer(0);
 }
 
 struct StoredCopy {
@@ -222,19 +230,16 @@ FlightBook::FlightBook(const std::string& path) : db_(openBookFile(path), true) 
                                   "); left as it is");
         }
     }
-    SqliteStatement version(db_, "PRAGMA user_version");
-    version.Step();
-    if (version.Integer(0) > kSchemaVersion) {
+    const std::int64_t version = userVersion(db_);
+    if (version > kSchemaVersion) {
         throw FlightBookError(path + " was made by a newer Ventrix (book version " +
-                              std::to_string(version.Integer(0)) + "); left as it is");
+                              std::to_string(version) + "); left as it is");
     }
-    if (version.Integer(0) == kSchemaVersion) return;
+    if (version == kSchemaVersion) return;
     db_.Execute("PRAGMA journal_mode = WAL");
     SqliteTransaction migration(db_);
     // Read again under the lock: another process may have made the book meanwhile.
-    SqliteStatement current(db_, "PRAGMA user_version");
-    current.Step();
-    for (auto step = current.Integer(0); step < kSchemaVersion; ++step) {
+    for (auto step = userVersion(db_); step < kSchemaVersion; ++step) {
         db_.Execute(kSchemaSteps[step]);
     }
     db_.Execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
@@ -316,7 +321,8 @@ std::vector<FlightSummary> FlightBook::List() {
 
 std::optional<StoredFlight> FlightBook::Find(std::int64_t id) {
     SqliteStatement row(
-        db_, (std::string("SELECT ") + kSummaryColumns + ", bytes FROM flight WHERE id = ?1").c_str());
+        db_,
+        (std::string("SELECT ") + kSummaryColumns + ", bytes FROM flight WHERE id = ?1").c_str());
     row.Bind(1, id);
     if (!row.Step()) return std::nullopt;
     StoredFlight flight{summaryOf(row), {}};
@@ -340,9 +346,8 @@ std::vector<ReportFlight> FlightBook::LoadReportFlights() {
     std::vector<ReportFlight> flights;
     while (rows.Step()) {
         FlightSummary summary = summaryOf(rows);
-        flights.push_back(
-            {summary.id, decodeStored(summary.source, rows.Blob(24), summary.header),
-             summary.figures});
+        flights.push_back({summary.id, decodeStored(summary.source, rows.Blob(24), summary.header),
+                           summary.figures});
     }
     return flights;
 }

@@ -27,8 +27,8 @@ const char* FlightSourceName(FlightSource source);
 struct FlightEntry {
     FlightSource source = FlightSource::Raw;
     std::string bytes;
-    FlightLog log;                  // decoded from bytes, pointCount at least 1
-    std::optional<bool> complete;   // the end line arrived; unknown for KML
+    FlightLog log;                 // decoded from bytes, pointCount at least 1
+    std::optional<bool> complete;  // the end line arrived; unknown for KML
 };
 
 // Makes the entry for a raw capture (or a download's received bytes):
@@ -44,9 +44,9 @@ struct KmlFlightEntry {
 KmlFlightEntry KmlFileEntry(std::string bytes, const std::string& fileName);
 
 enum class AddOutcome {
-    Added,          // a flight of its own
-    Updated,        // a complete copy replaced a stored copy it continues
-    AlreadyThere,   // the same bytes are in the book
+    Added,            // a flight of its own
+    Updated,          // a complete copy replaced a stored copy it continues
+    AlreadyThere,     // the same bytes are in the book
     FullerCopyThere,  // an incomplete copy of a stored flight's start
 };
 

@@ -67,7 +67,8 @@ bool readLaunchDate(const std::string& dateLine, const std::string& timeLine, Lo
 }  // namespace
 
 bool LooksLikeKml(std::string_view bytes) {
-    return bytes.starts_with("<?xml") || bytes.substr(0, 512).find("<kml") != std::string_view::npos;
+    return bytes.starts_with("<?xml") ||
+           bytes.substr(0, 512).find("<kml") != std::string_view::npos;
 }
 
 std::optional<FlightLog> ReadKmlTrack(std::string_view bytes, std::string_view header) {

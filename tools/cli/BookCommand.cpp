@@ -17,6 +17,7 @@
 #include "job/Protocol.h"
 #include "tools/cli/BookCommandLine.h"
 #include "tools/cli/BookText.h"
+#include "tools/cli/DownloadCommand.h"
 #include "tools/cli/OutcomeText.h"
 #include "tools/cli/RawCapture.h"
 
@@ -155,11 +156,13 @@ std::string pathIn(const std::string& folder, const std::string& name) {
 }
 
 int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+    if (!CheckOutputDirectory(options.outputDirectory, err)) return kExitNoFile;
     std::vector<std::int64_t> ids = options.ids;
     if (options.all) {
         for (const ventrix::FlightSummary& flight : book.List()) ids.push_back(flight.id);
     }
-    const char* folder = options.outputDirectory.empty() ? nullptr : options.outputDirectory.c_str();
+    const char* folder =
+        options.outputDirectory.empty() ? nullptr : options.outputDirectory.c_str();
     int status = kExitWritten;
     for (std::int64_t id : ids) {
         std::optional<ventrix::StoredFlight> flight = findFlight(book, id, err);

@@ -184,7 +184,8 @@ class BookParser {
             return true;
         }
         if (name == "--book") return value(name, o.book);
-        if (name == "--output-dir" && takes(kOutputDirOption)) return value(name, o.outputDirectory);
+        if (name == "--output-dir" && takes(kOutputDirOption))
+            return value(name, o.outputDirectory);
         if (name == "--format" && takes(kFormatOption)) return format(name);
         if (name == "--json" && takes(kJsonOption)) return flag(name, o.json);
         if (name == "--all" && takes(kAllOption)) return flag(name, o.all);
@@ -215,7 +216,7 @@ class BookParser {
         std::string& f = result_.options.format;
         if (!value(name, f)) return false;
         const bool known = std::any_of(std::begin(kExportFormats), std::end(kExportFormats),
-                                       [&](const char* known) { return f == known; });
+                                       [&](const char* each) { return f == each; });
         if (!known) return fail("unknown format \"" + f + "\": use kml, gpx, geojson or csv");
         return true;
     }
@@ -248,7 +249,8 @@ class BookParser {
                 return true;
             default:
                 if (o.ids.empty()) return fail("missing ID");
-                if (o.ids.size() > 1) return fail("unexpected argument " + std::to_string(o.ids[1]));
+                if (o.ids.size() > 1)
+                    return fail("unexpected argument " + std::to_string(o.ids[1]));
                 return true;
         }
     }

@@ -13,13 +13,13 @@ enum class BookCommand { Add, List, Show, Export, Remove };
 
 struct BookOptions {
     BookCommand command = BookCommand::List;
-    std::string book;                  // --book FILE; empty: the default book
-    std::vector<std::string> files;    // add
-    std::vector<std::int64_t> ids;     // show, export, remove
-    bool all = false;                  // export: every flight
-    bool json = false;                 // list, show
-    std::string format;                // export: kml, gpx, geojson or csv
-    std::string outputDirectory;       // export: empty for the current directory
+    std::string book;                // --book FILE; empty: the default book
+    std::vector<std::string> files;  // add
+    std::vector<std::int64_t> ids;   // show, export, remove
+    bool all = false;                // export: every flight
+    bool json = false;               // list, show
+    std::string format;              // export: kml, gpx, geojson or csv
+    std::string outputDirectory;     // export: empty for the current directory
 };
 
 struct BookCommandLine {

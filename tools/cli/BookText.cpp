@@ -33,8 +33,9 @@ std::string jsonNumber(double value, const char* format) {
 std::string wholeMetres(double metres) { return jsonNumber(std::round(metres), "%.0f"); }
 
 std::string pointJson(const TrackPoint& p) {
-    return "{\"lon\":" + jsonNumber(p.longitude, "%.6f") + ",\"lat\":" +
-           jsonNumber(p.latitude, "%.6f") + ",\"alt\":" + std::to_string(p.altitude) + "}";
+    return "{\"lon\":" + jsonNumber(p.longitude, "%.6f") +
+           ",\"lat\":" + jsonNumber(p.latitude, "%.6f") + ",\"alt\":" + std::to_string(p.altitude) +
+           "}";
 }
 
 std::string kilometres(double metres) {
@@ -109,24 +110,24 @@ std::string FlightJson(const FlightSummary& flight) {
 }
 
 std::string FlightListText(const std::vector<FlightSummary>& flights) {
-    std::string text = formatted("%5s  %-16s  %6s  %9s  %11s  %7s  %7s  %7s  %s\n", "ID",
-                                 "UTC", "POINTS", "TRACK KM", "STRAIGHT KM", "HIGH M", "LOW M",
-                                 "GAIN M", "COMPLETE");
+    std::string text =
+        formatted("%5s  %-16s  %6s  %9s  %11s  %7s  %7s  %7s  %s\n", "ID", "UTC", "POINTS",
+                  "TRACK KM", "STRAIGHT KM", "HIGH M", "LOW M", "GAIN M", "COMPLETE");
     Totals book;
     Totals year;
     for (std::size_t i = 0; i < flights.size(); ++i) {
         const FlightSummary& flight = flights[i];
         const FlightFigures& f = flight.figures;
-        text += formatted("%5lld  %-16s  %6d  %9s  %11s  %7d  %7d  %7lld  %s\n",
-                          static_cast<long long>(flight.id), DateTimeText(flight.dateTime).c_str(),
-                          f.points, kilometres(f.trackMetres).c_str(),
-                          kilometres(f.straightMetres).c_str(), f.maxAltitude, f.minAltitude,
-                          static_cast<long long>(f.gainMetres),
-                          completeText(flight.complete).c_str());
+        text +=
+            formatted("%5lld  %-16s  %6d  %9s  %11s  %7d  %7d  %7lld  %s\n",
+                      static_cast<long long>(flight.id), DateTimeText(flight.dateTime).c_str(),
+                      f.points, kilometres(f.trackMetres).c_str(),
+                      kilometres(f.straightMetres).c_str(), f.maxAltitude, f.minAltitude,
+                      static_cast<long long>(f.gainMetres), completeText(flight.complete).c_str());
         year.add(f);
         book.add(f);
-        const bool yearEnds = i + 1 == flights.size() ||
-                              flights[i + 1].dateTime.year != flight.dateTime.year;
+        const bool yearEnds =
+            i + 1 == flights.size() || flights[i + 1].dateTime.year != flight.dateTime.year;
         if (yearEnds) {
             text += year.line(std::to_string(flight.dateTime.year));
             year = {};
