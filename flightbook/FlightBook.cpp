@@ -141,6 +141,20 @@ bool startsWith(const FlightLog& longer, const FlightLog& shorter) {
     return true;
 }
 
+// A damaged file is refused before anything could write to it.
+void refuseDamagedFile(SqliteDatabase& db, const std::string& path) {
+    std::string verdict;
+    try {
+        SqliteStatement check(db, "PRAGMA quick_check");
+        if (check.Step()) verdict = check.Blob(0);
+    } catch (const FlightBookError& error) {
+        verdict = error.what();
+    }
+    if (verdict != "ok") {
+        throw FlightBookError(path + " is damaged (" + verdict + "); left as it is");
+    }
+}
+
 std::int64_t userVersion(SqliteDatabase& db) {
     SqliteStatement version(db, "PRAGMA user_version");
     version.Step();
@@ -222,14 +236,7 @@ KmlFlightEntry KmlFileEntry(std::string bytes, const std::string& fileName) {
 }
 
 FlightBook::FlightBook(const std::string& path) : db_(openBookFile(path), true) {
-    // A damaged file is refused before anything could write to it.
-    {
-        SqliteStatement check(db_, "PRAGMA quick_check");
-        if (!check.Step() || check.Blob(0) != "ok") {
-            throw FlightBookError(path + " is damaged (SQLite's check: " + check.Blob(0) +
-                                  "); left as it is");
-        }
-    }
+    refuseDamagedFile(db_, path);
     const std::int64_t version = userVersion(db_);
     if (version > kSchemaVersion) {
         throw FlightBookError(path + " was made by a newer Ventrix (book version " +
