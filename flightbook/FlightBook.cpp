@@ -148,6 +148,11 @@ void refuseDamagedFile(SqliteDatabase& db, const std::string& path) {
         SqliteStatement check(db, "PRAGMA quick_check");
         if (check.Step()) verdict = check.Blob(0);
     } catch (const FlightBookError& error) {
+        const int code = error.sqliteCode();
+        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) {
+            throw FlightBookError("cannot use the book " + path + ": " + error.what() +
+                                  "; left as it is");
+        }
         verdict = error.what();
     }
     if (verdict != "ok") {
