@@ -19,6 +19,7 @@ packages=(
     librsvg2-bin help2man groff man-db bash-completion
     dpkg-dev lintian
     libsqlite3-dev
+    python3 gdal-bin gpsbabel
 )
 
 install_missing setup "${packages[@]}"
