@@ -18,6 +18,7 @@ packages=(
     openbox wmctrl x11-utils
     librsvg2-bin help2man groff man-db bash-completion
     dpkg-dev lintian
+    chromium python3
 )
 
 install_missing setup "${packages[@]}"
