@@ -21,8 +21,10 @@ int HighPointIndex(const FlightLog& log);
 // time (a day of its month, 0 to 23 hours, 0 to 59 minutes), else nothing.
 std::optional<std::string> LogStartText(const LogDateTime& dateTime);
 
-// bytes as a JSON string literal, quotes included; what is not UTF-8 is
-// escaped so that the text stays valid JSON.
+// bytes as a JSON string literal, quotes included: well-formed UTF-8 as it
+// is, control characters escaped, and each byte that is not part of a
+// well-formed UTF-8 character read as Latin-1 and written as \u00XX, so that
+// the text stays valid JSON whatever the bytes are.
 std::string JsonQuoted(std::string_view bytes);
 
 // One member of a JSON object: its name and its value as JSON text.

@@ -34,7 +34,8 @@ TEST_P(KmlGoldenTest, DocumentMatchesGolden) {
 
 INSTANTIATE_TEST_SUITE_P(Goldens, KmlGoldenTest,
                          testing::Values("one-point", "no-altitude-above-zero", "equal-highest",
-                                         "sample-1435150608", "negative-and-rounding"),
+                                         "sample-1435150608", "negative-and-rounding",
+                                         "odd-header"),
                          [](const auto& row) {
                              std::string name = row.param;
                              for (char& c : name) {

@@ -16,6 +16,8 @@ struct CliOptions {
     std::string outputDirectory;  // download, convert: empty for the current directory
     std::string rawFile;          // download: where to save the received bytes; empty: nowhere
     bool untilEnd = false;        // download: stop the transfer at the log's end line
+    bool addToBook = false;       // download: also add the flight to the flight book
+    std::string book;             // download --book=FILE: that book; empty: the default one
 };
 
 enum class CliAction { Run, Help, Version, BadUsage };

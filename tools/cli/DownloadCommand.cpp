@@ -17,6 +17,7 @@
 #include "flightlog/PointCheck.h"
 #include "flightlog/WholeFile.h"
 #include "job/Download.h"
+#include "tools/cli/BookCommand.h"
 #include "tools/cli/OutcomeText.h"
 #include "tools/cli/ProgressDisplay.h"
 #include "tools/cli/RawCapture.h"
@@ -176,5 +177,7 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
     if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
     OutcomeText text = DescribeDownload(report, options.port, options.outputDirectory);
     PrintOutcome(text, report.outcome == DownloadOutcome::FileWritten, out, err);
-    return exitStatus(report, rawSaved);
+    const bool inBook = !options.addToBook || report.outcome == DownloadOutcome::Stopped ||
+                        AddDownloadToBook(report.received, options.book, out, err);
+    return inBook ? exitStatus(report, rawSaved) : kExitNoFile;
 }
