@@ -7,9 +7,10 @@
 namespace ventrix {
 
 std::string SvgNumber(double x) {
+    // What rounds to zero is "0", never "-0".
+    if (std::fabs(x) < 0.05) return "0";
     std::string text = Formatted("%.1f", x);
     if (text.ends_with(".0")) text.resize(text.size() - 2);
-    if (text == "-0") text = "0";
     return text;
 }
 
