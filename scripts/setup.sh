@@ -19,7 +19,7 @@ packages=(
     librsvg2-bin help2man groff man-db bash-completion
     dpkg-dev lintian
     libsqlite3-dev
-    python3 gdal-bin gpsbabel
+    python3 gdal-bin gpsbabel chromium
 )
 
 install_missing setup "${packages[@]}"

@@ -11,6 +11,7 @@
 
 #include "flightbook/BookLocation.h"
 #include "flightbook/FlightBook.h"
+#include "flightbook/Report.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/TrackFormats.h"
 #include "flightlog/WholeFile.h"
@@ -32,6 +33,8 @@ namespace {
 // Larger than any KML document Ventrix writes (100 points of the longest
 // numbers), so that a larger file is refused without being read whole.
 constexpr std::size_t kLargestKmlFile = 1 << 20;
+
+constexpr const char* kDefaultReportName = "flightbook.html";
 
 constexpr std::string_view kReservedInNames = "<>:\"/\\|?*";
 
@@ -195,6 +198,21 @@ int runRemove(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     return kExitWritten;
 }
 
+int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+    const std::string path = options.output.empty() ? kDefaultReportName : options.output;
+    const std::vector<ventrix::ReportFlight> flights = book.LoadReportFlights();
+    const WholeFileResult written =
+        WriteWholeFileAt(path, ventrix::FormatFlightBookReport(flights));
+    if (written.status != WholeFileStatus::Written) {
+        PrintError(err,
+                   "could not write " + EscapedText(path) + ": " + std::strerror(written.error));
+        return kExitNoFile;
+    }
+    std::fprintf(out, "wrote %s (%zu %s)\n", EscapedText(path).c_str(), flights.size(),
+                 flights.size() == 1 ? "flight" : "flights");
+    return kExitWritten;
+}
+
 int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
     switch (options.command) {
         case BookCommand::Add:
@@ -207,6 +225,8 @@ int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FIL
             return runExport(book, options, out, err);
         case BookCommand::Remove:
             return runRemove(book, options, out, err);
+        case BookCommand::Report:
+            return runReport(book, options, out, err);
     }
     return kExitBadUsage;
 }

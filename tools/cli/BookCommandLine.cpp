@@ -18,6 +18,7 @@ const char kBookUsage[] =
     "  show ID            one flight's figures, Launch, Land, High-point and profile\n"
     "  export ID...|--all write flights as KML, GPX, GeoJSON or CSV files\n"
     "  remove ID          take one flight out of the book\n"
+    "  report             one page of every flight with its drawings, for a browser\n"
     "\n"
     "  --book FILE        the book to use, on any command; without it $VENTRIX_BOOK,\n"
     "                     else $XDG_DATA_HOME/ventrix/flightbook.sqlite (by default\n"
@@ -93,6 +94,22 @@ const char kRemoveUsage[] =
     "\n"
     "Exit status: 0 when removed, 1 when there is no such flight, 2 on wrong usage.\n";
 
+const char kReportUsage[] =
+    "Usage: ventrix-cli book report [--output FILE] [--book FILE]\n"
+    "Writes the whole book as one HTML page: the totals per season and for the\n"
+    "book, and per flight its figures, its track seen from above with Launch,\n"
+    "Land and High-point marked, and its altitude over the distance flown. The\n"
+    "page holds everything it shows (no script, nothing fetched from a network),\n"
+    "so it opens in any browser offline and prints one flight to a block.\n"
+    "\n"
+    "  --output FILE     the page to write (default: flightbook.html in the\n"
+    "                    current directory), replaced only by a complete new one\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 when written, 1 when the page could not be written (or the\n"
+    "book could not be read), 2 on wrong usage.\n";
+
 // What a subcommand takes beside --book and --help.
 enum OptionSet : unsigned {
     kNoOptions = 0,
@@ -100,6 +117,7 @@ enum OptionSet : unsigned {
     kAllOption = 1u << 1,
     kFormatOption = 1u << 2,
     kOutputDirOption = 1u << 3,
+    kOutputOption = 1u << 4,
 };
 
 enum class Operands { Files, OneId, Ids };
@@ -119,6 +137,7 @@ constexpr Subcommand kSubcommands[] = {
     {"show",   BookCommand::Show,   kShowUsage,   kJsonOption,                                  Operands::OneId},
     {"export", BookCommand::Export, kExportUsage, kAllOption | kFormatOption | kOutputDirOption, Operands::Ids},
     {"remove", BookCommand::Remove, kRemoveUsage, kNoOptions,                                   Operands::OneId},
+    {"report", BookCommand::Report, kReportUsage, kOutputOption,                                Operands::Ids},
 };
 // clang-format on
 
@@ -186,6 +205,7 @@ class BookParser {
         if (name == "--book") return value(name, o.book);
         if (name == "--output-dir" && takes(kOutputDirOption))
             return value(name, o.outputDirectory);
+        if (name == "--output" && takes(kOutputOption)) return value(name, o.output);
         if (name == "--format" && takes(kFormatOption)) return format(name);
         if (name == "--json" && takes(kJsonOption)) return flag(name, o.json);
         if (name == "--all" && takes(kAllOption)) return flag(name, o.all);
@@ -240,7 +260,9 @@ class BookParser {
         const BookOptions& o = result_.options;
         switch (subcommand_.command) {
             case BookCommand::List:
-                if (!o.ids.empty()) return fail("list takes no argument");
+            case BookCommand::Report:
+                if (!o.ids.empty())
+                    return fail(std::string(subcommand_.name) + " takes no argument");
                 return true;
             case BookCommand::Export:
                 if (o.format.empty()) return fail("missing --format kml|gpx|geojson|csv");

@@ -9,7 +9,7 @@
 
 #include "tools/cli/CommandLine.h"
 
-enum class BookCommand { Add, List, Show, Export, Remove };
+enum class BookCommand { Add, List, Show, Export, Remove, Report };
 
 struct BookOptions {
     BookCommand command = BookCommand::List;
@@ -20,6 +20,7 @@ struct BookOptions {
     bool json = false;               // list, show
     std::string format;              // export: kml, gpx, geojson or csv
     std::string outputDirectory;     // export: empty for the current directory
+    std::string output;              // report: empty for flightbook.html
 };
 
 struct BookCommandLine {
