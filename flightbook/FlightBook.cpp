@@ -242,6 +242,9 @@ KmlFlightEntry KmlFileEntry(std::string bytes, const std::string& fileName) {
 
 FlightBook::FlightBook(const std::string& path) : db_(openBookFile(path), true) {
     refuseDamagedFile(db_, path);
+    // With the WAL journal a commit is safe from a killed process without a
+    // sync of its own; a power cut can lose the last commits, never the book.
+    db_.Execute("PRAGMA synchronous = NORMAL");
     const std::int64_t version = userVersion(db_);
     if (version > kSchemaVersion) {
         throw FlightBookError(path + " was made by a newer Ventrix (book version " +
