@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace ventrix {
 
 namespace {
@@ -31,7 +33,17 @@ void SqliteDatabase::Execute(const char* sql) {
     Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
 }
 
-std::string SqliteDatabase::LastError() const { return sqlite3_errmsg(db_); }
+std::string SqliteDatabase::LastError() const {
+    std::string message = sqlite3_errmsg(db_);
+    // "disk I/O error" says little; the system's reason (a full disk) more.
+    const int code = sqlite3_errcode(db_) & 0xFF;
+    const bool systemCall = code == SQLITE_IOERR || code == SQLITE_FULL ||
+                            code == SQLITE_CANTOPEN || code == SQLITE_READONLY;
+    if (const int error = sqlite3_system_errno(db_); systemCall && error != 0) {
+        message += std::string(" (") + std::strerror(error) + ")";
+    }
+    return message;
+}
 
 void SqliteDatabase::Check(int code) const {
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;

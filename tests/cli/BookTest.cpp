@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,6 +243,37 @@ TEST_F(BookTest, ReadOnlyBookFailsTheCommandAndStaysAsItWas) {
     EXPECT_NE(result.err.find(bookPath_), std::string::npos) << result.err;
     EXPECT_EQ(ReadFileBytes(bookPath_), before);
     EXPECT_EQ(flightsInBook(), 1);
+}
+
+TEST_F(BookTest, FullDiskFailsTheCommandAndTheBookStaysAsItWas) {
+    const std::string disk = work_.path() + "/disk";
+    std::filesystem::create_directory(disk);
+    if (::mount("none", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    bookPath_ = disk + "/flightbook.sqlite";
+    ASSERT_EQ(book({"add", golden("one-point.log")}).exitStatus, 0);
+    const std::string before = ReadFileBytes(bookPath_);
+    // Every block of the file system taken.
+    if (std::FILE* filler = std::fopen((disk + "/filler").c_str(), "wb")) {
+        const std::string block(4096, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+        }
+        std::fclose(filler);
+    }
+    CliResult full = book({"add", golden("sample-1435150608.log")});
+    EXPECT_EQ(full.exitStatus, 1);
+    EXPECT_NE(full.err.find(bookPath_), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+    EXPECT_EQ(ReadFileBytes(bookPath_), before);
+    std::filesystem::remove(disk + "/filler");
+    EXPECT_EQ(integrityCheck(bookPath_), "ok");
+    EXPECT_EQ(flightsInBook(), 1);
+    EXPECT_EQ(book({"add", golden("sample-1435150608.log")}).exitStatus, 0);
 }
 
 struct UsageCase {
