@@ -23,7 +23,10 @@ double GreatCircleMetres(const TrackPoint& from, const TrackPoint& to) {
     const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
                      std::cos(radians(from.latitude)) * std::cos(radians(to.latitude)) *
                          std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * kEarthRadiusMetres * std::asin(std::min(1.0, std::sqrt(a)));
+    // Rounding can carry the root just past 1; a NaN (a point line "nan")
+    // stays NaN rather than becoming half the Earth's circumference.
+    const double root = std::sqrt(a);
+    return 2 * kEarthRadiusMetres * std::asin(root > 1.0 ? 1.0 : root);
 }
 
 FlightFigures ComputeFigures(const FlightLog& log) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,8 @@ namespace ventrix {
 namespace {
 
 // The schema, one step per version from the first: step N brings a book of
-// user_version N to N + 1. A step, once released, is never changed.
+// user_version N to N + 1. A step, once released, is never changed. Degrees
+// and distances can be NaN (a point line "nan"), which SQLite keeps as NULL.
 constexpr const char* kSchemaSteps[] = {
     // 0 -> 1: the flights, their identity and their figures.
     "CREATE TABLE flight ("
@@ -25,11 +27,11 @@ constexpr const char* kSchemaSteps[] = {
     "  complete INTEGER CHECK (complete IN (0, 1)),"
     "  bytes BLOB NOT NULL,"
     "  points INTEGER NOT NULL CHECK (points BETWEEN 1 AND 100),"
-    "  track_m REAL NOT NULL, straight_m REAL NOT NULL,"
+    "  track_m REAL, straight_m REAL,"
     "  max_alt_m INTEGER NOT NULL, min_alt_m INTEGER NOT NULL, gain_m INTEGER NOT NULL,"
-    "  launch_lon REAL NOT NULL, launch_lat REAL NOT NULL, launch_alt INTEGER NOT NULL,"
-    "  land_lon REAL NOT NULL, land_lat REAL NOT NULL, land_alt INTEGER NOT NULL,"
-    "  high_lon REAL NOT NULL, high_lat REAL NOT NULL, high_alt INTEGER NOT NULL,"
+    "  launch_lon REAL, launch_lat REAL, launch_alt INTEGER NOT NULL,"
+    "  land_lon REAL, land_lat REAL, land_alt INTEGER NOT NULL,"
+    "  high_lon REAL, high_lat REAL, high_alt INTEGER NOT NULL,"
     "  added TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')));"
     "CREATE INDEX flight_identity ON flight (header, year, month, day, hour, minute,"
     "  launch_lon, launch_lat, launch_alt);"
@@ -128,13 +130,17 @@ FlightLog decodeStored(FlightSource source, const std::string& bytes, const std:
     return DecodeFlightLog(copy.data(), copy.size());
 }
 
+// Degrees as the book compares them: a NaN (a point line "nan") is the same as another.
+bool sameDegrees(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
 // True when the first points of longer are the points of shorter.
 bool startsWith(const FlightLog& longer, const FlightLog& shorter) {
     if (shorter.pointCount > longer.pointCount) return false;
     for (int i = 0; i < shorter.pointCount; ++i) {
         const TrackPoint& a = longer.points[i];
         const TrackPoint& b = shorter.points[i];
-        if (a.longitude != b.longitude || a.latitude != b.latitude || a.altitude != b.altitude) {
+        if (!sameDegrees(a.longitude, b.longitude) || !sameDegrees(a.latitude, b.latitude) ||
+            a.altitude != b.altitude) {
             return false;
         }
     }
@@ -265,10 +271,11 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
     SqliteTransaction transaction(db_);
     const LogDateTime& t = entry.log.dateTime;
     const TrackPoint& first = entry.log.points[0];
-    SqliteStatement same(db_,
-                         "SELECT id, source, header, bytes, complete FROM flight WHERE header = ?1 "
-                         "AND year = ?2 AND month = ?3 AND day = ?4 AND hour = ?5 AND minute = ?6 "
-                         "AND launch_lon = ?7 AND launch_lat = ?8 AND launch_alt = ?9 ORDER BY id");
+    SqliteStatement same(
+        db_,
+        "SELECT id, source, header, bytes, complete FROM flight WHERE header = ?1 "
+        "AND year = ?2 AND month = ?3 AND day = ?4 AND hour = ?5 AND minute = ?6 "
+        "AND launch_lon IS ?7 AND launch_lat IS ?8 AND launch_alt = ?9 ORDER BY id");
     same.BindBlob(1, headerOf(entry.log))
         .Bind(2, std::int64_t{t.year})
         .Bind(3, std::int64_t{t.month})

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <limits>
 
 namespace ventrix {
 
@@ -99,7 +100,11 @@ std::int64_t SqliteStatement::Integer(int column) const {
     return sqlite3_column_int64(statement_, column);
 }
 
-double SqliteStatement::Real(int column) const { return sqlite3_column_double(statement_, column); }
+double SqliteStatement::Real(int column) const {
+    // SQLite keeps a NaN as NULL.
+    if (IsNull(column)) return std::numeric_limits<double>::quiet_NaN();
+    return sqlite3_column_double(statement_, column);
+}
 
 bool SqliteStatement::IsNull(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;

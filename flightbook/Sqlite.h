@@ -67,7 +67,7 @@ class SqliteStatement {
     void Run();
 
     std::int64_t Integer(int column) const;
-    double Real(int column) const;
+    double Real(int column) const;  // NaN for NULL
     bool IsNull(int column) const;
     std::optional<std::int64_t> OptionalInteger(int column) const;
     std::string Blob(int column) const;

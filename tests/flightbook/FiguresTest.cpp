@@ -2,6 +2,7 @@
 // radius 6371008.8 m one degree of a great circle is 111195.080 m.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <vector>
 
@@ -65,5 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Tracks, FiguresTest, ::testing::ValuesIn(std::vector<Fi
      0, 0, 90, 50, 40, 1},
 }), [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
+
+TEST(GreatCircleMetres, OfAPositionThatIsNoNumberIsNoNumber) {
+    EXPECT_TRUE(std::isnan(ventrix::GreatCircleMetres({NAN, NAN, 0}, {8.5, 46.9, 0})));
+    EXPECT_NEAR(ventrix::GreatCircleMetres({0, 90, 0}, {180, -90, 0}), 180 * kMetresPerDegree, 0.1);
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -138,6 +139,26 @@ TEST(FlightBook, ReportFlightsAreDecodedOldestFirst) {
     EXPECT_EQ(flights[0].log.pointCount, 2);
     EXPECT_EQ(flights[1].log.points[3].altitude, 1430);
     EXPECT_EQ(flights[1].figures.points, 4);
+}
+
+TEST(FlightBook, PointLinesThatAreNoNumbersStillMakeAFlight) {
+    TempDir folder;
+    FlightBook book(folder.path() + "/book.sqlite");
+    const std::string log = "<\n1435150608\nnan,nan,1400\n8.5,46.9,1500\n>\n";
+    const ventrix::AddResult added = book.Add(*ventrix::RawFlightEntry(log, FlightSource::Raw));
+    EXPECT_EQ(added.outcome, AddOutcome::Added);
+    // The same flight is found again by its first position, NaN as it is.
+    EXPECT_EQ(book.Add(*ventrix::RawFlightEntry(log, FlightSource::Raw)).outcome,
+              AddOutcome::AlreadyThere);
+    const std::string longer = "<\n1435150608\nnan,nan,1400\n8.5,46.9,1500\n8.6,46.9,1200\n>\n";
+    book.Add(*ventrix::RawFlightEntry(log.substr(0, log.size() - 2), FlightSource::Raw));
+    const std::vector<ventrix::FlightSummary> flights = book.List();
+    ASSERT_EQ(flights.size(), 1u);  // the cut-short copy is the start of the stored one
+    EXPECT_TRUE(std::isnan(flights[0].figures.launch.longitude));
+    EXPECT_TRUE(std::isnan(flights[0].figures.trackMetres));
+    EXPECT_EQ(flights[0].figures.maxAltitude, 1500);
+    EXPECT_EQ(book.Add(*ventrix::RawFlightEntry(longer, FlightSource::Raw)).outcome,
+              AddOutcome::Added);
 }
 
 TEST(FlightBook, BytesWithoutPositionAreNoFlight) {
