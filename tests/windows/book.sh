@@ -5,7 +5,9 @@
 #   2. book list --json: one flight with the log's header, start, points and
 #      Launch, Land and High-point, read by a JSON parser;
 #   3. book export: the KML file byte for byte the Linux build's document of
-#      the same log (its golden), and the GPX and CSV files the same way.
+#      the same log (its golden), and the GPX and CSV files the same way;
+#   4. two processes started together both add their flight, and the book they
+#      leave is whole as the Linux SQLite (Python's) reads it.
 # Usage: book.sh CLI_EXE GOLDEN_DIR
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
@@ -54,3 +56,19 @@ for format in kml gpx csv; do
         fail "book export --format $format: differs from the Linux build's document"
 done
 echo "windows book: export of KML, GPX and CSV byte for byte the Linux build's"
+
+# 4. Two adds at once: SQLite's locking on Windows' file calls, through wine.
+book add "$golden/one-point.log" >first.out 2>&1 &
+first=$!
+book add "$golden/equal-highest.log" >second.out 2>&1 ||
+    { cat second.out; fail "book add beside another"; }
+wait "$first" || { cat first.out; fail "book add beside another"; }
+python3 - flights.sqlite <<'PY' || fail "the book after two adds at once"
+import sqlite3, sys
+book = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True)
+assert book.execute("PRAGMA integrity_check").fetchone() == ("ok",)
+PY
+book list --json >list2.json 2>&1 || { cat list2.json; fail "book list --json after two adds"; }
+python3 -c 'import json, sys; f = json.load(open(sys.argv[1])); assert len(f if isinstance(f, list) else f["flights"]) == 3' \
+    list2.json || { cat list2.json; fail "book list --json: not three flights"; }
+echo "windows book: two adds at once both in the book, which is whole"
