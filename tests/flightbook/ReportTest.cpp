@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,18 +53,25 @@ std::vector<std::string> pieces(const std::string& text, const std::string& open
     return out;
 }
 
+// The numbers in text, in order: each run of digits, with its sign and decimals.
 std::vector<double> numbersIn(const std::string& text) {
     std::vector<double> out;
-    static const std::regex number(R"(-?\d+(\.\d+)?)");
-    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it)
-        out.push_back(std::stod(it->str()));
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = text.find_first_of("-0123456789", at);
+        if (start == std::string::npos) break;
+        const std::size_t end = text.find_first_not_of("-.0123456789", start + 1);
+        out.push_back(std::stod(text.substr(start, end - start)));
+        at = end;
+    }
     return out;
 }
 
 std::string attribute(const std::string& element, const std::string& name) {
-    const std::regex pattern(" " + name + "=\"([^\"]*)\"");
-    std::smatch match;
-    return std::regex_search(element, match, pattern) ? match[1].str() : "";
+    const std::string opening = " " + name + "=\"";
+    const std::size_t start = element.find(opening);
+    if (start == std::string::npos) return "";
+    const std::size_t valueStart = start + opening.size();
+    return element.substr(valueStart, element.find('"', valueStart) - valueStart);
 }
 
 struct Box {
