@@ -141,6 +141,25 @@ bool startsWith(const FlightLog& longer, const FlightLog& shorter) {
     return true;
 }
 
+// A damaged file is refused before anything could write to it.
+void refuseDamagedFile(SqliteDatabase& db, const std::string& path) {
+    std::string verdict;
+    try {
+        SqliteStatement check(db, "PRAGMA quick_check");
+        if (check.Step()) verdict = check.Blob(0);
+    } catch (const FlightBookError& error) {
+        const int code = error.sqliteCode();
+        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) {
+            throw FlightBookError("cannot use the book " + path + ": " + error.what() +
+                                  "; left as it is");
+        }
+        verdict = error.what();
+    }
+    if (verdict != "ok") {
+        throw FlightBookError(path + " is damaged (" + verdict + "); left as it is");
+    }
+}
+
 std::int64_t userVersion(SqliteDatabase& db) {
     SqliteStatement version(db, "PRAGMA user_version");
     version.Step();
@@ -222,14 +241,10 @@ KmlFlightEntry KmlFileEntry(std::string bytes, const std::string& fileName) {
 }
 
 FlightBook::FlightBook(const std::string& path) : db_(openBookFile(path), true) {
-    // A damaged file is refused before anything could write to it.
-    {
-        SqliteStatement check(db_, "PRAGMA quick_check");
-        if (!check.Step() || check.Blob(0) != "ok") {
-            throw FlightBookError(path + " is damaged (SQLite's check: " + check.Blob(0) +
-                                  "); left as it is");
-        }
-    }
+    refuseDamagedFile(db_, path);
+    // With the WAL journal a commit is safe from a killed process without a
+    // sync of its own; a power cut can lose the last commits, never the book.
+    db_.Execute("PRAGMA synchronous = NORMAL");
     const std::int64_t version = userVersion(db_);
     if (version > kSchemaVersion) {
         throw FlightBookError(path + " was made by a newer Ventrix (book version " +

@@ -35,7 +35,7 @@ std::string SqliteDatabase::LastError() const { return sqlite3_errmsg(db_); }
 
 void SqliteDatabase::Check(int code) const {
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
-    throw FlightBookError(LastError());
+    throw FlightBookError(LastError(), code & 0xFF);
 }
 
 SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : db_(db) {

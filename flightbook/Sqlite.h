@@ -18,7 +18,13 @@ namespace ventrix {
 // Why a book command failed, in words for the user.
 class FlightBookError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit FlightBookError(const std::string& what, int sqliteCode = 0)
+        : std::runtime_error(what), sqliteCode_(sqliteCode) {}
+    // SQLite's primary result code when SQLite failed, else 0.
+    int sqliteCode() const { return sqliteCode_; }
+
+  private:
+    int sqliteCode_;
 };
 
 class SqliteDatabase {

@@ -11,10 +11,15 @@
 
 namespace {
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) of "literal" + string.
 std::string position(const TrackPoint& point) {
-    return "[" + ventrix::JsonDegreesText(point.longitude) + "," +
-           ventrix::JsonDegreesText(point.latitude) + "," + ventrix::AltitudeText(point.altitude) +
-           "]";
+    std::string json = "[";
+    json += ventrix::JsonDegreesText(point.longitude);
+    json += ",";
+    json += ventrix::JsonDegreesText(point.latitude);
+    json += ",";
+    json += ventrix::AltitudeText(point.altitude);
+    return json + "]";
 }
 
 std::string properties(const std::vector<ventrix::JsonMember>& members) {
@@ -40,8 +45,11 @@ std::string lineString(const FlightLog& log) {
 }
 
 std::string pointFeature(const char* name, const TrackPoint& point) {
-    return "{\"type\":\"Feature\",\"properties\":{\"name\":" + ventrix::JsonQuoted(name) +
-           "},\"geometry\":{\"type\":\"Point\",\"coordinates\":" + position(point) + "}}";
+    std::string json = "{\"type\":\"Feature\",\"properties\":{\"name\":";
+    json += ventrix::JsonQuoted(name);
+    json += "},\"geometry\":{\"type\":\"Point\",\"coordinates\":";
+    json += position(point);
+    return json + "}}";
 }
 
 }  // namespace
@@ -50,8 +58,11 @@ std::string ventrix::FormatGeoJsonTrack(const FlightLog& log,
                                         const std::vector<JsonMember>& trackProperties) {
     CLocaleScope cLocale;
     std::string json = "{\"type\":\"FeatureCollection\",\"features\":[\n";
-    json += "{\"type\":\"Feature\",\"properties\":" + properties(trackProperties) +
-            ",\"geometry\":" + lineString(log) + "},\n";
+    json += "{\"type\":\"Feature\",\"properties\":";
+    json += properties(trackProperties);
+    json += ",\"geometry\":";
+    json += lineString(log);
+    json += "},\n";
     json += pointFeature("Launch", log.points[0]) + ",\n";
     json += pointFeature("Land", log.points[log.pointCount - 1]) + ",\n";
     json += pointFeature("High-point", log.points[HighPointIndex(log)]) + "\n";

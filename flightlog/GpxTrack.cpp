@@ -66,10 +66,15 @@ std::string xmlText(std::string_view bytes) {
     return out;
 }
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) of "literal" + string.
 std::string trackPoint(const TrackPoint& point) {
-    return "<trkpt lat=\"" + ventrix::DegreesText(point.latitude) + "\" lon=\"" +
-           ventrix::DegreesText(point.longitude) + "\"><ele>" +
-           ventrix::AltitudeText(point.altitude) + "</ele></trkpt>\n";
+    std::string xml = "<trkpt lat=\"";
+    xml += ventrix::DegreesText(point.latitude);
+    xml += "\" lon=\"";
+    xml += ventrix::DegreesText(point.longitude);
+    xml += "\"><ele>";
+    xml += ventrix::AltitudeText(point.altitude);
+    return xml + "</ele></trkpt>\n";
 }
 
 }  // namespace
@@ -82,9 +87,13 @@ std::string ventrix::FormatGpxTrack(const FlightLog& log) {
     // "YYYY-MM-DDTHH:MMZ" with the seconds xsd:dateTime requires.
     if (std::optional<std::string> start = LogStartText(log.dateTime)) {
         start->insert(start->size() - 1, ":00");
-        gpx += "<metadata><time>" + *start + "</time></metadata>\n";
+        gpx += "<metadata><time>";
+        gpx += *start;
+        gpx += "</time></metadata>\n";
     }
-    gpx += "<trk><name>" + xmlText(log.headerText) + "</name><trkseg>\n";
+    gpx += "<trk><name>";
+    gpx += xmlText(log.headerText);
+    gpx += "</name><trkseg>\n";
     for (int i = 0; i < log.pointCount; ++i) gpx += trackPoint(log.points[i]);
     gpx += "</trkseg></trk>\n</gpx>\n";
     return gpx;

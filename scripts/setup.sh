@@ -18,7 +18,8 @@ packages=(
     openbox wmctrl x11-utils
     librsvg2-bin help2man groff man-db bash-completion
     dpkg-dev lintian
-    chromium python3
+    libsqlite3-dev
+    python3 gdal-bin gpsbabel chromium
 )
 
 install_missing setup "${packages[@]}"

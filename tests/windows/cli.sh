@@ -6,7 +6,9 @@
 #   2. download COM12 --until-end: the same bytes, through a port from COM10
 #      up, which Windows opens only as \\.\COM12;
 #   3. convert of the raw capture: the same bytes again;
-#   4. ports lists the mapped ports.
+#   4. ports lists the mapped ports;
+#   5. the flight book: the capture added, listed as JSON, and exported as
+#      the same KML file again.
 # Usage: cli.sh CLI_EXE LOGGER EXPECTED_KML
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
@@ -56,3 +58,18 @@ echo "windows cli: convert matches"
 cat "$run/ports.out"
 grep -q "^COM1 .*opens" "$run/ports.out" || fail "ports: COM1 not listed as opening"
 echo "windows cli: ports lists COM1"
+
+# 5. The flight book, in a file of the test's own.
+book=(--book book.sqlite)
+"$WINE" "$cli" book add capture.raw "${book[@]}" >"$run/book-add.out" 2>&1 ||
+    { cat "$run/book-add.out"; fail "book add"; }
+grep -q "^capture.raw: added as 1" "$run/book-add.out" || { cat "$run/book-add.out"; fail "book add said"; }
+"$WINE" "$cli" book list --json "${book[@]}" >"$run/book-list.out" 2>&1 ||
+    { cat "$run/book-list.out"; fail "book list --json"; }
+grep -q '^{"id":1,"header":"1435150608","source":"raw","complete":true,"points":100,"start":"2008-06-15T14:35Z"' \
+    "$run/book-list.out" || { cat "$run/book-list.out"; fail "book list --json said"; }
+mkdir exported
+"$WINE" "$cli" book export 1 --format kml --output-dir exported "${book[@]}" >"$run/book-export.out" 2>&1 ||
+    { cat "$run/book-export.out"; fail "book export"; }
+cmp "exported/2008-06-15_1435_1435150608.kml" "$expected" || fail "book export: the KML file differs"
+echo "windows cli: book add, list --json and export match"
