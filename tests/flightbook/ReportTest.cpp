@@ -207,6 +207,15 @@ TEST(SeasonTotals, PerYearAndForTheWholeBook) {
     EXPECT_EQ(totals.book.highestAltitude, 2000);
 }
 
+TEST(SeasonTotals, ATrackThatCannotBeMeasuredAddsNoDistance) {
+    const ventrix::BookTotals totals =
+        ventrix::TotalsOf({flightOf(1, "a", kJune2008, {{0, 0, 100}, {0, 1, 300}}),
+                           flightOf(2, "b", kJune2008, {{0, 0, 100}, {NAN, 1, 700}, {0, 1, 300}})});
+    EXPECT_EQ(totals.book.flights, 2);
+    EXPECT_NEAR(totals.book.trackMetres, kMetresPerDegree, 1);
+    EXPECT_EQ(totals.book.highestAltitude, 700);
+}
+
 TEST(SeasonTotals, RowsOfThePage) {
     const std::string page = ventrix::FormatFlightBookReport(threeSeasons());
     EXPECT_NE(page.find("<tr><td>2008</td><td>2</td><td>333.6 km</td><td>900 m</td></tr>"),
