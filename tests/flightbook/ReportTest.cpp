@@ -208,12 +208,15 @@ TEST(SeasonTotals, PerYearAndForTheWholeBook) {
 }
 
 TEST(SeasonTotals, ATrackThatCannotBeMeasuredAddsNoDistance) {
-    const ventrix::BookTotals totals =
-        ventrix::TotalsOf({flightOf(1, "a", kJune2008, {{0, 0, 100}, {0, 1, 300}}),
-                           flightOf(2, "b", kJune2008, {{0, 0, 100}, {NAN, 1, 700}, {0, 1, 300}})});
+    std::vector<ReportFlight> flights = {flightOf(1, "a", kJune2008, {{0, 0, 100}, {0, 1, 300}}),
+                                         flightOf(2, "b", kJune2008, {{0, 0, 700}, {0, 1, 300}})};
+    flights[1].figures.trackMetres = NAN;
+    const ventrix::BookTotals totals = ventrix::TotalsOf(flights);
     EXPECT_EQ(totals.book.flights, 2);
     EXPECT_NEAR(totals.book.trackMetres, kMetresPerDegree, 1);
     EXPECT_EQ(totals.book.highestAltitude, 700);
+    const std::string page = ventrix::FormatFlightBookReport(flights);
+    EXPECT_NE(page.find("<dt>Track</dt><dd>unknown</dd>"), std::string::npos);
 }
 
 TEST(SeasonTotals, RowsOfThePage) {
