@@ -40,7 +40,7 @@ svg text { fill: #334155; }
 .track .path { fill: none; stroke: #d4481f; stroke-width: 2; stroke-linejoin: round;
   stroke-linecap: round; }
 .track .scale path { fill: none; stroke: #334155; stroke-width: 1.2; }
-.mark circle { stroke: #fff; stroke-width: 1.5; }
+.mark circle { stroke: #fff; stroke-width: 1.2; }
 .mark.launch circle { fill: #1f9d55; }
 .mark.land circle { fill: #1d4ed8; }
 .mark.high circle { fill: #b45309; }
