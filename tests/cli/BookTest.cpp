@@ -121,6 +121,21 @@ TEST_F(BookTest, KmlExportIsTheWindowsDocumentByteForByte) {
     for (const std::string& file : files) EXPECT_TRUE(file.ends_with(".kml")) << file;
 }
 
+TEST_F(BookTest, ExportNamesAreSafeAndNeverWrittenTwice) {
+    const std::string log = ReadFileBytes(golden("sample-1435150608.log"));
+    WriteFileBytes(work_.path() + "/again.raw", "PONG\n" + log);  // the same flight, other bytes
+    WriteFileBytes(work_.path() + "/odd.raw", "<\n12:0/a*b\n1,2,3\n>\n");  // 12: the year 2012
+    ASSERT_EQ(book({"add", golden("sample-1435150608.log"), "again.raw", "odd.raw"}).exitStatus, 0);
+    CliResult exported = book({"export", "--all", "--format", "csv"});
+    ASSERT_EQ(exported.exitStatus, 0) << exported.err;
+    EXPECT_EQ(exported.out,
+              "wrote 2008-06-15_1435_1435150608.csv (flight 1, 6 points)\n"
+              "wrote 2008-06-15_1435_1435150608_2.csv (flight 2, 6 points)\n"
+              "wrote 2012-00-00_0000_12_0_a_b.csv (flight 3, 1 point)\n");
+    EXPECT_EQ(ReadFileBytes(work_.path() + "/2008-06-15_1435_1435150608.csv"),
+              ReadFileBytes(work_.path() + "/2008-06-15_1435_1435150608_2.csv"));
+}
+
 TEST_F(BookTest, DownloadAddsTheFlightWhoseExportIsTheWindowsFile) {
     TempDir config;
     LoggerProcess logger(config.path());

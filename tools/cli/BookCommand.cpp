@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "flightbook/BookLocation.h"
 #include "flightbook/FlightBook.h"
@@ -167,13 +168,19 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     const char* folder =
         options.outputDirectory.empty() ? nullptr : options.outputDirectory.c_str();
     int status = kExitWritten;
+    std::set<std::string> namesWritten;
     for (std::int64_t id : ids) {
         std::optional<ventrix::StoredFlight> flight = findFlight(book, id, err);
         if (!flight) {
             status = kExitNoFile;
             continue;
         }
-        const std::string name = exportName(flight->summary, options.format);
+        std::string name = exportName(flight->summary, options.format);
+        // Two flights of the same header and minute: the later one is not
+        // written over the earlier one's file, but beside it with its id.
+        if (!namesWritten.insert(name).second) {
+            name.insert(name.size() - options.format.size() - 1, "_" + std::to_string(id));
+        }
         const std::string shown = EscapedText(pathIn(options.outputDirectory, name));
         WholeFileResult written =
             WriteWholeFileIn(folder, name, exportDocument(*flight, options.format));
@@ -182,8 +189,9 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
             status = kExitNoFile;
             continue;
         }
-        std::fprintf(out, "wrote %s (flight %lld, %d points)\n", shown.c_str(),
-                     static_cast<long long>(id), flight->log.pointCount);
+        const int points = flight->log.pointCount;
+        std::fprintf(out, "wrote %s (flight %lld, %d %s)\n", shown.c_str(),
+                     static_cast<long long>(id), points, points == 1 ? "point" : "points");
     }
     return status;
 }
