@@ -40,7 +40,7 @@ svg text { fill: #334155; }
 .track .path { fill: none; stroke: #d4481f; stroke-width: 2; stroke-linejoin: round;
   stroke-linecap: round; }
 .track .scale path { fill: none; stroke: #334155; stroke-width: 1.2; }
-.mark circle { stroke: #fff; stroke-width: 1.5; }
+.mark circle { stroke: #fff; stroke-width: 1.2; }
 .mark.launch circle { fill: #1f9d55; }
 .mark.land circle { fill: #1d4ed8; }
 .mark.high circle { fill: #b45309; }
@@ -51,7 +51,7 @@ svg text { fill: #334155; }
 .profile text.x { text-anchor: middle; }
 .profile .area { fill: #d4481f; fill-opacity: .14; }
 .profile .line { fill: none; stroke: #d4481f; stroke-width: 2; stroke-linejoin: round; }
-@media (max-width: 760px) { .drawings { grid-template-columns: 1fr; } }
+@media screen and (max-width: 760px) { .drawings { grid-template-columns: 1fr; } }
 @media print { body { padding: 0; max-width: none; } article.flight { border-color: #bbb; } }
 )css";
 

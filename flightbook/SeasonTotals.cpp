@@ -1,21 +1,18 @@
 #include "flightbook/SeasonTotals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace ventrix {
 
-namespace {
-
-void add(SeasonTotal& total, const FlightFigures& figures) {
+void AddToTotal(SeasonTotal& total, const FlightFigures& figures) {
     total.highestAltitude = total.flights == 0
                                 ? figures.maxAltitude
                                 : std::max(total.highestAltitude, figures.maxAltitude);
     ++total.flights;
-    total.trackMetres += figures.trackMetres;
+    if (std::isfinite(figures.trackMetres)) total.trackMetres += figures.trackMetres;
 }
-
-}  // namespace
 
 BookTotals TotalsOf(const std::vector<ReportFlight>& flights) {
     std::map<std::int32_t, SeasonTotal> byYear;
@@ -23,8 +20,8 @@ BookTotals TotalsOf(const std::vector<ReportFlight>& flights) {
     for (const ReportFlight& flight : flights) {
         SeasonTotal& season = byYear[flight.log.dateTime.year];
         season.year = flight.log.dateTime.year;
-        add(season, flight.figures);
-        add(totals.book, flight.figures);
+        AddToTotal(season, flight.figures);
+        AddToTotal(totals.book, flight.figures);
     }
     for (const auto& [year, season] : byYear) totals.seasons.push_back(season);
     return totals;

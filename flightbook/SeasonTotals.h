@@ -22,6 +22,10 @@ struct BookTotals {
     SeasonTotal book;
 };
 
+// Counts one more flight into total. A track that could not be measured (a
+// point line that read as no position) adds no distance.
+void AddToTotal(SeasonTotal& total, const FlightFigures& figures);
+
 BookTotals TotalsOf(const std::vector<ReportFlight>& flights);
 
 }  // namespace ventrix

@@ -144,6 +144,7 @@ struct Mark {
     const char* cssClass;
     const char* label;
     int index;
+    const char* radius;  // each smaller than the one before: marks at one place stay all seen
 };
 
 struct PlacedLabel {
@@ -175,9 +176,9 @@ PlacedLabel placeLabel(double x, double y, std::size_t chars,
 }
 
 void appendMarks(std::string& svg, const FlightLog& log, const Projection& at) {
-    const Mark marks[] = {{"launch", "Launch", 0},
-                          {"land", "Land", log.pointCount - 1},
-                          {"high", "High-point", HighPointIndex(log)}};
+    const Mark marks[] = {{"launch", "Launch", 0, "6.5"},
+                          {"land", "Land", log.pointCount - 1, "4.5"},
+                          {"high", "High-point", HighPointIndex(log), "2.8"}};
     std::vector<PlacedLabel> placed;
     for (const Mark& mark : marks) {
         if (!at.drawable(mark.index)) continue;
@@ -185,8 +186,9 @@ void appendMarks(std::string& svg, const FlightLog& log, const Projection& at) {
         const PlacedLabel label = placeLabel(x, y, std::string_view(mark.label).size(), placed);
         placed.push_back(label);
         svg += std::string("<g class=\"mark ") + mark.cssClass + "\"><circle cx=\"" + SvgNumber(x) +
-               "\" cy=\"" + SvgNumber(y) + "\" r=\"4.5\"/><text x=\"" + SvgNumber(label.left) +
-               "\" y=\"" + SvgNumber(label.baseline) + "\">" + mark.label + "</text></g>";
+               "\" cy=\"" + SvgNumber(y) + "\" r=\"" + mark.radius + "\"/><text x=\"" +
+               SvgNumber(label.left) + "\" y=\"" + SvgNumber(label.baseline) + "\">" + mark.label +
+               "</text></g>";
     }
 }
 

@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Tracks, FiguresTest, ::testing::ValuesIn(std::vector<Fi
     // Out and back: the track is twice the way, Launch and Land the same place.
     {"OutAndBack", {{0, 0, 800}, {0.01, 0, 1200}, {0, 0, 600}},
      2 * kMetresPerDegree / 100, 0, 1200, 600, 400, 1},
+    // A point line that read as "nan": the track goes on from the position
+    // before it; its altitude still counts.
+    {"PointThatIsNoPosition", {{0, 0, 100}, {NAN, 0.5, 300}, {0, 1, 700}},
+     kMetresPerDegree, kMetresPerDegree, 700, 100, 600, 2},
     // From 179.5 E to 179.5 W is one degree over the antimeridian, not 359.
     {"AcrossTheAntimeridian", {{179.5, 0, 10}, {-179.5, 0, 20}},
      kMetresPerDegree, kMetresPerDegree, 20, 10, 10, 1},

@@ -155,7 +155,8 @@ TEST(FlightBook, PointLinesThatAreNoNumbersStillMakeAFlight) {
     const std::vector<ventrix::FlightSummary> flights = book.List();
     ASSERT_EQ(flights.size(), 1u);  // the cut-short copy is the start of the stored one
     EXPECT_TRUE(std::isnan(flights[0].figures.launch.longitude));
-    EXPECT_TRUE(std::isnan(flights[0].figures.trackMetres));
+    EXPECT_EQ(flights[0].figures.trackMetres, 0.0);  // one position: no way between two
+    EXPECT_TRUE(std::isnan(flights[0].figures.straightMetres));
     EXPECT_EQ(flights[0].figures.maxAltitude, 1500);
     EXPECT_EQ(book.Add(*ventrix::RawFlightEntry(longer, FlightSource::Raw)).outcome,
               AddOutcome::Added);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,18 +53,25 @@ std::vector<std::string> pieces(const std::string& text, const std::string& open
     return out;
 }
 
+// The numbers in text, in order: each run of digits, with its sign and decimals.
 std::vector<double> numbersIn(const std::string& text) {
     std::vector<double> out;
-    static const std::regex number(R"(-?\d+(\.\d+)?)");
-    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it)
-        out.push_back(std::stod(it->str()));
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = text.find_first_of("-0123456789", at);
+        if (start == std::string::npos) break;
+        const std::size_t end = text.find_first_not_of("-.0123456789", start + 1);
+        out.push_back(std::stod(text.substr(start, end - start)));
+        at = end;
+    }
     return out;
 }
 
 std::string attribute(const std::string& element, const std::string& name) {
-    const std::regex pattern(" " + name + "=\"([^\"]*)\"");
-    std::smatch match;
-    return std::regex_search(element, match, pattern) ? match[1].str() : "";
+    const std::string opening = " " + name + "=\"";
+    const std::size_t start = element.find(opening);
+    if (start == std::string::npos) return "";
+    const std::size_t valueStart = start + opening.size();
+    return element.substr(valueStart, element.find('"', valueStart) - valueStart);
 }
 
 struct Box {
@@ -199,6 +205,18 @@ TEST(SeasonTotals, PerYearAndForTheWholeBook) {
     EXPECT_EQ(totals.book.flights, 4);
     EXPECT_NEAR(totals.book.trackMetres, 3.5 * kMetresPerDegree, 1);
     EXPECT_EQ(totals.book.highestAltitude, 2000);
+}
+
+TEST(SeasonTotals, ATrackThatCannotBeMeasuredAddsNoDistance) {
+    std::vector<ReportFlight> flights = {flightOf(1, "a", kJune2008, {{0, 0, 100}, {0, 1, 300}}),
+                                         flightOf(2, "b", kJune2008, {{0, 0, 700}, {0, 1, 300}})};
+    flights[1].figures.trackMetres = NAN;
+    const ventrix::BookTotals totals = ventrix::TotalsOf(flights);
+    EXPECT_EQ(totals.book.flights, 2);
+    EXPECT_NEAR(totals.book.trackMetres, kMetresPerDegree, 1);
+    EXPECT_EQ(totals.book.highestAltitude, 700);
+    const std::string page = ventrix::FormatFlightBookReport(flights);
+    EXPECT_NE(page.find("<dt>Track</dt><dd>unknown</dd>"), std::string::npos);
 }
 
 TEST(SeasonTotals, RowsOfThePage) {

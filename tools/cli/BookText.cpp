@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "flightbook/SeasonTotals.h"
 #include "flightlog/CLocale.h"
 #include "flightlog/TrackFormats.h"
 #include "tools/cli/OutcomeText.h"
@@ -52,19 +53,14 @@ std::string pointText(const TrackPoint& p) {
 }
 
 struct Totals {
-    int flights = 0;
-    double metres = 0.0;
-    std::int32_t highest = 0;
+    ventrix::SeasonTotal total;
 
-    void add(const FlightFigures& f) {
-        highest = flights == 0 ? f.maxAltitude : std::max(highest, f.maxAltitude);
-        ++flights;
-        if (std::isfinite(f.trackMetres)) metres += f.trackMetres;
-    }
+    void add(const FlightFigures& f) { ventrix::AddToTotal(total, f); }
 
     std::string line(const std::string& what) const {
-        return what + ": " + std::to_string(flights) + (flights == 1 ? " flight, " : " flights, ") +
-               kilometres(metres) + " km, highest " + std::to_string(highest) + " m\n";
+        return what + ": " + std::to_string(total.flights) +
+               (total.flights == 1 ? " flight, " : " flights, ") + kilometres(total.trackMetres) +
+               " km, highest " + std::to_string(total.highestAltitude) + " m\n";
     }
 };
 
