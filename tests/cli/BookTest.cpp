@@ -75,6 +75,14 @@ TEST_F(BookTest, EachFileGetsOneLineSayingWhatBecameOfIt) {
               "ventrix-cli: empty.raw: not added: it holds no position\n"
               "ventrix-cli: missing.raw: not added: cannot read it: No such file or directory\n");
     EXPECT_EQ(book({"add", kml}).exitStatus, 0);
+
+    // As a download stores them: the first 10000 bytes, and a warning.
+    WriteFileBytes(work_.path() + "/long.raw", std::string(10000, '.') + "<\n1435150608\n1,2,3\n");
+    CliResult cut = book({"add", "long.raw"});
+    EXPECT_EQ(cut.exitStatus, 1);
+    EXPECT_EQ(cut.err,
+              "ventrix-cli: warning: long.raw holds more bytes than a download stores; adding the "
+              "first 10000\nventrix-cli: long.raw: not added: it holds no position\n");
 }
 
 TEST_F(BookTest, JsonHoldsTheFiguresAsNumbers) {

@@ -60,7 +60,7 @@ std::string addedLine(const ventrix::AddResult& result, FlightSource source) {
 }
 
 // The entry for one file, or the reason it cannot be one.
-std::optional<FlightEntry> entryOf(const std::string& file, std::string& why) {
+std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, std::FILE* err) {
     RawCapture capture = LoadRawCapture(file, kLargestKmlFile);
     if (capture.error != 0) {
         why = std::string("cannot read it: ") + std::strerror(capture.error);
@@ -77,7 +77,12 @@ std::optional<FlightEntry> entryOf(const std::string& file, std::string& why) {
         return kml.entry;
     }
     // Only the first bytes a download stores count, as convert reads them.
-    if (bytes.size() > kReceiveBufferSize) bytes.resize(kReceiveBufferSize);
+    if (bytes.size() > kReceiveBufferSize) {
+        PrintWarning(err, EscapedText(file) +
+                              " holds more bytes than a download stores; adding the first " +
+                              std::to_string(kReceiveBufferSize));
+        bytes.resize(kReceiveBufferSize);
+    }
     std::optional<FlightEntry> entry = ventrix::RawFlightEntry(std::move(bytes), FlightSource::Raw);
     if (!entry) why = "it holds no position";
     return entry;
@@ -87,7 +92,7 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
     int status = kExitWritten;
     for (const std::string& file : options.files) {
         std::string why;
-        std::optional<FlightEntry> entry = entryOf(file, why);
+        std::optional<FlightEntry> entry = entryOf(file, why, err);
         if (!entry) {
             PrintError(err, EscapedText(file) + ": not added: " + why);
             status = kExitNoFile;
