@@ -11,6 +11,8 @@ add_subdirectory(${VENTRIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_
 # script (bench/windows_bench.sh) with a minimal dialog program of its own.
 set(VENTRIX_BENCH OFF CACHE BOOL "" FORCE)
 
+include(${CMAKE_CURRENT_LIST_DIR}/SQLiteWindows.cmake)
+
 include(${CMAKE_CURRENT_LIST_DIR}/../tests/windows/WineTest.cmake)
 
 # ventrix_windows_resources(TARGET DESCRIPTION INTERNAL_NAME FILE_NAME): icon 128

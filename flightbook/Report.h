@@ -1,6 +1,12 @@
 // The flight book as one self-contained HTML page: the season totals and, per
 // flight, its figures, a drawing of its track and its altitude profile, in
-// inline SVG and CSS, with no script and nothing fetched from a network.
+// inline SVG and CSS, with no script and nothing fetched from a network, so
+// that it opens in any browser offline.
+//
+// The page is UTF-8 whatever the logs hold: header bytes are escaped on their
+// way in, numbers are written in the "C" locale. Each flight is one
+// <article class="flight"> holding one <svg class="track"> and one
+// <svg class="profile">.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +20,13 @@ namespace ventrix {
 
 struct ReportFlight {
     std::int64_t id = 0;  // the flight's number in the book
-    FlightLog log;
+    FlightLog log;        // at least one point
     FlightFigures figures;
 };
 
-// The whole page for flights, oldest first.
+// The whole page for flights, in the order given (the book gives them oldest
+// first). The same flights give the same bytes: the page holds no time of its
+// own making.
 std::string FormatFlightBookReport(const std::vector<ReportFlight>& flights);
 
 }  // namespace ventrix

@@ -7,6 +7,7 @@
 
 #include "flightlog/CLocale.h"
 #include "flightlog/FlightLog.h"
+#include "flightlog/NumberText.h"
 #include "flightlog/TrackFormats.h"
 
 namespace {
@@ -24,16 +25,19 @@ class KmlText {
         }
     }
 
+    // For the dates and the altitude: the degrees go through DegreesText.
     template <typename... Args>
     void format(const char* fmt, Args... args) {
-        // A %f of the largest double has 316 characters; a line holds two.
-        char buffer[1024];
+        char buffer[256];
         std::snprintf(buffer, sizeof buffer, fmt, args...);
         put(buffer);
     }
 
     void coordinates(const TrackPoint& point) {
-        format("%8.6f,%8.6f,%d\n", point.longitude, point.latitude, point.altitude);
+        std::string line = ventrix::DegreesText(point.longitude) + "," +
+                           ventrix::DegreesText(point.latitude) + "," +
+                           ventrix::AltitudeText(point.altitude) + "\n";
+        put(line.c_str());
     }
 
     std::string take() { return std::move(out_); }

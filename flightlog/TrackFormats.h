@@ -21,8 +21,10 @@ int HighPointIndex(const FlightLog& log);
 // time (a day of its month, 0 to 23 hours, 0 to 59 minutes), else nothing.
 std::optional<std::string> LogStartText(const LogDateTime& dateTime);
 
-// bytes as a JSON string literal, quotes included; what is not UTF-8 is
-// escaped so that the text stays valid JSON.
+// bytes as a JSON string literal, quotes included: well-formed UTF-8 as it
+// is, control characters escaped, and each byte that is not part of a
+// well-formed UTF-8 character read as Latin-1 and written as \u00XX, so that
+// the text stays valid JSON whatever the bytes are.
 std::string JsonQuoted(std::string_view bytes);
 
 // One member of a JSON object: its name and its value as JSON text.
@@ -31,16 +33,24 @@ struct JsonMember {
     std::string json;
 };
 
-// A GPX 1.1 document: one trk with one trkseg, ele on every point, the
-// flight's start in metadata/time where it is a real date and time.
+// A GPX 1.1 document: one trk named by the header text (made valid XML text
+// in UTF-8: bytes that are not UTF-8 read as Latin-1, controls XML cannot hold
+// as U+FFFD) with one trkseg, ele on every point, the flight's start in
+// metadata/time where it is a real date and time (no time per point: the log
+// has none). Line ends LF.
 std::string FormatGpxTrack(const FlightLog& log);
 
 // A GeoJSON FeatureCollection: the track as a LineString Feature with
-// trackProperties, then the Launch, Land and High-point Point Features.
+// trackProperties, then the Launch, Land and High-point Point Features, each
+// with its name as the "name" property. A flight of one position gives that
+// position twice (a LineString has two at least); degrees that read as "nan"
+// or "inf" are null. Line ends LF.
 std::string FormatGeoJsonTrack(const FlightLog& log,
                                const std::vector<JsonMember>& trackProperties);
 
-// One row per position after a header row.
+// One row per position after the header row
+// "point,longitude,latitude,altitude_m", points numbered from 1; rows end in
+// CR LF.
 std::string FormatCsvTrack(const FlightLog& log);
 
 }  // namespace ventrix

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flightlog/FlightLog.h"
+#include "flightlog/TrackFormats.h"
 #include "job/Protocol.h"
 
 namespace {
@@ -22,6 +23,15 @@ std::string workDirectory;
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "fuzz_flightlog: %s\n", what);
     abort();
+}
+
+// The GPX and GeoJSON documents hold no control byte but their line feeds,
+// whatever the header held: XML and JSON could not be read otherwise.
+bool onlyLineFeedControls(const std::string& text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n') return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -49,6 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("header unterminated");
     if (log.dateTime.month < 0 || log.dateTime.month > 12) fail("month out of range");
     if (log.pointCount == 0) return 0;
+
+    if (!onlyLineFeedControls(ventrix::FormatGpxTrack(log))) fail("control byte in the GPX");
+    if (!onlyLineFeedControls(ventrix::FormatGeoJsonTrack(log, {})))
+        fail("control byte in the GeoJSON");
 
     KmlWriteResult result = WriteKmlTrackTo(log, workDirectory.c_str());
     if (result.status != KmlWriteStatus::Written) return 0;

@@ -30,10 +30,20 @@ to_roff() {
     '
 }
 
+# A command with commands of its own ("book") lists them as its help lists
+# the tool's; each gets a subsection too.
+subcommands() {
+    "$cli" "$1" --help | sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p'
+}
+
 {
     echo "[COMMANDS]"
     for command in $commands; do
         echo ".SS $command"
         "$cli" "$command" --help | to_roff
+        for sub in $(subcommands "$command"); do
+            echo ".SS $command $sub"
+            "$cli" "$command" "$sub" --help | to_roff
+        done
     done
 } >"$out"

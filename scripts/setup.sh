@@ -19,6 +19,8 @@ packages=(
     at-spi2-core python3-pyatspi dbus dbus-x11
     librsvg2-bin help2man groff man-db bash-completion
     dpkg-dev lintian
+    libsqlite3-dev
+    python3 gdal-bin gpsbabel chromium
 )
 
 install_missing setup "${packages[@]}"

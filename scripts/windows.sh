@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Ventrix for Windows, 64-bit and 32-bit, with Debian's MinGW-w64:
 # installs what is missing from Debian's archive (the compilers, wine, NSIS,
-# GoogleTest's sources), then configures and builds ./build-win64 (x86_64)
+# GoogleTest's sources, what makes SQLite's source: scripts/sqlite3-source.sh),
+# then configures and builds ./build-win64 (x86_64)
 # and ./build-win32 (i686). Safe to run again.
 #   scripts/windows.sh [extra cmake args...]
 # The wine tests need a Linux build's ventrix-logger: scripts/test.sh passes
@@ -14,6 +15,7 @@ packages=(
     cmake ninja-build
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
     googletest wine wine64 nsis zip
+    dpkg-dev tcl gcc make python3
     xvfb xdotool x11-apps imagemagick
 )
 

@@ -35,7 +35,7 @@ TEST_P(KmlGoldenTest, DocumentMatchesGolden) {
 INSTANTIATE_TEST_SUITE_P(Goldens, KmlGoldenTest,
                          testing::Values("one-point", "no-altitude-above-zero", "equal-highest",
                                          "sample-1435150608", "negative-and-rounding",
-                                         "cut-inside-point"),
+                                         "cut-inside-point", "odd-header"),
                          [](const auto& row) {
                              std::string name = row.param;
                              for (char& c : name) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flightlog/FlightLog.h"
+#include "flightlog/TrackFormats.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ TEST(DecimalCommaLocale, DecodingAndWritingKeepTheDecimalPoint) {
     char log[] = "<\n1435150608\n8.52,46.98,1450\n-0.5,1e-1,12\n>";
     FlightLog flight = DecodeFlightLog(log, sizeof log - 1);
     std::string document = FormatKmlTrack(flight);
+    std::string gpx = ventrix::FormatGpxTrack(flight);
+    std::string geoJson = ventrix::FormatGeoJsonTrack(flight, {});
+    std::string csv = ventrix::FormatCsvTrack(flight);
 
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5") << "the process locale was changed";
@@ -31,6 +35,11 @@ TEST(DecimalCommaLocale, DecodingAndWritingKeepTheDecimalPoint) {
     EXPECT_EQ(flight.points[1].latitude, 0.1);
     EXPECT_NE(document.find("\r\n8.520000,46.980000,1450\r\n-0.500000,0.100000,12\r\n"),
               std::string::npos);
+    EXPECT_NE(gpx.find("<trkpt lat=\"0.100000\" lon=\"-0.500000\"><ele>12</ele>"),
+              std::string::npos);
+    EXPECT_NE(geoJson.find("[8.520000,46.980000,1450],\n[-0.500000,0.100000,12]"),
+              std::string::npos);
+    EXPECT_NE(csv.find("\r\n2,-0.500000,0.100000,12\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ const char kToolUsage[] =
     "  convert FILE     decode a saved raw log into its KML file\n"
     "  ports            list COM1 to COM16: the device of each and whether it opens;\n"
     "                   with --probe, which one answers as a logger\n"
+    "  book COMMAND     the flight book: add, list, show, export, remove flights\n"
     "\n"
     "  -h, --help       show this text; COMMAND --help shows a command's options\n"
     "  --version        show the version\n"
@@ -42,6 +43,8 @@ const char kDownloadUsage[] =
     "  --until-end       end the transfer as soon as the log's end line has arrived,\n"
     "                    instead of making all 101 reads (about two minutes); the KML\n"
     "                    file is the same\n"
+    "  --book            also add the flight to the flight book (see \"ventrix-cli\n"
+    "                    book --help\"); --book=FILE adds it to the book FILE\n"
     "  -h, --help        show this text\n"
     "\n"
     "Progress goes to standard error: a bar on a terminal, one line per phase\n"
@@ -136,6 +139,10 @@ class SubcommandParser {
         }
         if (name == "--output-dir" && writesKml) return value(name, o.outputDirectory);
         if (name == "--raw" && download) return value(name, o.rawFile);
+        if (name == "--book" && download) {
+            o.addToBook = true;
+            return !inlineValue_ || value(name, o.book);
+        }
         if (name == "--until-end" && download) {
             o.untilEnd = true;
             return noValue(name);

@@ -18,6 +18,8 @@ struct CliOptions {
     std::string rawFile;          // download: where to save the received bytes; empty: nowhere
     bool untilEnd = false;        // download: stop the transfer at the log's end line
     bool probe = false;           // ports: send one PING to each free port
+    bool addToBook = false;       // download: also add the flight to the flight book
+    std::string book;             // download --book=FILE: that book; empty: the default one
 };
 
 enum class CliAction { Run, Help, Version, BadUsage };

@@ -19,6 +19,7 @@
 #include "job/Download.h"
 #include "job/OutcomeText.h"
 #include "platform/serial/PortMap.h"
+#include "tools/cli/BookCommand.h"
 #include "tools/cli/ProgressDisplay.h"
 #include "tools/cli/RawCapture.h"
 
@@ -215,5 +216,7 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
                     "\" makes the KML file from the saved bytes";
     }
     PrintOutcome(text, report.outcome == DownloadOutcome::FileWritten, out, err);
-    return exitStatus(report, rawSaved);
+    const bool inBook = !options.addToBook || report.outcome == DownloadOutcome::Stopped ||
+                        AddDownloadToBook(report.received, options.book, out, err);
+    return inBook ? exitStatus(report, rawSaved) : kExitNoFile;
 }

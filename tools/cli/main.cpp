@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/cli/BookCommand.h"
 #include "tools/cli/CommandLine.h"
 #include "tools/cli/ConvertCommand.h"
 #include "tools/cli/DownloadCommand.h"
@@ -54,5 +55,9 @@ int withOutputChecked(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The flight book's commands parse their own command line.
+    if (argc >= 2 && std::strcmp(argv[1], "book") == 0) {
+        return withOutputChecked(RunBookCommandLine({argv + 2, argv + argc}, stdout, stderr));
+    }
     return withOutputChecked(dispatch(ParseCliCommandLine(argc, argv)));
 }

@@ -11,23 +11,30 @@ _ventrix_cli() {
     local cur prev words cword
     _init_completion || return
 
-    local command="" operands=0 i
+    # A command whose help lists commands of its own ("book add") takes
+    # one of them next.
+    local command="" operands=0 i help
+    help=$(_ventrix_cli_help)
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             -*) ;;
-            *) if [[ -z $command ]]; then command=${words[i]}; else ((operands++)); fi ;;
+            *)
+                if ((operands == 0)) && _ventrix_cli_commands "$help" | grep -qx -- "${words[i]}"; then
+                    command="${command:+$command }${words[i]}"
+                    help=$(_ventrix_cli_help $command)
+                else
+                    ((operands++))
+                fi
+                ;;
         esac
     done
 
-    local help
-    if [[ -z $command ]]; then
-        help=$(_ventrix_cli_help)
-        local commands
-        commands=$(sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p' <<<"$help")
+    local commands
+    commands=$(_ventrix_cli_commands "$help")
+    if [[ -z $command || ( -n $commands && $operands -eq 0 && $cur != -* ) ]]; then
         COMPREPLY=($(compgen -W "$commands $(_ventrix_cli_options "$help")" -- "$cur"))
         return
     fi
-    help=$(_ventrix_cli_help "$command")
 
     # An option's value, named in the help as in "--output-dir DIR".
     if [[ $prev == --* ]]; then
@@ -36,6 +43,13 @@ _ventrix_cli() {
         case $value in
             "") ;;
             DIR) _filedir -d; return ;;
+            FORMAT)
+                # "--format FORMAT   kml, gpx, geojson or csv"
+                local formats
+                formats=$(sed -n "s/^  $prev FORMAT  *//p" <<<"$help" | tr -cs 'a-z' ' ' | sed 's/ or / /')
+                COMPREPLY=($(compgen -W "$formats" -- "$cur"))
+                return
+                ;;
             *) _filedir; return ;;
         esac
     fi
@@ -57,13 +71,18 @@ _ventrix_cli() {
     esac
 }
 
+# The commands an --help text lists under "Commands:".
+_ventrix_cli_commands() {
+    sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p' <<<"$1"
+}
+
 # The options an --help text lists: the lines that begin with two spaces and
 # a dash name one or more ("-h, --help"), then their value, then the text.
 _ventrix_cli_options() {
     awk '/^  -/ {
         sub(/^  /, ""); sub(/  .*/, "")
         n = split($0, word, /[, ]+/)
-        for (i = 1; i <= n; i++) if (word[i] ~ /^-/) print word[i]
+        for (i = 1; i <= n; i++) if (word[i] ~ /^-/) { sub(/\[=.*/, "", word[i]); print word[i] }
     }' <<<"$1"
 }
 

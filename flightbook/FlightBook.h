@@ -1,0 +1,93 @@
+// The flight book: every flight a pilot added, in one SQLite file.
+//
+// A flight keeps the bytes it was decoded from (a raw capture, or the KML
+// file Ventrix wrote) and the figures computed from them once, when it was
+// added; every export decodes the bytes again. Each change is one
+// transaction, so a command that fails or is killed leaves the book as it was.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flightbook/Figures.h"
+#include "flightbook/Report.h"
+#include "flightbook/Sqlite.h"
+#include "flightlog/FlightLog.h"
+
+namespace ventrix {
+
+enum class FlightSource { Raw, Download, Kml };
+
+// "raw", "download" or "kml": as the book stores it and --json shows it.
+const char* FlightSourceName(FlightSource source);
+
+// A flight as it enters the book: its bytes and what they decode to.
+struct FlightEntry {
+    FlightSource source = FlightSource::Raw;
+    std::string bytes;
+    FlightLog log;                 // decoded from bytes, pointCount at least 1
+    std::optional<bool> complete;  // the end line arrived; unknown for KML
+};
+
+// Makes the entry for a raw capture (or a download's received bytes):
+// nothing when they hold no position.
+std::optional<FlightEntry> RawFlightEntry(std::string bytes, FlightSource source);
+
+// Makes the entry for a KML file Ventrix wrote, named fileName; the reason
+// when it is not one.
+struct KmlFlightEntry {
+    std::optional<FlightEntry> entry;
+    std::string error;
+};
+KmlFlightEntry KmlFileEntry(std::string bytes, const std::string& fileName);
+
+enum class AddOutcome {
+    Added,            // a flight of its own
+    Updated,          // a complete copy replaced a stored copy it continues
+    AlreadyThere,     // the same bytes are in the book
+    FullerCopyThere,  // an incomplete copy of a stored flight's start
+};
+
+struct AddResult {
+    AddOutcome outcome = AddOutcome::Added;
+    std::int64_t id = 0;  // the flight added, updated or found
+};
+
+// One flight as list and show print it: no decoding needed.
+struct FlightSummary {
+    std::int64_t id = 0;
+    FlightSource source = FlightSource::Raw;
+    std::string header;
+    LogDateTime dateTime;
+    std::optional<bool> complete;
+    FlightFigures figures;
+};
+
+// A flight with its bytes decoded again.
+struct StoredFlight {
+    FlightSummary summary;
+    FlightLog log;
+};
+
+class FlightBook {
+  public:
+    // Opens the book at path, creating it (and its folder) when it does not
+    // exist. A file that is not a sound SQLite database is refused unchanged.
+    explicit FlightBook(const std::string& path);
+
+    AddResult Add(const FlightEntry& entry);
+    // Oldest first (by the header's date and time, then id).
+    std::vector<FlightSummary> List();
+    std::optional<StoredFlight> Find(std::int64_t id);
+    // False when there is no such flight.
+    bool Remove(std::int64_t id);
+    // Every flight, decoded, oldest first: what the report shows.
+    std::vector<ReportFlight> LoadReportFlights();
+
+  private:
+    SqliteDatabase db_;
+};
+
+}  // namespace ventrix

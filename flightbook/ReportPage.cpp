@@ -1,0 +1,127 @@
+// The page around the drawings: the season totals, then one article per
+// flight with its figures. Everything taken from a log is escaped here, once,
+// on its way into the page; the drawings hold only numbers and fixed labels.
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "flightbook/Report.h"
+#include "flightbook/ReportDrawings.h"
+#include "flightbook/ReportStyle.h"
+#include "flightbook/ReportText.h"
+#include "flightbook/SeasonTotals.h"
+#include "flightlog/CLocale.h"
+#include "flightlog/TrackFormats.h"
+
+namespace ventrix {
+
+namespace {
+
+// A page's share per flight, about: figures, two drawings of 100 points each.
+constexpr std::size_t kBytesPerFlight = 7000;
+
+std::string kilometres(double metres) {
+    return std::isfinite(metres) ? Formatted("%.1f km", metres / 1000) : "unknown";
+}
+
+std::string metresText(std::int64_t metres) {
+    return Formatted("%lld m", static_cast<long long>(metres));
+}
+
+std::string countText(long long count, const char* one, const char* many) {
+    return Formatted("%lld ", count) + (count == 1 ? one : many);
+}
+
+// The flight's start as a pilot reads it, or the header's fields as they are
+// when they are not a real date and time.
+std::string whenHtml(const LogDateTime& t) {
+    char text[160];
+    if (LogStartText(t)) {
+        std::snprintf(text, sizeof text, "<span class=\"when\">%d %s %d, %02d:%02d UTC</span>",
+                      t.day, MonthName(t.month), t.year, t.hour, t.minute);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "<span class=\"when unreal\">%02d:%02d on day %d of month %d, %d: "
+                      "not a real date</span>",
+                      t.hour, t.minute, t.day, t.month, t.year);
+    }
+    return text;
+}
+
+std::string totalRow(const std::string& season, const SeasonTotal& total, const char* cssClass) {
+    return std::string("<tr") + cssClass + "><td>" + season + "</td><td>" +
+           Formatted("%lld", static_cast<long long>(total.flights)) + "</td><td>" +
+           kilometres(total.trackMetres) + "</td><td>" + metresText(total.highestAltitude) +
+           "</td></tr>";
+}
+
+void appendTotals(std::string& page, const std::vector<ReportFlight>& flights) {
+    page += "<section class=\"seasons\"><h2>Season totals</h2>";
+    if (flights.empty()) {
+        page += "<p class=\"empty\">No flights in the book yet.</p></section>";
+        return;
+    }
+    const BookTotals totals = TotalsOf(flights);
+    page +=
+        "<table class=\"totals\"><thead><tr><th>Season</th><th>Flights</th><th>Distance</th>"
+        "<th>Highest</th></tr></thead><tbody>";
+    for (const SeasonTotal& season : totals.seasons) {
+        page += totalRow(Formatted("%lld", static_cast<long long>(season.year)), season, "");
+    }
+    page += totalRow("All seasons", totals.book, " class=\"book\"");
+    page += "</tbody></table></section>";
+}
+
+void appendFigure(std::string& page, const char* name, const std::string& value) {
+    page += std::string("<dt>") + name + "</dt><dd>" + value + "</dd>";
+}
+
+void appendFigures(std::string& page, const FlightFigures& f) {
+    page += "<dl class=\"figures\">";
+    appendFigure(page, "Positions", Formatted("%lld", static_cast<long long>(f.points)));
+    appendFigure(page, "Track", kilometres(f.trackMetres));
+    appendFigure(page, "Launch to Land", kilometres(f.straightMetres));
+    appendFigure(page, "Highest", metresText(f.maxAltitude));
+    appendFigure(page, "Lowest", metresText(f.minAltitude));
+    appendFigure(page, "Height gained", metresText(f.gainMetres));
+    appendFigure(page, "High-point", metresText(f.high.altitude));
+    page += "</dl>";
+}
+
+void appendFlight(std::string& page, const ReportFlight& flight) {
+    const std::string id = Formatted("%lld", static_cast<long long>(flight.id));
+    const std::string_view header(flight.log.headerText,
+                                  strnlen(flight.log.headerText, sizeof flight.log.headerText));
+    page += "<article class=\"flight\" id=\"flight-" + id + "\"><header><h2>Flight " + id +
+            "</h2>" + whenHtml(flight.log.dateTime) + "<span class=\"logheader\">header <code>" +
+            HtmlEscaped(header) + "</code></span></header><div class=\"drawings\">";
+    appendFigures(page, flight.figures);
+    page += TrackDrawing(flight.log);
+    page += ProfileDrawing(flight.log);
+    page += "</div></article>\n";
+}
+
+}  // namespace
+
+std::string FormatFlightBookReport(const std::vector<ReportFlight>& flights) {
+    CLocaleScope cLocale;
+    std::string page;
+    page.reserve(4096 + flights.size() * kBytesPerFlight);
+    page +=
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+        "<title>Flight book</title><style>";
+    page += kReportStyle;
+    page += "</style></head><body>\n<h1>Flight book</h1><p class=\"lede\">" +
+            countText(static_cast<long long>(flights.size()), "flight", "flights") +
+            ", oldest first. Distances along the great circle; altitudes as the logger "
+            "recorded them.</p>\n";
+    appendTotals(page, flights);
+    page += "\n<section class=\"flights\">\n";
+    for (const ReportFlight& flight : flights) appendFlight(page, flight);
+    page += "</section>\n</body></html>\n";
+    return page;
+}
+
+}  // namespace ventrix

@@ -1,0 +1,138 @@
+#include "flightbook/Sqlite.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <limits>
+
+namespace ventrix {
+
+namespace {
+
+// How long a command waits for another process's write to end.
+constexpr int kBusyTimeoutMilliseconds = 30000;
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(const std::string& path, bool create) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (create) flags |= SQLITE_OPEN_CREATE;
+    const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (code != SQLITE_OK) {
+        const std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw FlightBookError("cannot open the book " + path + ": " + why);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+}
+
+SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
+
+void SqliteDatabase::Execute(const char* sql) {
+    Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+}
+
+std::string SqliteDatabase::LastError() const {
+    std::string message = sqlite3_errmsg(db_);
+    // "disk I/O error" says little; the system's reason (a full disk) more.
+    const int code = sqlite3_errcode(db_) & 0xFF;
+    const bool systemCall = code == SQLITE_IOERR || code == SQLITE_FULL ||
+                            code == SQLITE_CANTOPEN || code == SQLITE_READONLY;
+    if (const int error = sqlite3_system_errno(db_); systemCall && error != 0) {
+        message += std::string(" (") + std::strerror(error) + ")";
+    }
+    return message;
+}
+
+void SqliteDatabase::Check(int code) const {
+    if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
+    throw FlightBookError(LastError(), code & 0xFF);
+}
+
+SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : db_(db) {
+    db_.Check(sqlite3_prepare_v2(db.handle(), sql, -1, &statement_, nullptr));
+}
+
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
+
+SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
+    db_.Check(sqlite3_bind_int64(statement_, index, value));
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::Bind(int index, double value) {
+    db_.Check(sqlite3_bind_double(statement_, index, value));
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::Bind(int index, std::string_view text) {
+    db_.Check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::BindBlob(int index, std::string_view bytes) {
+    // A zero-length blob, never NULL: an empty value is still a value.
+    db_.Check(sqlite3_bind_blob(statement_, index, bytes.empty() ? "" : bytes.data(),
+                                static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::BindNull(int index) {
+    db_.Check(sqlite3_bind_null(statement_, index));
+    return *this;
+}
+
+bool SqliteStatement::Step() {
+    const int code = sqlite3_step(statement_);
+    db_.Check(code);
+    return code == SQLITE_ROW;
+}
+
+void SqliteStatement::Run() {
+    while (Step()) {
+    }
+}
+
+std::int64_t SqliteStatement::Integer(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+double SqliteStatement::Real(int column) const {
+    // SQLite keeps a NaN as NULL.
+    if (IsNull(column)) return std::numeric_limits<double>::quiet_NaN();
+    return sqlite3_column_double(statement_, column);
+}
+
+bool SqliteStatement::IsNull(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+std::optional<std::int64_t> SqliteStatement::OptionalInteger(int column) const {
+    if (IsNull(column)) return std::nullopt;
+    return Integer(column);
+}
+
+std::string SqliteStatement::Blob(int column) const {
+    const void* data = sqlite3_column_blob(statement_, column);
+    const int size = sqlite3_column_bytes(statement_, column);
+    if (data == nullptr || size <= 0) return {};
+    return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : db_(db) {
+    db_.Execute("BEGIN IMMEDIATE");
+}
+
+SqliteTransaction::~SqliteTransaction() {
+    if (open_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteTransaction::Commit() {
+    db_.Execute("COMMIT");
+    open_ = false;
+}
+
+}  // namespace ventrix

@@ -1,0 +1,96 @@
+// The few SQLite calls the flight book makes, behind two owners: one for the
+// connection and one for a prepared statement. Every value reaches SQL as a
+// bound parameter; a failure is thrown as a FlightBookError with SQLite's own
+// words, so that a command fails whole and its transaction rolls back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ventrix {
+
+// Why a book command failed, in words for the user.
+class FlightBookError : public std::runtime_error {
+  public:
+    explicit FlightBookError(const std::string& what, int sqliteCode = 0)
+        : std::runtime_error(what), sqliteCode_(sqliteCode) {}
+    // SQLite's primary result code when SQLite failed, else 0.
+    int sqliteCode() const { return sqliteCode_; }
+
+  private:
+    int sqliteCode_;
+};
+
+class SqliteDatabase {
+  public:
+    // Opens path for reading and writing; creates it only when create is set.
+    SqliteDatabase(const std::string& path, bool create);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    // Runs statements without parameters (schema steps, pragmas).
+    void Execute(const char* sql);
+    // SQLite's message for the last failure on this connection.
+    std::string LastError() const;
+    // Throws a FlightBookError for code (an SQLite result) unless it is fine.
+    void Check(int code) const;
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+class SqliteStatement {
+  public:
+    SqliteStatement(SqliteDatabase& db, const char* sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Parameters count from 1, as in SQL's "?1".
+    SqliteStatement& Bind(int index, std::int64_t value);
+    SqliteStatement& Bind(int index, double value);
+    SqliteStatement& Bind(int index, std::string_view text);
+    SqliteStatement& BindBlob(int index, std::string_view bytes);
+    SqliteStatement& BindNull(int index);
+
+    // True while a row is there to read; false once the statement is done.
+    bool Step();
+    // Steps once, expecting no row.
+    void Run();
+
+    std::int64_t Integer(int column) const;
+    double Real(int column) const;  // NaN for NULL
+    bool IsNull(int column) const;
+    std::optional<std::int64_t> OptionalInteger(int column) const;
+    std::string Blob(int column) const;
+
+  private:
+    SqliteDatabase& db_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// BEGIN IMMEDIATE: the writer's lock at once, so that a second writer waits
+// (the busy timeout) instead of failing half-way. Rolled back unless committed.
+class SqliteTransaction {
+  public:
+    explicit SqliteTransaction(SqliteDatabase& db);
+    ~SqliteTransaction();
+    SqliteTransaction(const SqliteTransaction&) = delete;
+    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+
+    void Commit();
+
+  private:
+    SqliteDatabase& db_;
+    bool open_ = true;
+};
+
+}  // namespace ventrix

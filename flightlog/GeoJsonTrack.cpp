@@ -1,0 +1,59 @@
+// The flight as a GeoJSON FeatureCollection (RFC 7946): positions are
+// [longitude, latitude, altitude] in WGS 84, the track one LineString, and
+// Launch, Land and High-point a Point each. Line ends are LF.
+
+#include <string>
+#include <vector>
+
+#include "flightlog/CLocale.h"
+#include "flightlog/NumberText.h"
+#include "flightlog/TrackFormats.h"
+
+namespace {
+
+std::string position(const TrackPoint& point) {
+    return "[" + ventrix::JsonDegreesText(point.longitude) + "," +
+           ventrix::JsonDegreesText(point.latitude) + "," + ventrix::AltitudeText(point.altitude) +
+           "]";
+}
+
+std::string properties(const std::vector<ventrix::JsonMember>& members) {
+    std::string json = "{";
+    for (const ventrix::JsonMember& member : members) {
+        if (json.size() > 1) json += ",";
+        json += ventrix::JsonQuoted(member.name) + ":" + member.json;
+    }
+    return json + "}";
+}
+
+// A LineString needs two or more positions: a flight of one position is
+// drawn as a line that stays at it.
+std::string lineString(const FlightLog& log) {
+    std::vector<std::string> positions;
+    for (int i = 0; i < log.pointCount; ++i) positions.push_back(position(log.points[i]));
+    if (positions.size() == 1) positions.push_back(positions.front());
+    std::string json = "{\"type\":\"LineString\",\"coordinates\":[\n";
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        json += positions[i] + (i + 1 < positions.size() ? ",\n" : "\n");
+    }
+    return json + "]}";
+}
+
+std::string pointFeature(const char* name, const TrackPoint& point) {
+    return "{\"type\":\"Feature\",\"properties\":{\"name\":" + ventrix::JsonQuoted(name) +
+           "},\"geometry\":{\"type\":\"Point\",\"coordinates\":" + position(point) + "}}";
+}
+
+}  // namespace
+
+std::string ventrix::FormatGeoJsonTrack(const FlightLog& log,
+                                        const std::vector<JsonMember>& trackProperties) {
+    CLocaleScope cLocale;
+    std::string json = "{\"type\":\"FeatureCollection\",\"features\":[\n";
+    json += "{\"type\":\"Feature\",\"properties\":" + properties(trackProperties) +
+            ",\"geometry\":" + lineString(log) + "},\n";
+    json += pointFeature("Launch", log.points[0]) + ",\n";
+    json += pointFeature("Land", log.points[log.pointCount - 1]) + ",\n";
+    json += pointFeature("High-point", log.points[HighPointIndex(log)]) + "\n";
+    return json + "]}\n";
+}

@@ -1,0 +1,43 @@
+// The command line of "ventrix-cli book": a book subcommand, its operands and
+// its options. Parsing only reads argv; it opens nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/cli/CommandLine.h"
+
+enum class BookCommand { Add, List, Show, Export, Remove, Report };
+
+struct BookOptions {
+    BookCommand command = BookCommand::List;
+    std::string book;                // --book FILE; empty: the default book
+    std::vector<std::string> files;  // add
+    std::vector<std::int64_t> ids;   // show, export, remove
+    bool all = false;                // export: every flight
+    bool json = false;               // list, show
+    std::string format;              // export: kml, gpx, geojson or csv
+    std::string outputDirectory;     // export: empty for the current directory
+    std::string output;              // report: empty for flightbook.html
+};
+
+struct BookCommandLine {
+    CliAction action = CliAction::BadUsage;
+    std::optional<BookCommand> command;  // the subcommand named, if any
+    BookOptions options;
+    std::string error;  // for BadUsage
+};
+
+// args: what follows "book" on the command line.
+BookCommandLine ParseBookCommandLine(const std::vector<std::string>& args);
+
+// The help text of one book subcommand, or of "book" itself.
+const char* BookUsageText(std::optional<BookCommand> command);
+
+// "ventrix-cli book" or "ventrix-cli book add".
+std::string BookProgramName(std::optional<BookCommand> command);
+
+// The formats book export writes.
+inline constexpr const char* kExportFormats[] = {"kml", "gpx", "geojson", "csv"};

@@ -1,0 +1,175 @@
+#include "tools/cli/BookText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "flightbook/SeasonTotals.h"
+#include "flightlog/CLocale.h"
+#include "flightlog/TrackFormats.h"
+#include "job/OutcomeText.h"
+
+namespace ventrix {
+
+namespace {
+
+constexpr const char* kBars[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
+constexpr int kBarLevels = static_cast<int>(std::size(kBars));
+constexpr int kProfileWidth = 60;
+
+template <typename... Args>
+std::string formatted(const char* format, Args... args) {
+    CLocaleScope cLocale;
+    char text[512];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+
+// JSON has no NaN or infinity: a point line "nan" gives null.
+std::string jsonNumber(double value, const char* format) {
+    return std::isfinite(value) ? formatted(format, value) : "null";
+}
+
+std::string wholeMetres(double metres) { return jsonNumber(std::round(metres), "%.0f"); }
+
+std::string pointJson(const TrackPoint& p) {
+    return "{\"lon\":" + jsonNumber(p.longitude, "%.6f") +
+           ",\"lat\":" + jsonNumber(p.latitude, "%.6f") + ",\"alt\":" + std::to_string(p.altitude) +
+           "}";
+}
+
+std::string kilometres(double metres) {
+    return std::isfinite(metres) ? formatted("%.1f", metres / 1000.0) : "?";
+}
+
+std::string completeText(const std::optional<bool>& complete) {
+    if (!complete) return "unknown";
+    return *complete ? "yes" : "no";
+}
+
+std::string pointText(const TrackPoint& p) {
+    return formatted("%.6f, %.6f, %d m", p.longitude, p.latitude, p.altitude);
+}
+
+struct Totals {
+    ventrix::SeasonTotal total;
+
+    void add(const FlightFigures& f) { ventrix::AddToTotal(total, f); }
+
+    std::string line(const std::string& what) const {
+        return what + ": " + std::to_string(total.flights) +
+               (total.flights == 1 ? " flight, " : " flights, ") + kilometres(total.trackMetres) +
+               " km, highest " + std::to_string(total.highestAltitude) + " m\n";
+    }
+};
+
+}  // namespace
+
+std::string DateTimeText(const LogDateTime& t) {
+    return formatted("%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+}
+
+std::vector<JsonMember> FlightJsonMembers(const FlightSummary& flight) {
+    const FlightFigures& f = flight.figures;
+    const LogDateTime& t = flight.dateTime;
+    const std::optional<std::string> start = LogStartText(t);
+    const char* complete = !flight.complete ? "null" : *flight.complete ? "true" : "false";
+    return {
+        {"id", std::to_string(flight.id)},
+        {"header", JsonQuoted(flight.header)},
+        {"source", JsonQuoted(FlightSourceName(flight.source))},
+        {"complete", complete},
+        {"points", std::to_string(f.points)},
+        {"start", start ? JsonQuoted(*start) : "null"},
+        {"date", "{\"year\":" + std::to_string(t.year) + ",\"month\":" + std::to_string(t.month) +
+                     ",\"day\":" + std::to_string(t.day) + ",\"hour\":" + std::to_string(t.hour) +
+                     ",\"minute\":" + std::to_string(t.minute) + "}"},
+        {"track_m", wholeMetres(f.trackMetres)},
+        {"straight_m", wholeMetres(f.straightMetres)},
+        {"max_alt_m", std::to_string(f.maxAltitude)},
+        {"min_alt_m", std::to_string(f.minAltitude)},
+        {"gain_m", std::to_string(f.gainMetres)},
+        {"launch", pointJson(f.launch)},
+        {"land", pointJson(f.land)},
+        {"high", pointJson(f.high)},
+    };
+}
+
+std::string FlightJson(const FlightSummary& flight) {
+    std::string json;
+    for (const JsonMember& member : FlightJsonMembers(flight)) {
+        json += json.empty() ? "{" : ",";
+        json += JsonQuoted(member.name) + ":" + member.json;
+    }
+    return json + "}";
+}
+
+std::string FlightListText(const std::vector<FlightSummary>& flights) {
+    std::string text =
+        formatted("%5s  %-16s  %6s  %9s  %11s  %7s  %7s  %7s  %s\n", "ID", "UTC", "POINTS",
+                  "TRACK KM", "STRAIGHT KM", "HIGH M", "LOW M", "GAIN M", "COMPLETE");
+    Totals book;
+    Totals year;
+    for (std::size_t i = 0; i < flights.size(); ++i) {
+        const FlightSummary& flight = flights[i];
+        const FlightFigures& f = flight.figures;
+        text +=
+            formatted("%5lld  %-16s  %6d  %9s  %11s  %7d  %7d  %7lld  %s\n",
+                      static_cast<long long>(flight.id), DateTimeText(flight.dateTime).c_str(),
+                      f.points, kilometres(f.trackMetres).c_str(),
+                      kilometres(f.straightMetres).c_str(), f.maxAltitude, f.minAltitude,
+                      static_cast<long long>(f.gainMetres), completeText(flight.complete).c_str());
+        year.add(f);
+        book.add(f);
+        const bool yearEnds =
+            i + 1 == flights.size() || flights[i + 1].dateTime.year != flight.dateTime.year;
+        if (yearEnds) {
+            text += year.line(std::to_string(flight.dateTime.year));
+            year = {};
+        }
+    }
+    return text + book.line("book");
+}
+
+std::string AltitudeSparkline(const FlightLog& log, int width) {
+    const int count = log.pointCount;
+    const int columns = std::min(count, width);
+    std::int32_t low = log.points[0].altitude;
+    std::int32_t high = low;
+    for (int i = 0; i < count; ++i) {
+        low = std::min(low, log.points[i].altitude);
+        high = std::max(high, log.points[i].altitude);
+    }
+    std::string line;
+    for (int column = 0; column < columns; ++column) {
+        std::int32_t top = INT32_MIN;
+        for (int i = column * count / columns; i < (column + 1) * count / columns; ++i) {
+            top = std::max(top, log.points[i].altitude);
+        }
+        const double share = high == low ? 0.0 : (double(top) - low) / (double(high) - low);
+        line += kBars[std::min(kBarLevels - 1, static_cast<int>(share * kBarLevels))];
+    }
+    return line;
+}
+
+std::string FlightShowText(const StoredFlight& flight) {
+    const FlightSummary& s = flight.summary;
+    const FlightFigures& f = s.figures;
+    std::string text = "flight " + std::to_string(s.id) + ": " + EscapedText(s.header) + "\n";
+    text += "date and time: " + DateTimeText(s.dateTime) + " UTC\n";
+    text += "source:        " + std::string(FlightSourceName(s.source)) + "\n";
+    text += "complete:      " + completeText(s.complete) + "\n";
+    text += "positions:     " + std::to_string(f.points) + "\n";
+    text += "track:         " + kilometres(f.trackMetres) + " km\n";
+    text += "straight:      " + kilometres(f.straightMetres) + " km from Launch to Land\n";
+    text += "altitude:      " + std::to_string(f.minAltitude) + " to " +
+            std::to_string(f.maxAltitude) + " m, " + std::to_string(f.gainMetres) + " m gained\n";
+    text += "Launch:        " + pointText(f.launch) + "\n";
+    text += "Land:          " + pointText(f.land) + "\n";
+    text += "High-point:    " + pointText(f.high) + "\n";
+    text += "profile:       " + AltitudeSparkline(flight.log, kProfileWidth) + "\n";
+    return text;
+}
+
+}  // namespace ventrix

@@ -1,0 +1,31 @@
+// How the flight book's flights read on a terminal and as JSON: the rows and
+// totals of "book list", the page of "book show", one JSON object per flight.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "flightbook/FlightBook.h"
+#include "flightlog/TrackFormats.h"
+
+namespace ventrix {
+
+// The flight's fields as JSON members, numbers as JSON numbers: the object
+// of --json, and the properties of a GeoJSON export.
+std::vector<JsonMember> FlightJsonMembers(const FlightSummary& flight);
+std::string FlightJson(const FlightSummary& flight);
+
+// The rows, a total line after each year's rows, and one for the book.
+std::string FlightListText(const std::vector<FlightSummary>& flights);
+
+// The figures, Launch, Land and High-point, and the altitude profile.
+std::string FlightShowText(const StoredFlight& flight);
+
+// The altitudes of log as one line of block characters, at most width wide:
+// each character the highest altitude of its share of the points.
+std::string AltitudeSparkline(const FlightLog& log, int width);
+
+// "2008-06-15 14:35": the header's fields as numbers, whatever they hold.
+std::string DateTimeText(const LogDateTime& t);
+
+}  // namespace ventrix
