@@ -6,7 +6,9 @@
 #   2. download COM12 --until-end: the same bytes, through a port from COM10
 #      up, which Windows opens only as \\.\COM12;
 #   3. convert of the raw capture: the same bytes again;
-#   4. ports lists the mapped ports.
+#   4. ports lists the mapped ports;
+#   5. the logger killed in the middle of the log: the download ends within
+#      seconds (not after 101 reads), exit status 3, the line went away.
 # Usage: cli.sh CLI_EXE LOGGER EXPECTED_KML
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
@@ -56,3 +58,28 @@ echo "windows cli: convert matches"
 cat "$run/ports.out"
 grep -q "^COM1 .*opens" "$run/ports.out" || fail "ports: COM1 not listed as opening"
 echo "windows cli: ports lists COM1"
+
+# 5. The logger killed while it sends a padded log without its end line at
+#    line speed (10000 bytes take 0.87 s): every later read of the dead line
+#    returns at once.
+start_logger_as COM3 "$run/logger3.out" "$logger" --no-end-line --pad || fail "logger on COM3"
+pids+=("$LOGGER_PID")
+killed=$LOGGER_PID
+rm -f "$name"
+start=$(date +%s)
+"$WINE" "$cli" download COM3 >"$run/cli3.out" 2>&1 &
+cli_pid=$!
+for _ in $(seq 200); do grep -q "received GETLOG" "$run/logger3.out" && break; sleep 0.1; done
+grep -q "received GETLOG" "$run/logger3.out" || fail "the logger on COM3 got no GETLOG"
+sleep 0.3
+kill -KILL "$killed"
+status=0
+wait "$cli_pid" || status=$?
+took=$(($(date +%s) - start))
+tr -d '\r' <"$run/cli3.out" | tail -1 >"$run/cli3.last"
+[ "$status" = 3 ] || { cat "$run/cli3.out"; fail "killed logger: exit status $status, not 3"; }
+grep -q "from an incomplete log: the line went away after" "$run/cli3.last" ||
+    { cat "$run/cli3.out"; fail "killed logger: the line's going away not named"; }
+# The 101 reads of a quiet line would take 111 s; a dead line is seen at once.
+[ "$took" -lt 30 ] || fail "killed logger: the download took $took s"
+echo "windows cli: killed logger: $(cat "$run/cli3.last") (${took} s)"
