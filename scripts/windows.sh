@@ -14,6 +14,7 @@ packages=(
     cmake ninja-build
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
     googletest wine wine64 nsis zip
+    librsvg2-bin python3
     xvfb xdotool x11-apps imagemagick
 )
 

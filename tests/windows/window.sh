@@ -2,7 +2,9 @@
 # ventrix.exe under wine in Xvfb, against ventrix-logger on a pseudo-terminal
 # mapped as COM1, with COM2 mapped to a port another program holds:
 #   1. the window shows; its port list leaves the busy COM2 out;
-#   2. Enter presses Download: the KML file is byte for byte the Linux build's;
+#   2. the window opens centred on the screen;
+#   3. Enter presses Download: the KML file is byte for byte the Linux build's;
+#      Enter again, in the same window, downloads again (the focus came back);
 #   3. the About box opens from the system menu (Alt+Space, then its entry);
 # screenshots of the window and the About box are kept as artifacts.
 # Usage: window.sh VENTRIX_EXE CLI_EXE LOGGER EXPECTED_KML ARTIFACT_DIR
@@ -54,15 +56,29 @@ shot windows-window.png
 grep -q "port opened" "$run/logger1.out" || fail "the port list did not probe COM1"
 [ "$(grep -c "port opened" "$run/logger2.out")" = 1 ] || fail "COM2 opened although busy"
 
-# 2. Enter on Download.
-xdotool key Return
+# 2. Centred on the 1024 x 768 screen (no taskbar: the work area is all of it).
+#    X sees the client area: its frame's border is as wide on each side, but
+#    the caption above it moves the client area down by half its height.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+off_x=$((X - (1024 - WIDTH) / 2)) off_y=$((Y - (768 - HEIGHT) / 2))
+[ "${off_x#-}" -le 2 ] && [ "$off_y" -ge 0 ] && [ "$off_y" -le 20 ] ||
+    fail "the window is not centred: its client area at $X,$Y, ${WIDTH}x$HEIGHT"
+echo "windows window: centred, its client area at $X,$Y"
+
+# 3. Enter on Download, twice: the second press works only when the focus came
+#    back to Download once the first job had enabled it again.
 kml=$run/work/$(basename "$expected")
-for _ in $(seq 600); do [ -f "$kml" ] && break; sleep 0.1; done
-[ -f "$kml" ] || fail "no KML file after 60 s"
-cmp "$kml" "$expected" || fail "the KML file differs from $expected"
-sleep 1
+for press in first second; do
+    rm -f "$kml"
+    xdotool key Return
+    for _ in $(seq 600); do [ -f "$kml" ] && break; sleep 0.1; done
+    [ -f "$kml" ] || fail "no KML file 60 s after the $press Enter"
+    cmp "$kml" "$expected" || fail "the KML file of the $press Enter differs from $expected"
+    # The job enables Download just after it has written the file.
+    sleep 1
+done
 shot windows-window-done.png
-echo "windows window: KML file matches; screenshots in $artifacts"
+echo "windows window: two downloads by Enter, both KML files match; screenshots in $artifacts"
 
 # 3. The About box from the system menu: its entry is the last one.
 xdotool key alt+space
