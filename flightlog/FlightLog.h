@@ -62,6 +62,7 @@ struct KmlWriteResult {
     int error = 0;            // errno of the failure, 0 otherwise
     std::string fileName;     // header text stem + ".kml", also when not written
     bool backupKept = false;  // an existing file of that name was kept as fileName + "~"
+    bool deviceName = false;  // InvalidFileName: on Windows, the name of a device
 };
 
 enum class KmlReplace {

@@ -8,7 +8,10 @@
 #   3. convert of the raw capture: the same bytes again;
 #   4. ports lists the mapped ports;
 #   5. the logger killed in the middle of the log: the download ends within
-#      seconds (not after 101 reads), exit status 3, the line went away.
+#      seconds (not after 101 reads), exit status 3, the line went away;
+#   6. a Windows folder is printed with backslashes only;
+#   7. a header that is a device's name (NUL) is refused, saying why;
+#   8. a port name in lower case (com1) opens COM1.
 # Usage: cli.sh CLI_EXE LOGGER EXPECTED_KML
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
@@ -83,3 +86,29 @@ grep -q "from an incomplete log: the line went away after" "$run/cli3.last" ||
 # The 101 reads of a quiet line would take 111 s; a dead line is seen at once.
 [ "$took" -lt 30 ] || fail "killed logger: the download took $took s"
 echo "windows cli: killed logger: $(cat "$run/cli3.last") (${took} s)"
+
+# 6. One separator in the path printed.
+"$WINE" "$cli" convert capture.raw --output-dir 'C:\users\Public' >"$run/public.out" 2>&1 ||
+    { cat "$run/public.out"; fail "convert into C:\users\Public"; }
+grep -qxF 'wrote C:\users\Public\1435150608.kml (100 points)' <(tr -d '\r' <"$run/public.out") ||
+    { cat "$run/public.out"; fail "the path printed is not C:\users\Public\1435150608.kml"; }
+echo "windows cli: the path printed is C:\users\Public\1435150608.kml"
+
+# 7. A log whose header is NUL: Windows would open its null device.
+mkdir device
+printf '<\nNUL\n11.372410,47.215830,1652\n>\n' >device/header-nul.raw
+status=0
+"$WINE" "$cli" convert device/header-nul.raw --output-dir device >"$run/nul.out" 2>&1 || status=$?
+[ "$status" = 1 ] || { cat "$run/nul.out"; fail "convert of a NUL header: exit status $status"; }
+grep -q 'Windows keeps that name for a device' "$run/nul.out" ||
+    { cat "$run/nul.out"; fail "the NUL header refused without its reason"; }
+[ "$(ls device)" = header-nul.raw ] || fail "the NUL header left $(ls device)"
+echo "windows cli: a NUL header is refused: $(tr -d '\r' <"$run/nul.out" | tail -1)"
+
+# 8. com1, as Windows takes port names in any case; the logger on COM1 still
+#    serves.
+rm -f "$name"
+"$WINE" "$cli" download com1 --until-end >"$run/com1.out" 2>&1 ||
+    { cat "$run/com1.out"; fail "download com1"; }
+cmp "$name" "$expected" || fail "download com1: the KML file differs"
+echo "windows cli: download com1 matches"
