@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # ventrix.exe under wine in Xvfb, against ventrix-logger on a pseudo-terminal
 # mapped as COM1, with COM2 mapped to a port another program holds:
-#   1. the window shows; its port list leaves the busy COM2 out;
+#   1. the window shows; its port list, dropped down, shows every entry: the
+#      empty one, COM1 twice, and COM2 - wine lets a second program open a
+#      serial port that one holds, where Windows would refuse it and leave
+#      COM2 out of the list;
 #   2. the window opens centred on the screen;
 #   3. Enter presses Download: the KML file is byte for byte the Linux build's;
 #      Enter again, in the same window, downloads again (the focus came back);
@@ -51,10 +54,36 @@ xdotool windowfocus --sync "$wid"
 sleep 1
 shot windows-window.png
 
-# 1. The port list, read back through the program's own view: the COM ports
-#    each opened (the logger sees every open) - COM2 never was.
-grep -q "port opened" "$run/logger1.out" || fail "the port list did not probe COM1"
-[ "$(grep -c "port opened" "$run/logger2.out")" = 1 ] || fail "COM2 opened although busy"
+# 1. The port list, dropped down (Tab, Tab to it, Alt+Down): its list is a
+#    window of its own, one row of 13 pixels per entry in the dialog's font,
+#    with a border of one pixel. All its entries show (the common controls of
+#    version 6 size the list to them).
+xdotool key Tab Tab alt+Down
+sleep 1
+shot windows-port-list.png
+list=$(xdotool search --onlyvisible --name '^$' 2>/dev/null | while read -r w; do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" -lt 1024 ] && echo "$HEIGHT"
+done | head -1)
+[ -n "$list" ] || fail "the port list did not drop down"
+rows=$(((list - 2) / 13))
+# The empty entry, COM1, then each COMn whose device opens: wine opens COMn as
+# the device its dosdevices link names, which it made from the port map and
+# the machine's /dev/ttyS* (COM2 among them, though it is held).
+entries=2
+for n in $(seq 16); do
+    device=$WINEPREFIX/dosdevices/com$n
+    [ -r "$device" ] && [ -w "$device" ] && entries=$((entries + 1))
+done
+[ -r "$WINEPREFIX/dosdevices/com2" ] || fail "COM2 is not mapped"
+[ "$rows" = "$entries" ] || fail "the port list shows $rows entries, not $entries"
+# Closed again; the X focus goes back to the dialog, the dialog's to Download.
+xdotool key Escape
+sleep 0.5
+xdotool windowfocus --sync "$wid"
+xdotool key Tab
+sleep 0.5
+echo "windows window: the port list shows its $rows entries, COM2 among them"
 
 # 2. Centred on the 1024 x 768 screen (no taskbar: the work area is all of it).
 #    X sees the client area: its frame's border is as wide on each side, but
@@ -72,7 +101,7 @@ for press in first second; do
     rm -f "$kml"
     xdotool key Return
     for _ in $(seq 600); do [ -f "$kml" ] && break; sleep 0.1; done
-    [ -f "$kml" ] || fail "no KML file 60 s after the $press Enter"
+    [ -f "$kml" ] || { shot windows-no-kml.png; fail "no KML file 60 s after the $press Enter"; }
     cmp "$kml" "$expected" || fail "the KML file of the $press Enter differs from $expected"
     # The job enables Download just after it has written the file.
     sleep 1
