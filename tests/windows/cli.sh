@@ -11,7 +11,8 @@
 #      seconds (not after 101 reads), exit status 3, the line went away;
 #   6. a Windows folder is printed with backslashes only;
 #   7. a header that is a device's name (NUL) is refused, saying why;
-#   8. a port name in lower case (com1) opens COM1.
+#   8. a header beyond ASCII is named as the file system stored it;
+#   9. a port name in lower case (com1) opens COM1.
 # Usage: cli.sh CLI_EXE LOGGER EXPECTED_KML
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
@@ -105,7 +106,18 @@ grep -q 'Windows keeps that name for a device' "$run/nul.out" ||
 [ "$(ls device)" = header-nul.raw ] || fail "the NUL header left $(ls device)"
 echo "windows cli: a NUL header is refused: $(tr -d '\r' <"$run/nul.out" | tail -1)"
 
-# 8. com1, as Windows takes port names in any case; the logger on COM1 still
+# 8. The header's bytes E9 74 E9 name the file in the ANSI code page (wine's
+#    is 1252 here): "été.kml" on disk, and so in the message.
+mkdir accents
+printf '<\n\xe9t\xe9\n11.372410,47.215830,1652\n>\n' >accents/h.raw
+"$WINE" "$cli" convert accents/h.raw --output-dir accents >"$run/accents.out" 2>&1 ||
+    { cat "$run/accents.out"; fail "convert of a header beyond ASCII"; }
+[ -f "accents/été.kml" ] || fail "the file is not été.kml on disk: $(ls accents)"
+grep -qxF 'wrote accents\été.kml (1 point)' <(tr -d '\r' <"$run/accents.out") ||
+    { cat "$run/accents.out"; fail "the message does not name accents\été.kml"; }
+echo "windows cli: a header beyond ASCII is named été.kml, as on disk"
+
+# 9. com1, as Windows takes port names in any case; the logger on COM1 still
 #    serves.
 rm -f "$name"
 "$WINE" "$cli" download com1 --until-end >"$run/com1.out" 2>&1 ||

@@ -7,6 +7,7 @@
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortLockFile.h"
 #include "platform/serial/PortMap.h"
+#include "tools/cli/NameOnDisk.h"
 #include "tools/cli/ProgressDisplay.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr std::size_t kLinesNamed = 5;
 // the folder's own separator, a backslash unless it is written with slashes,
 // and none after a bare drive ("C:name" is a name in that drive's folder).
 std::string kmlPath(const std::string& outputDirectory, const std::string& fileName) {
-    const std::string name = EscapedText(fileName);
+    const std::string name = EscapedText(NameOnDisk(fileName));
     if (outputDirectory.empty()) return name;
 #ifdef _WIN32
     const std::size_t last = outputDirectory.find_last_of("/\\");
