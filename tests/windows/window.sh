@@ -33,6 +33,8 @@ for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
 [ -s "$run/display" ] || fail "Xvfb did not start"
 export DISPLAY=:$(head -1 "$run/display")
 
+# Only the ports mapped here: none an earlier test mapped to its own loggers.
+"$WINE" reg delete 'HKLM\Software\Wine\Ports' /f >/dev/null 2>&1 || true
 start_logger_as COM1 "$run/logger1.out" "$logger" --full-speed --pad || fail "logger on COM1"
 pids+=("$LOGGER_PID")
 start_logger_as COM2 "$run/logger2.out" "$logger" --silent || fail "logger on COM2"
@@ -76,7 +78,8 @@ for n in $(seq 16); do
     [ -r "$device" ] && [ -w "$device" ] && entries=$((entries + 1))
 done
 [ -r "$WINEPREFIX/dosdevices/com2" ] || fail "COM2 is not mapped"
-[ "$rows" = "$entries" ] || fail "the port list shows $rows entries, not $entries"
+[ "$rows" = "$entries" ] ||
+    fail "the port list shows $rows entries, not $entries: $(ls -l "$WINEPREFIX/dosdevices" | grep com)"
 # Closed again; the X focus goes back to the dialog, the dialog's to Download.
 xdotool key Escape
 sleep 0.5
