@@ -4,7 +4,8 @@
 # window and a command prompt, and the uninstall entry's values; the installed
 # programs start (ventrix-cli.exe says its version; the window, started from
 # its Start menu entry, downloads into the user's Documents on Enter); the
-# silent uninstall removes all it installed and leaves the user's KML file.
+# silent uninstall removes all it installed and leaves the user's KML files,
+# in Documents and in the program folder.
 # Usage: installer.sh SETUP_EXE EXPECTED_VERSION LOGGER EXPECTED_KML
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
@@ -87,9 +88,13 @@ xdotool key Escape
 wineserver -w
 echo "windows installer: the installed programs start; the Start menu's window saves into Documents"
 
+# A file of the user's in the program folder (where the window wrote before
+# its entry started in Documents) stays, and keeps its folder.
+echo "a user's own file" >"$install_dir/1435150608.kml"
 "$WINE" "$install_dir/Uninstall.exe" /S
 wineserver -w
-[ ! -e "$install_dir" ] || fail "left behind: $(ls "$install_dir")"
+[ "$(ls "$install_dir")" = 1435150608.kml ] || fail "left behind or removed: $(ls "$install_dir")"
+rm -r "$install_dir"
 [ ! -e "$start_menu" ] || fail "Start menu entry left behind"
 [ -f "$kml" ] || fail "the uninstaller removed the user's $kml"
 echo "windows installer: uninstalled; the user's KML file stays"
