@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct TrackPoint {
     double longitude = 0.0;
@@ -28,6 +29,8 @@ inline constexpr int kMaxTrackPoints = 100;
 inline constexpr std::size_t kHeaderTextSize = 20;
 // The longest header text that names a file: 15 + ".kml" + the zero byte fill the field.
 inline constexpr std::size_t kMaxHeaderTextLength = 15;
+// What the file name adds to the header text.
+inline constexpr std::string_view kKmlExtension = ".kml";
 
 struct FlightLog {
     char headerText[kHeaderTextSize] = {};
@@ -59,10 +62,11 @@ enum class KmlWriteStatus {
 
 struct KmlWriteResult {
     KmlWriteStatus status = KmlWriteStatus::CreateFailed;
-    int error = 0;            // errno of the failure, 0 otherwise
-    std::string fileName;     // header text stem + ".kml", also when not written
-    bool backupKept = false;  // an existing file of that name was kept as fileName + "~"
-    bool deviceName = false;  // InvalidFileName: on Windows, the name of a device
+    int error = 0;              // errno of the failure, 0 otherwise
+    std::string fileName;       // header text stem + ".kml", also when not written
+    bool backupKept = false;    // an existing file of that name was kept as fileName + "~"
+    bool backupFailed = false;  // CreateFailed: fileName + "~" could not be made (see error)
+    bool deviceName = false;    // InvalidFileName: on Windows, the name of a device
 };
 
 enum class KmlReplace {

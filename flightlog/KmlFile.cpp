@@ -12,16 +12,16 @@
 
 namespace {
 
-constexpr std::string_view kExtension = ".kml";
 constexpr std::string_view kReservedCharacters = "<>:\"/\\|?*";
 
 // A stem that Windows accepts as a file name in a folder: no control
-// characters, none of its reserved characters, not "." or "..".
+// characters (DEL among them), none of its reserved characters, not "." or "..".
 bool isPlainFileName(std::string_view stem) {
     if (stem == "." || stem == "..") return false;
     for (char c : stem) {
         auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || kReservedCharacters.find(c) != std::string_view::npos) return false;
+        if (byte < 0x20 || byte == 0x7F || kReservedCharacters.find(c) != std::string_view::npos)
+            return false;
     }
     return true;
 }
@@ -31,7 +31,7 @@ bool isPlainFileName(std::string_view stem) {
 KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlReplace replace) {
     KmlWriteResult result;
     std::string_view stem(log.headerText, ::strnlen(log.headerText, kMaxHeaderTextLength));
-    result.fileName = std::string(stem) + std::string(kExtension);
+    result.fileName = std::string(stem) + std::string(kKmlExtension);
 #ifdef _WIN32
     // Windows would open the device instead of a file.
     result.deviceName = IsWindowsDeviceName(result.fileName);
@@ -45,6 +45,7 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlR
         result.error = KeepAsBackupIn(directory, result.fileName, result.backupKept);
         if (result.error != 0) {
             result.status = KmlWriteStatus::CreateFailed;
+            result.backupFailed = true;
             return result;
         }
     }

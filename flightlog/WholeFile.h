@@ -39,6 +39,9 @@ WholeFileResult WriteWholeFileAt(const std::string& path, std::string_view data)
 // otherwise the errno.
 int KeepAsBackupIn(const char* folder, const std::string& name, bool& kept);
 
+// The same for a path: its folder, or the current one when it has none.
+int KeepAsBackupAt(const std::string& path, bool& kept);
+
 // 0 when a file can be created in folder (tried with a real temporary file,
 // which is gone again at once); otherwise the errno.
 int ProbeFolderForWriting(const std::string& folder);

@@ -45,9 +45,31 @@ long HiddenTemporaryOwner(std::string_view entry, const std::string& name) {
     return ownerIn(entry);
 }
 
-WholeFileResult WriteWholeFileAt(const std::string& path, std::string_view data) {
+namespace {
+
+struct FolderAndName {
+    std::string folder;  // empty: the current one
+    std::string name;
+};
+
+FolderAndName split(const std::string& path) {
     std::size_t slash = path.find_last_of(kFolderSeparators);
-    if (slash == std::string::npos) return WriteWholeFileIn(nullptr, path, data);
-    const std::string folder = slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
-    return WriteWholeFileIn(folder.c_str(), path.substr(slash + 1), data);
+    if (slash == std::string::npos) return {{}, path};
+    return {slash == 0 ? path.substr(0, 1) : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+const char* folderOrCurrent(const FolderAndName& parts) {
+    return parts.folder.empty() ? nullptr : parts.folder.c_str();
+}
+
+}  // namespace
+
+WholeFileResult WriteWholeFileAt(const std::string& path, std::string_view data) {
+    FolderAndName parts = split(path);
+    return WriteWholeFileIn(folderOrCurrent(parts), parts.name, data);
+}
+
+int KeepAsBackupAt(const std::string& path, bool& kept) {
+    FolderAndName parts = split(path);
+    return KeepAsBackupIn(folderOrCurrent(parts), parts.name, kept);
 }

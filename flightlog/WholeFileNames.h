@@ -1,5 +1,5 @@
 // What the whole-file writers of both systems share: the hidden temporary's
-// name (WholeFileNames.cpp also splits a path for WriteWholeFileAt).
+// name (WholeFileNames.cpp also splits a path for WriteWholeFileAt and KeepAsBackupAt).
 #pragma once
 
 #include <string>

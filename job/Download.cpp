@@ -52,7 +52,8 @@ DownloadReport RunDownload(const char* portName, ProgressSink& progress,
     std::size_t storedCount = 0;
     LineWatch watch{options.stop, {}, false};
     HandshakeResult handshake = RunHandshake(port, buffer, storedCount, watch);
-    if (handshake == HandshakeResult::Accepted) {
+    report.handshakeAccepted = handshake == HandshakeResult::Accepted;
+    if (report.handshakeAccepted) {
         report.transferReads =
             RunTransfer(port, buffer, storedCount, progress, options.untilEnd, watch);
     }

@@ -30,6 +30,11 @@ struct LineWatch {
     }
 };
 
+// One pass of the handshake: PING, then one read of up to kHandshakeReadSize
+// bytes into buffer. got is the reply's length (0: nothing came); true when
+// the reply is accepted.
+bool PingOnce(HANDLE port, char* buffer, DWORD& got);
+
 // PING until a reply is accepted; the last reply stays at the buffer's start
 // and storedCount is its length.
 HandshakeResult RunHandshake(HANDLE port, char* buffer, std::size_t& storedCount, LineWatch& watch);

@@ -17,23 +17,33 @@ bool accepted(const char* reply, DWORD length) {
            std::memcmp(reply + length - sizeof kPong - 1, kPong, sizeof kPong) == 0;
 }
 
+// PING and one read; false when the read failed.
+bool pass(HANDLE port, char* buffer, DWORD& got) {
+    sendCommand(port, kPingCommand);
+    got = 0;
+    if (ReadFile(port, buffer, kHandshakeReadSize, &got, nullptr)) return true;
+    got = 0;
+    return false;
+}
+
 // One attempt: PING and a read until a read brings a byte. Returns the
 // reply's length, or 0 when kSilentPassLimit passes in a row brought none
 // (or a stop was asked for).
 DWORD attempt(HANDLE port, char* buffer, LineWatch& watch) {
-    for (int pass = 0; pass < kSilentPassLimit && !watch.stopRequested(); ++pass) {
-        sendCommand(port, kPingCommand);
+    for (int passes = 0; passes < kSilentPassLimit && !watch.stopRequested(); ++passes) {
         DWORD got = 0;
-        if (!ReadFile(port, buffer, kHandshakeReadSize, &got, nullptr)) {
-            got = 0;
-            if (!watch.lineGone) watch.lineGone = LineGone{true, 0, 0};
-        }
+        if (!pass(port, buffer, got) && !watch.lineGone) watch.lineGone = LineGone{true, 0, 0};
         if (got > 0) return got;
     }
     return 0;
 }
 
 }  // namespace
+
+bool PingOnce(HANDLE port, char* buffer, DWORD& got) {
+    pass(port, buffer, got);
+    return accepted(buffer, got);
+}
 
 HandshakeResult RunHandshake(HANDLE port, char* buffer, std::size_t& storedCount,
                              LineWatch& watch) {

@@ -1,13 +1,14 @@
 // Opening, closing and timeouts of a port. A port is opened for exclusive use
-// and made raw at once, as a Win32 port has no line discipline. A port that
-// another program holds is in use, and closed again untouched: exclusive to
-// it (TIOCEXCL, which does not stop root's open, so it is read back), locked
-// with flock, or named by a lock file whose process is alive. A port we open
-// gets all three, and on close we clear only what we set.
+// with its settings untouched, as Windows opens one: merely looking at a port
+// (the port list, `ports`) must not break a console or another program's
+// line. A port that another program holds is in use, and closed again
+// untouched: exclusive to it (TIOCEXCL, which does not stop root's open, so it
+// is read back), locked with flock, or named by a lock file whose process is
+// alive. A port we open gets all three, and on close we clear only what we set.
 //
-// It stays raw after closing, as a Win32 port keeps its settings: putting a
-// cooked terminal back would echo whatever the device still sends onto the
-// line.
+// The line becomes raw when it is set up (SetCommState, SetCommTimeouts), and
+// closing puts back the settings the device had when it was opened, unless the
+// device went away.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -29,23 +30,6 @@ thread_local DWORD lastError = 0;
 
 void setLastError(PortError error) { lastError = static_cast<DWORD>(error); }
 
-// The raw line: bytes pass unchanged both ways and nothing is a signal. Flow
-// control (CRTSCTS, IXON, IXOFF) and the parity check stay as they were.
-void makeRaw(termios& settings) {
-    settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                               ICRNL | IUCLC | IMAXBEL);
-    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    settings.c_lflag &=
-        ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | ISIG | IEXTEN | XCASE);
-    // A Win32 port does not hang up when the carrier drops.
-    settings.c_cflag |= static_cast<tcflag_t>(CREAD | CLOCAL);
-    // With O_NONBLOCK an empty read then fails with EAGAIN; VMIN 0 would make
-    // it return 0, which could not be told from a device that went away. The
-    // read rule is timed here, never by the driver.
-    settings.c_cc[VMIN] = 1;
-    settings.c_cc[VTIME] = 0;
-}
-
 // Closes fd, keeping errno of the failure that made us give up.
 PortError giveUp(int fd, int error) {
     close(fd);
@@ -59,10 +43,21 @@ bool exclusiveElsewhere(int fd) {
     return ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
 }
 
-// Lets go of port's device: the exclusive use this handle set, the flock and
-// the descriptor. A gone device refuses the first two; the descriptor is
-// closed all the same. Returns what close returned.
+// Puts back the settings port's device had when it was opened, where this
+// handle changed them. A device that went away is left alone: nothing is there
+// to take them, and its replacement is a new terminal.
+void restoreSettings(CommPort& port) {
+    if (port.changedSettings && port.state != PortState::Gone) {
+        tcsetattr(port.fd, TCSANOW, &port.found);
+    }
+    port.changedSettings = false;
+}
+
+// Lets go of port's device: its settings, the exclusive use this handle set,
+// the flock and the descriptor. A gone device refuses the first three; the
+// descriptor is closed all the same. Returns what close returned.
 int releaseDevice(CommPort& port) {
+    restoreSettings(port);
     if (port.madeExclusive) ioctl(port.fd, TIOCNXCL);
     flock(port.fd, LOCK_UN);
     int closed = close(port.fd);
@@ -78,7 +73,7 @@ PortError letGo(CommPort& port, PortError error) {
     return error;
 }
 
-// Opens path for exclusive raw use, or says why not.
+// Opens path for exclusive use, or says why not.
 PortError openDevice(const std::string& path, CommPort& port) {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return PortErrorFromErrno(errno);
@@ -90,10 +85,7 @@ PortError openDevice(const std::string& path, CommPort& port) {
     if (!port.lockFile.take(path)) return letGo(port, PortError::HeldByLockFile);
     if (ioctl(fd, TIOCEXCL) != 0) return letGo(port, PortErrorFromErrno(errno));
     port.madeExclusive = true;
-    termios raw{};
-    if (tcgetattr(fd, &raw) != 0) return letGo(port, PortErrorFromErrno(errno));
-    makeRaw(raw);
-    if (tcsetattr(fd, TCSANOW, &raw) != 0) return letGo(port, PortErrorFromErrno(errno));
+    if (tcgetattr(fd, &port.found) != 0) return letGo(port, PortErrorFromErrno(errno));
     // Opening a tty raises DTR and RTS; where the driver cannot tell us, that holds.
     port.extras.fDtrControl = DTR_CONTROL_ENABLE;
     port.extras.fRtsControl = RTS_CONTROL_ENABLE;
@@ -144,6 +136,8 @@ BOOL GetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts) {
 
 BOOL SetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts) {
     if (!IsPortHandle(hFile) || lpCommTimeouts == nullptr) return FALSE;
+    // The read rule is timed here, but only a raw line hands bytes over as they come.
+    if (!MakeLineRaw(*hFile)) return FALSE;
     hFile->timeouts = *lpCommTimeouts;
     return TRUE;
 }

@@ -24,6 +24,10 @@ struct CommPort {
     // clears that on close; another program's exclusive use is left alone.
     bool madeExclusive = false;
     PortLockFile lockFile;  // kept while the port is open, where the lock folder allows
+    // The device's settings when it was opened, put back on close once this
+    // handle has changed them, as terminal programs leave a line as they found it.
+    termios found{};
+    bool changedSettings = false;
     PortState state = PortState::Usable;
     COMMTIMEOUTS timeouts{};
     // DCB fields termios has no place for, kept so GetCommState returns what
@@ -32,6 +36,14 @@ struct CommPort {
     bool abortOnError = false;
     LineErrorCount errorBaseline;  // the counters when fAbortOnError was set
 };
+
+// Makes settings raw, as a Win32 port has no line discipline: bytes pass
+// unchanged both ways and nothing is a signal. Done by the calls that set the
+// line up (SetCommState, SetCommTimeouts), never by opening.
+void MakeRaw(termios& settings);
+
+// Applies MakeRaw to port's device; false when the driver refused.
+bool MakeLineRaw(CommPort& port);
 
 // True when handle is a port from CreateFileA (not null, not INVALID_HANDLE_VALUE).
 bool IsPortHandle(HANDLE handle);

@@ -1,5 +1,6 @@
-// Line settings: a DCB read from and applied to termios, the modem lines and
-// the line error counters that fAbortOnError watches.
+// Line settings: a DCB read from and applied to termios, the raw line that
+// setting a port up makes, the modem lines and the line error counters that
+// fAbortOnError watches.
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -93,6 +94,30 @@ void driveModemLine(int fd, int line, bool raise) {
 
 }  // namespace
 
+// Flow control (CRTSCTS, IXON, IXOFF) and the parity check stay as they were.
+void MakeRaw(termios& settings) {
+    settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                               ICRNL | IUCLC | IMAXBEL);
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    settings.c_lflag &=
+        ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | ISIG | IEXTEN | XCASE);
+    // A Win32 port does not hang up when the carrier drops.
+    settings.c_cflag |= static_cast<tcflag_t>(CREAD | CLOCAL);
+    // With O_NONBLOCK an empty read then fails with EAGAIN; VMIN 0 would make
+    // it return 0, which could not be told from a device that went away. The
+    // read rule is timed here, never by the driver.
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+}
+
+bool MakeLineRaw(CommPort& port) {
+    termios raw{};
+    if (tcgetattr(port.fd, &raw) != 0) return false;
+    MakeRaw(raw);
+    port.changedSettings = true;  // even a refused change may have taken in part
+    return tcsetattr(port.fd, TCSANOW, &raw) == 0;
+}
+
 LineErrorCount ReadLineErrorCount(const CommPort& port) {
     serial_icounter_struct counts{};
     if (ioctl(port.fd, TIOCGICOUNT, &counts) != 0) return {};
@@ -146,6 +171,7 @@ BOOL SetCommState(HANDLE hFile, DCB* lpDCB) {
         !speedCodeOf(dcb.BaudRate, speed) || !applyFrame(dcb, settings.c_cflag)) {
         return FALSE;
     }
+    MakeRaw(settings);
     cfsetospeed(&settings, speed);
     cfsetispeed(&settings, speed);
     setFlag(settings.c_iflag, INPCK, dcb.fParity);
@@ -156,7 +182,9 @@ BOOL SetCommState(HANDLE hFile, DCB* lpDCB) {
     settings.c_cc[VSTART] = static_cast<cc_t>(dcb.XonChar);
     settings.c_cc[VSTOP] = static_cast<cc_t>(dcb.XoffChar);
     termios previous{};
-    if (tcgetattr(hFile->fd, &previous) != 0 || tcsetattr(hFile->fd, TCSANOW, &settings) != 0) {
+    if (tcgetattr(hFile->fd, &previous) != 0) return FALSE;
+    hFile->changedSettings = true;  // even a refused change may have taken in part
+    if (tcsetattr(hFile->fd, TCSANOW, &settings) != 0) {
         return FALSE;
     }
     // tcsetattr succeeds when any one change took: read back what the driver

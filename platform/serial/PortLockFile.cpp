@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -31,7 +32,30 @@ enum class LockState { Missing, Stale, Held };
 struct LockReading {
     LockState state = LockState::Missing;
     pid_t pid = 0;
+    LockFileKind kind = LockFileKind::Text;
+    dev_t device = 0;  // which file was read, so that a removal takes only that one
+    ino_t inode = 0;
 };
+
+std::function<void(const std::string&)>& staleLockSeam() {
+    static std::function<void(const std::string&)> seam;
+    return seam;
+}
+
+LockFileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return LockFileKind::Text;
+    if (S_ISLNK(mode)) return LockFileKind::SymbolicLink;
+    if (S_ISDIR(mode)) return LockFileKind::Folder;
+    return LockFileKind::Special;
+}
+
+// What stands at path when it is not a file that can be read.
+LockFileKind kindAt(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return LockFileKind::Unreadable;
+    LockFileKind kind = kindOf(info.st_mode);
+    return kind == LockFileKind::Text ? LockFileKind::Unreadable : kind;
+}
 
 // The process id at the start of a lock file's text, after optional blanks;
 // 0 when there is none.
@@ -57,16 +81,44 @@ bool processAlive(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
 // by an earlier process that had our id.
 LockReading readLock(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {errno == ENOENT ? LockState::Missing : LockState::Held, 0};
+    if (fd < 0 && errno == ENOENT) return {};
+    if (fd < 0) return {LockState::Held, 0, kindAt(path)};
     char text[kLongestLockText];
     struct stat info {};
-    ssize_t size =
-        fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? read(fd, text, sizeof text) : -1;
+    ssize_t size = -1;
+    LockReading reading{LockState::Held, 0, LockFileKind::Unreadable};
+    if (fstat(fd, &info) == 0) {
+        reading = {LockState::Held, 0, kindOf(info.st_mode), info.st_dev, info.st_ino};
+        if (reading.kind == LockFileKind::Text) size = read(fd, text, sizeof text);
+    }
     close(fd);
-    pid_t pid = size > 0 ? pidInText({text, static_cast<std::size_t>(size)}) : 0;
-    if (pid == 0) return {LockState::Held, 0};
-    if (pid == getpid() || !processAlive(pid)) return {LockState::Stale, pid};
-    return {LockState::Held, pid};
+    reading.pid = size > 0 ? pidInText({text, static_cast<std::size_t>(size)}) : 0;
+    if (reading.pid == 0) return reading;
+    if (reading.pid == getpid() || !processAlive(reading.pid)) reading.state = LockState::Stale;
+    return reading;
+}
+
+bool sameFile(const LockReading& a, const LockReading& b) {
+    return a.pid == b.pid && a.device == b.device && a.inode == b.inode;
+}
+
+// Removes the stale lock file at path that judged read, and nothing else.
+// Another program may take the port between that reading and the removal, by
+// putting its own file under the name: so the file is first renamed aside to
+// a name of this process's own, checked to be the one judged, and only then
+// deleted; anything else is put back (never over a file made meanwhile). 0,
+// or the errno of the failure (EPERM: another user's file in a sticky folder).
+int removeStale(const std::string& path, const LockReading& judged) {
+    if (staleLockSeam()) staleLockSeam()(path);
+    const std::string aside = path + ".stale." + std::to_string(getpid());
+    if (rename(path.c_str(), aside.c_str()) != 0) return errno == ENOENT ? 0 : errno;
+    LockReading moved = readLock(aside);
+    if (moved.state != LockState::Stale || !sameFile(moved, judged)) {
+        // When a newer file holds the name, the port is held by its maker.
+        (void)!link(aside.c_str(), path.c_str());
+    }
+    unlink(aside.c_str());
+    return 0;
 }
 
 // Makes path hold this process's id in one step: the text goes into an
@@ -116,8 +168,24 @@ std::optional<LockHolder> FindLockHolder(const std::string& device) {
     if (!path) return std::nullopt;
     LockReading lock = readLock(*path);
     if (lock.state != LockState::Held) return std::nullopt;
-    return LockHolder{*path, lock.pid};
+    return LockHolder{*path, lock.pid, lock.kind};
 }
+
+std::optional<LockHolder> FindStaleLockFile(const std::string& device) {
+    std::optional<std::string> path = LockFilePath(device);
+    if (!path) return std::nullopt;
+    LockReading lock = readLock(*path);
+    if (lock.state != LockState::Stale || lock.pid == getpid()) return std::nullopt;
+    return LockHolder{*path, lock.pid, lock.kind};
+}
+
+namespace ventrix {
+
+void SetStaleLockSeam(std::function<void(const std::string& lockFile)> seam) {
+    staleLockSeam() = std::move(seam);
+}
+
+}  // namespace ventrix
 
 bool PortLockFile::take(const std::string& device) {
     release();
@@ -133,8 +201,7 @@ bool PortLockFile::take(const std::string& device) {
         if (error != EEXIST) return true;
         LockReading lock = readLock(*path);
         if (lock.state == LockState::Held) return false;
-        if (lock.state == LockState::Stale && unlink(path->c_str()) != 0 && errno != ENOENT)
-            return true;
+        if (lock.state == LockState::Stale && removeStale(*path, lock) != 0) return true;
     }
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,15 +24,34 @@ std::string LockFolder();
 // below /dev (no other program would look for its lock file).
 std::optional<std::string> LockFilePath(const std::string& device);
 
+// What stands under a lock file's name. Only a regular file is a lock file;
+// anything else planted there counts as held, for the user to remove.
+enum class LockFileKind { Text, Unreadable, SymbolicLink, Folder, Special };
+
 struct LockHolder {
     std::string lockFile;
     pid_t pid = 0;  // 0: the file names no process that can be read
+    LockFileKind kind = LockFileKind::Text;
 };
 
 // The holder of device's lock file when it is another process that is alive,
 // or a file that names no process at all (as a program writing it leaves it
 // for a moment). Looks only: nothing is removed.
 std::optional<LockHolder> FindLockHolder(const std::string& device);
+
+// device's lock file when it names another process that has ended and is
+// still there after this process opened the port: the user may not remove it
+// (another user's, in a sticky lock folder), so the port went unlocked.
+std::optional<LockHolder> FindStaleLockFile(const std::string& device);
+
+namespace ventrix {
+
+// For tests: seam, when set, is called with the lock file's path after a
+// stale lock file was judged stale and before it is removed, so that a test
+// can take the lock in between.
+void SetStaleLockSeam(std::function<void(const std::string& lockFile)> seam);
+
+}  // namespace ventrix
 
 // The lock file this process keeps for one port while it holds it; removed
 // when the object goes.

@@ -14,19 +14,6 @@ struct DefaultDevices {
 // COM1-4 are on-board UARTs, COM5-12 USB serial adapters, COM13-16 USB modems.
 constexpr DefaultDevices kDefaults[] = {{13, "/dev/ttyACM"}, {5, "/dev/ttyUSB"}, {1, "/dev/ttyS"}};
 
-// n for "COMn" with n from 1 to 16 written without leading zeros, else 0.
-int portNumber(std::string_view name) {
-    if (!name.starts_with("COM")) return 0;
-    std::string_view digits = name.substr(3);
-    if (digits.empty() || digits.size() > 2 || digits.front() == '0') return 0;
-    int n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n >= kFirstComPort && n <= kLastComPort ? n : 0;
-}
-
 }  // namespace
 
 std::string PortMapDirectory() {
@@ -38,9 +25,9 @@ std::string PortMapDirectory() {
 
 std::optional<std::string> ResolvePortName(const std::string& name) {
     if (name.starts_with("/")) return name;
-    int n = portNumber(name);
+    int n = ComPortNumber(name);
     if (n == 0) return std::nullopt;
-    std::string entry = PortMapDirectory() + "/" + name;
+    std::string entry = PortMapDirectory() + "/" + CanonicalPortName(name);
     // An entry of the map wins whether or not its target exists: it is what
     // the user said COMn is.
     struct stat info {};

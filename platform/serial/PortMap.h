@@ -9,13 +9,39 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The names a port can have: COM1 to COM16.
 inline constexpr int kFirstComPort = 1;
 inline constexpr int kLastComPort = 16;
 
+// n for "COMn" with n from 1 to 16 written without leading zeros, else 0.
+// "COM" is taken in any case ("com1", "Com1"), as Windows takes it.
+constexpr int ComPortNumber(std::string_view name) {
+    if (name.size() < 4 || name.size() > 5) return 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char upper = "COM"[i];
+        if (name[i] != upper && name[i] != upper - 'A' + 'a') return 0;
+    }
+    if (name[3] == '0') return 0;
+    int n = 0;
+    for (char c : name.substr(3)) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n >= kFirstComPort && n <= kLastComPort ? n : 0;
+}
+
+// name as messages show it: "COMn" for a port name in any case; any other
+// name (a device path) as it is.
+inline std::string CanonicalPortName(const std::string& name) {
+    int n = ComPortNumber(name);
+    return n == 0 ? name : "COM" + std::to_string(n);
+}
+
 // The port map folder for the current environment (it need not exist).
 std::string PortMapDirectory();
 
-// The path that name opens, or nothing when name is neither COM1 to COM16 nor a path.
+// The path that name opens, or nothing when name is neither COM1 to COM16 (in
+// any case) nor a path.
 std::optional<std::string> ResolvePortName(const std::string& name);

@@ -15,6 +15,7 @@
 #include "platform/serial/CommPort.h"
 #include "platform/ui/Menu.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/CookedLine.h"
 #include "tests/support/Files.h"
 #include "tests/support/LockFiles.h"
 #include "tests/support/WireProtocol.h"
@@ -139,6 +140,21 @@ TEST_F(MainDialogTest, PortScanLeavesOutPortsOtherProgramsHoldAndLeavesTheirClai
     EXPECT_EQ(locks.files(),
               std::vector<std::string>{locks.fileFor(locked).substr(locks.path().size() + 1)})
         << "the stale file went, and the scan's own with each port it closed";
+}
+
+// The port list's probe opens every port; a console or a terminal program's
+// line among them keeps its settings.
+TEST_F(MainDialogTest, PortScanLeavesACookedTerminalAsItWas) {
+    const std::string device = addPort(2).slavePath();
+    mapRemainingPortsToNothing();
+    CookedLine other(device);
+    ASSERT_TRUE(other.ok());
+    CVentrixDlg dlg;
+    theApp.m_pMainWnd = &dlg;
+    RunModalWith(dlg, [&](QDialog&) {
+        EXPECT_EQ(portList(dlg), (std::vector<std::string>{"", "COM1", "COM2"}));
+    });
+    EXPECT_TRUE(SameTerminalSettings(other.now(), other.set()));
 }
 
 TEST_F(MainDialogTest, OpensWithEmptyBarOfRangeOneToHundredAndFocusOnDownload) {

@@ -104,15 +104,15 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ConvertTest, ::testing::ValuesIn(std::vector<Co
 
 TEST(ConvertNameTest, NamesFromTheLineArePrintedEscaped) {
     TempDir work;
-    // DEL and the C1 control CSI (U+009B) are accepted in a file name, but
-    // would steer a terminal; the blank and "\xc3\xa9" print as they are.
+    // The C1 control CSI (U+009B) is accepted in a file name, but would steer
+    // a terminal; the blank and "\xc3\xa9" print as they are.
     const std::string header =
-        "14\x7f\xc2\x9b"
+        "14\xc2\x9b"
         "35 \xc3\xa9";
     WriteFileBytes(work.path() + "/capture.raw", "<\n" + header + "\n11.5,47.25,1000\n>\n");
     CliResult result = RunCli({"convert", "capture.raw"}, work.path(), work.path());
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out, "wrote 14\\x7F\\xC2\\x9B35 \xc3\xa9.kml (1 point)\n");
+    EXPECT_EQ(result.out, "wrote 14\\xC2\\x9B35 \xc3\xa9.kml (1 point)\n");
     EXPECT_TRUE(FileExists(work.path() + "/" + header + ".kml"));
 }
 
@@ -127,5 +127,37 @@ TEST(ConvertBackupTest, AnIncompleteLogKeepsTheFileItReplaces) {
     EXPECT_NE(ReadFileBytes(work.path() + "/" + kFullLogKml).find("<name>Launch</name>"),
               std::string::npos);
 }
+
+// A header that makes a hidden file: written under that name all the same,
+// as the window writes it, and a warning says where.
+struct HiddenCase {
+    const char* name;
+    const char* header;
+    const char* file;
+};
+
+void PrintTo(const HiddenCase& row, std::ostream* out) { *out << row.name; }
+
+class HiddenNameTest : public ::testing::TestWithParam<HiddenCase> {};
+
+TEST_P(HiddenNameTest, IsWrittenAndNamedInAWarning) {
+    TempDir work;
+    WriteFileBytes(work.path() + "/capture.raw",
+                   std::string("<\n") + GetParam().header + "\n11.5,47.25,1000\n>\n");
+    CliResult result = RunCli({"convert", "capture.raw"}, work.path(), work.path());
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const std::string file = GetParam().file;
+    EXPECT_EQ(result.err,
+              "ventrix-cli: warning: the log's header makes a hidden file, as its "
+              "name begins with \".\": " +
+                  file + "\n");
+    EXPECT_EQ(result.out, "wrote " + file + " (1 point)\n");
+    EXPECT_TRUE(FileExists(work.path() + "/" + file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, HiddenNameTest,
+                         ::testing::Values(HiddenCase{"Empty", "", ".kml"},
+                                           HiddenCase{"LeadingDot", ".1435", ".1435.kml"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

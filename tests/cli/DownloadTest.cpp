@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/cli/CliRun.h"
+#include "tests/support/CookedLine.h"
 
 namespace {
 
@@ -53,6 +54,22 @@ TEST_F(DownloadTest, WithAndWithoutUntilEndWriteTheSameFile) {
     // The raw bytes are what the logger sent, the end line included.
     EXPECT_EQ(ReadFileBytes(all + "/all.raw"), FullLog());
     EXPECT_EQ(ReadFileBytes(untilEnd + "/until-end.raw"), FullLog());
+}
+
+// A terminal program that keeps the line cooked gets it back so after a download.
+TEST_F(DownloadTest, ADownloadPutsBackTheSettingsTheLineHad) {
+    CookedLine other(logger_.entryTarget());
+    ASSERT_TRUE(other.ok());
+    CliResult result = download({"--until-end"}, work_.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(SameTerminalSettings(other.now(), other.set()));
+}
+
+// Windows takes port names in any case; the tool shows the name as COMn.
+TEST_F(DownloadTest, APortNameInAnyCaseIsShownAsComN) {
+    CliResult result = RunCli({"download", "com1", "--until-end"}, config_.path(), work_.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(result.err.starts_with("COM1: opened at 115200 bit/s")) << result.err;
 }
 
 TEST_F(DownloadTest, PhasesAreLinesWhenStandardErrorIsNoTerminal) {
@@ -107,13 +124,78 @@ TEST_F(DownloadTest, ADevicePathServesAsPort) {
 }
 
 TEST_F(DownloadTest, ARawFileThatCannotBeSavedFailsTheRun) {
-    // A folder where the raw file should go: the rename over it fails.
+    // A folder where the raw file should go: nothing could replace it, so
+    // the download does not even start.
     const std::string raw = folder("capture.raw");
     WriteFileBytes(raw + "/keep", "x");
     CliResult result = download({"--until-end", "--raw", raw}, work_.path());
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_NE(result.err.find("could not save the received bytes to " + raw), std::string::npos)
-        << result.err;
+    EXPECT_EQ(result.err, "ventrix-cli: no file written: cannot save the received bytes to " + raw +
+                              ": it is a folder\n");
 }
+
+// Where --raw may not save the capture: refused before anything is sent.
+struct RawTargetCase {
+    const char* name;
+    void (*prepare)(const std::string& work);
+    std::vector<std::string> options;
+    int exitStatus;
+    const char* says;  // the start of standard error; "" for a download that ran
+};
+
+void PrintTo(const RawTargetCase& row, std::ostream* out) { *out << row.name; }
+
+class RawTargetTest : public DownloadTest, public ::testing::WithParamInterface<RawTargetCase> {};
+
+TEST_P(RawTargetTest, IsRefusedBeforeAnythingIsSent) {
+    const RawTargetCase& c = GetParam();
+    c.prepare(work_.path());
+    CliResult result = download(c.options, work_.path());
+    EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
+    if (c.says[0] == '\0') {
+        EXPECT_NE(result.err.find("opened at"), std::string::npos) << result.err;
+        return;
+    }
+    EXPECT_TRUE(result.err.starts_with(c.says)) << result.err;
+    EXPECT_EQ(result.err.find("opened at"), std::string::npos) << "nothing was sent";
+    EXPECT_FALSE(FileExists(work_.path() + "/" + kFullLogKml));
+}
+
+void nothing(const std::string&) {}
+void makeFolders(const std::string& work) {
+    std::filesystem::create_directory(work + "/out");
+    std::filesystem::create_directory(work + "/captures");
+    std::filesystem::create_directory_symlink(work + "/out", work + "/alias");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Raw, RawTargetTest,
+    ::testing::Values(
+        RawTargetCase{"KmlNameInTheCurrentFolder",
+                      nothing,
+                      {"--raw", "1435150608.kml"},
+                      2,
+                      "ventrix-cli download: --raw 1435150608.kml is a .kml file in the folder "
+                      "the KML file is written into, which the KML file may replace: use "
+                      "another name\nTry \"ventrix-cli download --help\".\n"},
+        RawTargetCase{"KmlNameInTheOutputFolderThroughALink",
+                      makeFolders,
+                      {"--output-dir", "out", "--raw", "alias/Flight.KML"},
+                      2,
+                      "ventrix-cli download: --raw alias/Flight.KML is a .kml file"},
+        RawTargetCase{"KmlNameInAnotherFolder", makeFolders, {"--raw", "captures/x.kml"}, 0, ""},
+        RawTargetCase{"FolderWithASlash",
+                      makeFolders,
+                      {"--raw", "captures/"},
+                      1,
+                      "ventrix-cli: no file written: cannot save the received bytes to "
+                      "captures/: it is a folder\n"},
+        RawTargetCase{"MissingFolder",
+                      nothing,
+                      {"--raw", "missing/x.raw"},
+                      1,
+                      "ventrix-cli: no file written: cannot write into the folder missing: No "
+                      "such file or directory\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -39,6 +39,15 @@ INSTANTIATE_TEST_SUITE_P(Names, EscapedTextTest, testing::ValuesIn(std::vector<E
     {"Surrogate",       "\xed\xa0\x80",         "\\xED\\xA0\\x80"},
     {"BeyondUnicode",   "\xf4\x90\x80\x80",     "\\xF4\\x90\\x80\\x80"},
     {"CutSequence",     "a\xe2\x82",            "a\\xE2\\x82"},
+    {"RightToLeftOverride", "a\xe2\x80\xae" "b", "a\\xE2\\x80\\xAE" "b"},
+    {"LeftToRightEmbedding", "\xe2\x80\xaa",     "\\xE2\\x80\\xAA"},
+    {"FirstStrongIsolate", "\xe2\x81\xa8",       "\\xE2\\x81\\xA8"},
+    {"PopIsolate",      "\xe2\x81\xa9",         "\\xE2\\x81\\xA9"},
+    {"ZeroWidthSpace",  "a\xe2\x80\x8b" "b",     "a\\xE2\\x80\\x8B" "b"},
+    {"ByteOrderMark",   "\xef\xbb\xbf" "1435",   "\\xEF\\xBB\\xBF" "1435"},
+    {"SoftHyphen",      "a\xc2\xad" "b",         "a\\xC2\\xAD" "b"},
+    {"TagCharacter",    "\xf3\xa0\x80\x81",     "\\xF3\\xA0\\x80\\x81"},
+    {"JustPastTheFormatRangesKept", "\xe2\x80\xaf\xe2\x81\xb0", "\xe2\x80\xaf\xe2\x81\xb0"},
 }), [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 

@@ -2,8 +2,10 @@
 // and exit status 1.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/serial/CommPort.h"
 #include "tests/cli/CliRun.h"
@@ -123,6 +125,76 @@ TEST_F(PortTest, UnwritableFileSaysWhy) {
     EXPECT_EQ(OutcomeLine(result.err), "ventrix-cli: no file written: could not create " + blocker +
                                            ": Is a directory (100 points decoded)")
         << result.err;
+}
+
+// A previous file must be kept as NAME~ before an incomplete log replaces
+// it; a folder of that name stops the write, and the message names it.
+TEST_F(PortTest, ABackupThatCannotBeMadeIsNamed) {
+    LoggerProcess logger(config_.path());
+    ASSERT_TRUE(logger.start({"--full-speed", "--no-end-line"}));
+    ASSERT_TRUE(WriteFileBytes(work_.path() + "/1435150608.kml", "an older document"));
+    const std::string blocker = work_.path() + "/1435150608.kml~";
+    std::filesystem::create_directory(blocker);
+    WriteFileBytes(blocker + "/keep", "x");
+    CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path(), 90s);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(OutcomeLine(result.err)
+                    .starts_with("ventrix-cli: no file written: could not keep the previous "
+                                 "1435150608.kml as 1435150608.kml~: "))
+        << result.err;
+    EXPECT_EQ(ReadFileBytes(work_.path() + "/1435150608.kml"), "an older document");
+}
+
+// A logger that answers every PING with a log but never with "PONG" and one
+// byte: the file comes from its last reply, as the window writes it, and the
+// tool says so and does not count it a download.
+TEST_F(PortTest, AFileFromTheLastReplyToPingIsNoDownload) {
+    PseudoTerminal line;
+    ASSERT_TRUE(line.ok());
+    const std::string log = "<\n1435150608\n11.5,47.25,1000\n11.6,47.3,1100\n>\n";
+    std::atomic<bool> done{false};
+    std::thread logger([&] {
+        while (!done) {
+            if (line.receive(12, 100ms).size() == 12) line.send(log);
+        }
+    });
+    CliResult result = RunCli({"download", line.slavePath()}, config_.path(), work_.path());
+    done = true;
+    logger.join();
+    EXPECT_EQ(result.exitStatus, 3) << result.err;
+    EXPECT_EQ(LastLine(result.out),
+              "wrote 1435150608.kml (2 points) from the logger's last reply to PING: it never "
+              "accepted PING")
+        << result.err;
+    EXPECT_TRUE(FileExists(work_.path() + "/1435150608.kml"));
+}
+
+// A port map entry that leads to no terminal: the message names the entry
+// and what it points at.
+TEST_F(PortTest, AnEntryThatIsNoTerminalNamesItsTarget) {
+    const std::string entries = config_.path() + "/ventrix/ports/";
+    const std::string plain = work_.path() + "/plain-file";
+    ASSERT_TRUE(WriteFileBytes(plain, "x"));
+    ASSERT_TRUE(MapPort(config_.path(), "COM6", plain));
+    ASSERT_TRUE(MapPort(config_.path(), "COM7", entries + "COM7"));
+    struct Row {
+        const char* port;
+        std::string says;
+    } rows[] = {
+        {"COM6", "the port map entry " + entries + "COM6 points at " + plain +
+                     ", a regular file, not a serial device"},
+        {"COM7", "the port map entry " + entries + "COM7 points at " + entries +
+                     "COM7, a loop of symbolic links"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.port);
+        CliResult result = RunCli({"download", row.port}, config_.path(), work_.path());
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(OutcomeLine(result.err), std::string("ventrix-cli: no file written: ") +
+                                               row.port + " (" + entries + row.port +
+                                               ") did not open: " + row.says)
+            << result.err;
+    }
 }
 
 TEST_F(PortTest, MissingOutputFolderIsFoundBeforeTheDownload) {

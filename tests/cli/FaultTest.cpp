@@ -1,8 +1,9 @@
 // The line's faults in one table, each through the real ventrix-cli download
 // from the real ventrix-logger: the exit status, what the last line says,
 // every entry left in the folders afterwards and the bytes of each. Every row
-// starts with an older 1435150608.kml in place, which must come through whole:
-// untouched, replaced by a complete file, or kept as 1435150608.kml~.
+// starts with an older 1435150608.kml and an older capture.raw in place, which
+// must come through whole: untouched, replaced by a complete file, or kept as
+// NAME~ (the capture whenever the new one lacks the log's end line).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -49,13 +50,17 @@ struct FaultCase {
     const char* says;  // what the outcome line holds; "*" stands for any text
     Kml kml;
     // The raw capture exactly; "*" a prefix of the log, "+" noise and then the
-    // whole log, "-" no raw file at all.
+    // whole log, "-" none saved (the older one stays).
     std::string raw;
 };
 
 void PrintTo(const FaultCase& row, std::ostream* out) { *out << row.name; }
 
 constexpr char kPrevious[] = "an older document";
+constexpr char kPreviousRaw[] = "an older capture";
+
+// The log's end line begins with ">" at the start of a line.
+bool holdsEndLine(const std::string& raw) { return raw.find("\n>") != std::string::npos; }
 
 // True when text holds pattern, whose "*" stand for any text.
 bool holds(const std::string& text, const std::string& pattern) {
@@ -140,6 +145,7 @@ TEST_P(FaultTest, EndsAsTheRowSays) {
         WriteFileBytes(kmlFolder + "/" + kFullLogKml, kPrevious);
     }
 
+    WriteFileBytes(work_.path() + "/capture.raw", kPreviousRaw);
     const Entries folderBefore = entriesOf(kmlFolder);
     CliProcess cli(args, config_.path(), work_.path());
     const char* awaited = c.act == Act::InterruptWhileWaking ? "waking the logger" : "receiving";
@@ -165,7 +171,7 @@ TEST_P(FaultTest, EndsAsTheRowSays) {
     const Entries work = entriesOf(work_.path());
     std::string raw;
     if (c.raw == "-") {
-        EXPECT_EQ(work.count("capture.raw"), 0u);
+        EXPECT_EQ(work.count("capture.raw~"), 0u);
     } else {
         ASSERT_EQ(work.count("capture.raw"), 1u) << result.err;
         raw = work.at("capture.raw");
@@ -181,9 +187,18 @@ TEST_P(FaultTest, EndsAsTheRowSays) {
             << result.err;
     }
 
-    if (c.exitStatus > 128) {
+    if (c.exitStatus > 128 && !holdsEndLine(raw)) {
         EXPECT_EQ(outcome, "ventrix-cli: no file written: stopped after " +
                                std::to_string(raw.size()) + " bytes had arrived");
+    }
+    if (c.exitStatus > 128 && holdsEndLine(raw)) {
+        EXPECT_EQ(outcome,
+                  "ventrix-cli: no file written: stopped after the whole log had "
+                  "arrived (" +
+                      std::to_string(raw.size()) + " bytes)");
+        EXPECT_EQ(LastLine(result.err),
+                  "hint: \"ventrix-cli convert capture.raw\" makes the KML file from the saved "
+                  "bytes");
     }
 
     Entries expected;
@@ -203,7 +218,13 @@ TEST_P(FaultTest, EndsAsTheRowSays) {
         EXPECT_EQ(entriesOf(kmlFolder), folderBefore) << "the output folder as it was";
         expected = {{"out", "<folder>"}};
     }
-    if (c.raw != "-") expected["capture.raw"] = raw;
+    expected["capture.raw"] = c.raw == "-" ? kPreviousRaw : raw;
+    if (c.raw != "-" && !holdsEndLine(raw)) {
+        expected["capture.raw~"] = kPreviousRaw;
+        EXPECT_NE(result.err.find("kept the previous capture.raw as capture.raw~\n"),
+                  std::string::npos)
+            << result.err;
+    }
     EXPECT_EQ(work, expected) << "every entry of the folder, nothing hidden left";
 }
 
@@ -242,6 +263,8 @@ INSTANTIATE_TEST_SUITE_P(Line, FaultTest, ::testing::ValuesIn(std::vector<FaultC
                                                                              Kml::Previous,   "-"},
     {"Interrupted",      {},                                     kLog, true,  Act::Interrupt,  130,
      "no file written: stopped after",                                      Kml::Previous,   "*"},
+    {"InterruptedAfterTheLog", {"--full-speed"},               kSmallLog, false, Act::Interrupt, 130,
+     "no file written: stopped after the whole log had arrived",           Kml::Previous,   kSmallLog},
     {"Terminated",       {},                                     kLog, true,  Act::Terminate,  143,
      "no file written: stopped after",                                      Kml::Previous,   "*"},
     {"InterruptedWhileWaking", {"--silent"},                     "",   true,  Act::InterruptWhileWaking, 130,

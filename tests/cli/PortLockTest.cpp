@@ -99,6 +99,68 @@ INSTANTIATE_TEST_SUITE_P(
                    "the port has a lock file that names no process: "}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Something other than a lock file planted under the lock file's name: the
+// port is held until the user removes it, and the message says what it is.
+struct PlantedCase {
+    const char* name;
+    bool (*plant)(const std::string& path);
+    const char* what;
+};
+
+void PrintTo(const PlantedCase& row, std::ostream* out) { *out << row.name; }
+
+class PlantedTest : public PortLockTest, public ::testing::WithParamInterface<PlantedCase> {};
+
+TEST_P(PlantedTest, IsNamedForWhatItIsWithThePathToRemove) {
+    ASSERT_TRUE(GetParam().plant(lockFile_));
+    CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path());
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(OutcomeLine(result.err)
+                    .ends_with(std::string(" did not open: the port has ") + GetParam().what +
+                               ", not a lock file, under its lock file's name: " + lockFile_))
+        << result.err;
+    EXPECT_EQ(LastLine(result.err), "hint: if no program uses the port, remove " + lockFile_);
+    struct stat info {};
+    EXPECT_EQ(lstat(lockFile_.c_str(), &info), 0) << "left for the user to remove";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PlantedTest,
+    ::testing::Values(
+        PlantedCase{
+            "SymbolicLink",
+            [](const std::string& path) { return symlink("/etc/passwd", path.c_str()) == 0; },
+            "a symbolic link"},
+        PlantedCase{"Folder",
+                    [](const std::string& path) { return mkdir(path.c_str(), 0755) == 0; },
+                    "a folder"},
+        PlantedCase{"Fifo", [](const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; },
+                    "a special file (a FIFO, socket or device)"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Another user's stale lock file in the sticky lock folder: this user may not
+// remove it, so the port is used without a lock file, and a warning says so.
+TEST_F(PortLockTest, AStaleLockFileThisUserMayNotRemoveIsNamedInAWarning) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    ASSERT_EQ(chmod(logger_.entryTarget().c_str(), 0666), 0);
+    ASSERT_EQ(chmod(config_.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(locks_.path().c_str(), 01777), 0);
+    ASSERT_EQ(chmod(work_.path().c_str(), 0777), 0);
+    const pid_t ended = EndedProcessId();
+    ASSERT_TRUE(WriteFileBytes(lockFile_, LockText(ended)));
+
+    CliResult result =
+        RunCliAsNobody({"download", "COM1", "--until-end"}, config_.path(), work_.path());
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.err.find("ventrix-cli: warning: COM1 was used without a lock file: the "
+                              "stale lock file " +
+                              lockFile_ + " (of process " + std::to_string(ended) +
+                              ", which has ended) may not be removed by this user"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(ReadFileBytes(lockFile_), LockText(ended));
+}
+
 TEST_F(PortLockTest, AStaleLockFileIsReplacedAndTheDownloadRemovesItsOwn) {
     ASSERT_TRUE(WriteFileBytes(lockFile_, LockText(EndedProcessId())));
     CliResult result = download();

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
 #include "platform/serial/CommPort.h"
 #include "tests/cli/CliRun.h"
+#include "tests/support/CookedLine.h"
 #include "tests/support/LockFiles.h"
+#include "tests/support/WireProtocol.h"
 
 namespace {
 
@@ -75,6 +78,55 @@ TEST_F(PortsTest, APortInUseNamesTheProcessThatHoldsIt) {
                                std::to_string(getpid()) + " keeps the lock file " +
                                locks_.fileFor(logger_.entryTarget("COM3"))))
         << result.out;
+}
+
+// A getty or a terminal program on the line is not disturbed by a listing.
+TEST_F(PortsTest, ListingLeavesAnotherProgramsTerminalSettingsAlone) {
+    CookedLine other(logger_.entryTarget("COM3"));
+    ASSERT_TRUE(other.ok());
+    CliResult result = list();
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(lineOf(result.out, "COM3").ends_with(" opens")) << result.out;
+    EXPECT_TRUE(SameTerminalSettings(other.now(), other.set()));
+}
+
+// The state column starts at the same place on every line, however long the
+// device text before it.
+TEST_F(PortsTest, TheColumnsLineUp) {
+    CliResult result = list();
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string states[] = {" opens", " missing", " does not open: "};
+    std::size_t column = std::string::npos;
+    for (const char* port : {"COM3", "COM4", "COM6", "COM16"}) {
+        SCOPED_TRACE(port);
+        std::string line = lineOf(result.out, port);
+        std::size_t at = std::string::npos;
+        for (const std::string& state : states) at = std::min(at, line.find(state));
+        ASSERT_NE(at, std::string::npos) << line;
+        if (column == std::string::npos) column = at;
+        EXPECT_EQ(at, column) << result.out;
+    }
+}
+
+// Without --probe nothing is sent; with it, one PING to each port that opens
+// tells the logger from a silent line.
+TEST_F(PortsTest, ProbeFindsTheLoggerAndPlainListingSendsNothing) {
+    PseudoTerminal silent;
+    ASSERT_TRUE(silent.ok());
+    ASSERT_TRUE(MapPort(config_.path(), "COM8", silent.slavePath()));
+    CliResult plain = list();
+    ASSERT_EQ(plain.exitStatus, 0) << plain.err;
+    EXPECT_TRUE(lineOf(plain.out, "COM8").ends_with(" opens")) << plain.out;
+    EXPECT_EQ(silent.receive(1, 200ms), "") << "a listing sends nothing";
+
+    CliResult probed = RunCli({"ports", "--probe"}, config_.path(), work_.path());
+    ASSERT_EQ(probed.exitStatus, 0) << probed.err;
+    EXPECT_TRUE(lineOf(probed.out, "COM3").ends_with(" opens; answers PING as a logger"))
+        << probed.out;
+    EXPECT_TRUE(lineOf(probed.out, "COM8").ends_with(" opens; no answer to PING")) << probed.out;
+    EXPECT_EQ(silent.receive(wire::kPing.size(), 3s), wire::kPing)
+        << "one PING, as a download begins";
+    EXPECT_TRUE(lineOf(probed.out, "COM4").ends_with(" missing")) << probed.out;
 }
 
 TEST_F(PortsTest, ProbingLeavesThePortFree) {

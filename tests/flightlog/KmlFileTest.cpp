@@ -91,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"Empty", "", true, ".kml"},
         {"TrailingCarriageReturn", "1435150608\r", false, "1435150608\r.kml"},
         {"Tab", "14\t35", false, "14\t35.kml"},
+        {"Delete", "14\x7f-35", false, "14\x7f-35.kml"},
         {"Slash", "../1435150608", false, "../1435150608.kml"},
         {"AbsolutePath", "/tmp/x", false, "/tmp/x.kml"},
         {"Backslash", "..\\x", false, "..\\x.kml"},

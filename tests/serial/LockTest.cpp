@@ -151,6 +151,45 @@ TEST_P(LockFileTest, ALiveOrUnreadableHolderKeepsThePortAndAStaleOneIsReplaced) 
 INSTANTIATE_TEST_SUITE_P(Holders, LockFileTest, ::testing::ValuesIn(kLockFiles),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// What another program does between this process's reading of a stale lock
+// file and its removal, and what must come of it.
+struct RaceCase {
+    const char* name;
+    bool takesThePort;  // the other program's own lock file is in place
+};
+
+void PrintTo(const RaceCase& row, std::ostream* out) { *out << row.name; }
+
+class StaleLockRaceTest : public LockTest, public ::testing::WithParamInterface<RaceCase> {};
+
+TEST_P(StaleLockRaceTest, ALockTakenMeanwhileIsKeptAndAStaleOneRemovedMeanwhileIsNoFault) {
+    ASSERT_TRUE(WriteFileBytes(lockFile(), LockText(EndedProcessId())));
+    const std::string live = LockText(kInit);
+    BetweenStaleReadAndRemoval seam([&](const std::string& path) {
+        // As another serial program takes a port whose lock is stale.
+        unlink(path.c_str());
+        if (GetParam().takesThePort) WriteFileBytes(path, live);
+    });
+    HANDLE port = OpenPort(pty.slavePath());
+    if (GetParam().takesThePort) {
+        EXPECT_EQ(port, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(static_cast<PortError>(GetLastError()), PortError::HeldByLockFile);
+        EXPECT_EQ(ReadFileBytes(lockFile()), live) << "the other program's lock is kept";
+    } else {
+        ASSERT_NE(port, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(ReadFileBytes(lockFile()), LockText(getpid()));
+        EXPECT_TRUE(CloseHandle(port));
+    }
+    std::vector<std::string> left;
+    if (GetParam().takesThePort) left.push_back(lockFile().substr(locks.path().size() + 1));
+    EXPECT_EQ(locks.files(), left) << "nothing is left aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(Interleavings, StaleLockRaceTest,
+                         ::testing::Values(RaceCase{"AnotherProgramTakesThePort", true},
+                                           RaceCase{"AnotherProgramRemovesTheStaleFile", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(LockTest, ALockFolderThatCannotBeWrittenIsNoReasonToFail) {
     struct Folder {
         const char* name;

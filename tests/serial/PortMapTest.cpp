@@ -2,6 +2,7 @@
 // each range, and the first name past them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,9 +21,20 @@ struct DefaultDevice {
 void PrintTo(const DefaultDevice& row, std::ostream* out) { *out << row.name; }
 
 const DefaultDevice kDefaultDevices[] = {
-    {"COM1", "/dev/ttyS0"},    {"COM4", "/dev/ttyS3"},    {"COM5", "/dev/ttyUSB0"},
-    {"COM12", "/dev/ttyUSB7"}, {"COM13", "/dev/ttyACM0"}, {"COM16", "/dev/ttyACM3"},
+    {"COM1", "/dev/ttyS0"},
+    {"COM4", "/dev/ttyS3"},
+    {"COM5", "/dev/ttyUSB0"},
+    {"COM12", "/dev/ttyUSB7"},
+    {"COM13", "/dev/ttyACM0"},
+    {"COM16", "/dev/ttyACM3"},
     {"COM17", std::nullopt},
+    // Windows takes port names in any case.
+    {"com1", "/dev/ttyS0"},
+    {"Com16", "/dev/ttyACM3"},
+    {"cOm5", "/dev/ttyUSB0"},
+    {"COM05", std::nullopt},
+    {"CON1", std::nullopt},
+    {"COMA", std::nullopt},
 };
 
 class DefaultDeviceTest : public ::testing::TestWithParam<DefaultDevice> {};
@@ -34,5 +46,17 @@ TEST_P(DefaultDeviceTest, EmptyPortMapGivesTheUsualDevice) {
 
 INSTANTIATE_TEST_SUITE_P(Names, DefaultDeviceTest, ::testing::ValuesIn(kDefaultDevices),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PortMapEntryTest, ANameInAnyCaseOpensTheEntryNamedCom) {
+    TestPortMap ports;
+    ASSERT_TRUE(ports.map("COM3", "/dev/ventrix-test-device"));
+    const std::string entry = std::string(std::getenv("XDG_CONFIG_HOME")) + "/ventrix/ports/COM3";
+    for (const char* name : {"COM3", "com3", "Com3"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ResolvePortName(name), entry);
+    }
+    EXPECT_EQ(CanonicalPortName("com3"), "COM3");
+    EXPECT_EQ(CanonicalPortName("/dev/ttyUSB0"), "/dev/ttyUSB0");
+}
 
 }  // namespace

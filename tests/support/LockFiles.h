@@ -4,9 +4,12 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/serial/PortLockFile.h"
 #include "tests/support/PseudoTerminal.h"
 
 // VENTRIX_LOCK_DIR points at a fresh folder for one test, and programs the
@@ -58,3 +61,16 @@ class ExclusiveHolder {
 
 // True when device is exclusive to some descriptor (TIOCGEXCL).
 bool IsExclusive(const std::string& device);
+
+// While it lives, what calls seam with the lock file's path between the
+// reading of a stale lock file and its removal, so that a test can act as
+// another program that takes the port at that moment. Needs ventrix_serial.
+class BetweenStaleReadAndRemoval {
+  public:
+    explicit BetweenStaleReadAndRemoval(std::function<void(const std::string&)> seam) {
+        ventrix::SetStaleLockSeam(std::move(seam));
+    }
+    ~BetweenStaleReadAndRemoval() { ventrix::SetStaleLockSeam(nullptr); }
+    BetweenStaleReadAndRemoval(const BetweenStaleReadAndRemoval&) = delete;
+    BetweenStaleReadAndRemoval& operator=(const BetweenStaleReadAndRemoval&) = delete;
+};

@@ -1,5 +1,6 @@
 #include "tools/cli/CommandLine.h"
 
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -16,17 +17,19 @@ const char kToolUsage[] =
     "  download PORT    download the flight on PORT (COM1 to COM16, or a device path)\n"
     "  convert FILE     decode a saved raw log into its KML file\n"
 #ifdef _WIN32
-    "  ports            list the system's serial ports and whether each opens\n"
+    "  ports            list the system's serial ports and whether each opens;\n"
 #else
-    "  ports            list COM1 to COM16: the device of each and whether it opens\n"
+    "  ports            list COM1 to COM16: the device of each and whether it opens;\n"
 #endif
+    "                   with --probe, which one answers as a logger\n"
     "\n"
     "  -h, --help       show this text; COMMAND --help shows a command's options\n"
     "  --version        show the version\n"
     "\n"
     "Exit status: 0 when a KML file was written from a complete log (ports: listed),\n"
     "1 when none was, 2 on wrong usage, 3 when a KML file was written from an\n"
-    "incomplete log (no end line), 130 or 143 when stopped by Ctrl-C or SIGTERM.\n";
+    "incomplete log (no end line) or from the last reply to PING, 130 or 143 when\n"
+    "stopped by Ctrl-C or SIGTERM.\n";
 
 const char kDownloadUsage[] =
     "Usage: ventrix-cli download PORT [options]\n"
@@ -43,7 +46,10 @@ const char kDownloadUsage[] =
     "\n"
     "  --output-dir DIR  write the KML file into DIR (default: the current directory)\n"
     "  --raw FILE        also save the received bytes to FILE, exactly as received,\n"
-    "                    whether or not they decode into a flight\n"
+    "                    whether or not they decode into a flight; an existing FILE\n"
+    "                    is first kept as FILE~ when the bytes lack the log's end\n"
+    "                    line. FILE may not be a folder, nor a .kml file in the\n"
+    "                    folder the KML file is written into\n"
     "  --until-end       end the transfer as soon as the log's end line has arrived,\n"
     "                    instead of making all 101 reads (about two minutes); the KML\n"
     "                    file is the same\n"
@@ -56,8 +62,9 @@ const char kDownloadUsage[] =
     "is first kept as NAME~. Ctrl-C or SIGTERM stops at once: the bytes received\n"
     "so far are saved with --raw, and no KML file is written.\n"
     "Exit status: 0 when the KML file was written from a complete log (and the\n"
-    "raw bytes saved), 3 when from an incomplete log, 1 when none was, 2 on wrong\n"
-    "usage, 130 when stopped by Ctrl-C, 143 by SIGTERM.\n";
+    "raw bytes saved), 3 when from an incomplete log or from the last reply to\n"
+    "PING of a logger that never accepted it, 1 when none was, 2 on wrong usage,\n"
+    "130 when stopped by Ctrl-C, 143 by SIGTERM.\n";
 
 const char kConvertUsage[] =
     "Usage: ventrix-cli convert FILE [options]\n"
@@ -73,7 +80,7 @@ const char kConvertUsage[] =
     "an incomplete one, 1 when none was, 2 on wrong usage.\n";
 
 const char kPortsUsage[] =
-    "Usage: ventrix-cli ports\n"
+    "Usage: ventrix-cli ports [--probe]\n"
 #ifdef _WIN32
     "Lists the serial ports the system knows (HARDWARE\\DEVICEMAP\\SERIALCOMM), in\n"
     "number order: the driver's device of each, whether it opens, why not, and\n"
@@ -84,7 +91,11 @@ const char kPortsUsage[] =
     "whether it exists and opens, why not, and for USB adapters their maker,\n"
     "product and serial number.\n"
 #endif
+    "Nothing is sent to any port, and each port is left with the settings it had.\n"
     "\n"
+    "  --probe           also send one PING to each port that opens and read one\n"
+    "                    reply, as a download begins, to find the logger (up to\n"
+    "                    about two seconds for each port that stays silent)\n"
     "  -h, --help        show this text\n"
     "\n"
     "Exit status: 0 once listed, 2 on wrong usage.\n";
@@ -146,6 +157,10 @@ class SubcommandParser {
             o.untilEnd = true;
             return noValue(name);
         }
+        if (name == "--probe" && o.command == CliCommand::Ports) {
+            o.probe = true;
+            return noValue(name);
+        }
         return fail("unknown option " + std::string(name));
     }
 
@@ -181,7 +196,7 @@ class SubcommandParser {
             o.file = operands[0];
             return true;
         }
-        o.port = operands[0];
+        o.port = CanonicalPortName(std::string(operands[0]));
         if (!ResolvePortName(o.port)) {
             return fail("no such port \"" + o.port + "\": use COM1 to COM16 or a device path");
         }
@@ -254,4 +269,11 @@ std::string CliProgramName(std::optional<CliCommand> command) {
             return "ventrix-cli ports";
     }
     return "ventrix-cli";
+}
+
+void PrintUsageError(std::FILE* err, std::optional<CliCommand> command,
+                     const std::string& message) {
+    const std::string program = CliProgramName(command);
+    std::fprintf(err, "%s: %s\nTry \"%s --help\".\n", program.c_str(), message.c_str(),
+                 program.c_str());
 }

@@ -4,6 +4,7 @@
 // for the caller to print, with exit status 2.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@ struct CliOptions {
     std::string outputDirectory;  // download, convert: empty for the current directory
     std::string rawFile;          // download: where to save the received bytes; empty: nowhere
     bool untilEnd = false;        // download: stop the transfer at the log's end line
+    bool probe = false;           // ports: send one PING to each free port
 };
 
 enum class CliAction { Run, Help, Version, BadUsage };
@@ -40,3 +42,6 @@ const char* CliUsageText(std::optional<CliCommand> command);
 
 // "ventrix-cli" or "ventrix-cli download": how messages about usage name the program.
 std::string CliProgramName(std::optional<CliCommand> command);
+
+// Prints message about wrong usage of command, and where to read the right one.
+void PrintUsageError(std::FILE* err, std::optional<CliCommand> command, const std::string& message);

@@ -58,6 +58,8 @@ int RunConvertCommand(const CliOptions& options, std::FILE* out, std::FILE* err)
     }
     const std::string backup = BackupText(saved.kml, options.outputDirectory);
     if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
+    const std::string hidden = HiddenFileWarning(saved.kml, options.outputDirectory);
+    if (!hidden.empty()) PrintWarning(err, hidden);
     OutcomeText text =
         DescribeDecoding(saved, capture.bytes.size(), options.file, options.outputDirectory);
     const bool written = saved.outcome == DownloadOutcome::FileWritten;

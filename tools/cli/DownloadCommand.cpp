@@ -17,6 +17,7 @@
 #include "flightlog/PointCheck.h"
 #include "flightlog/WholeFile.h"
 #include "job/Download.h"
+#include "platform/serial/PortMap.h"
 #include "tools/cli/OutcomeText.h"
 #include "tools/cli/ProgressDisplay.h"
 #include "tools/cli/RawCapture.h"
@@ -111,7 +112,13 @@ std::string folderOf(const std::string& path) {
 // of them. False when they could not be saved.
 bool saveRaw(const CliOptions& options, const DownloadReport& report, std::FILE* err) {
     if (options.rawFile.empty() || report.outcome == DownloadOutcome::PortNotOpened) return true;
-    int error = SaveRawCapture(options.rawFile, report.received);
+    // A capture without the log's end line never costs an earlier one.
+    bool kept = false;
+    int error = SaveRawCapture(options.rawFile, report.received, !report.endLineArrived, kept);
+    if (kept) {
+        std::fprintf(err, "kept the previous %s as %s~\n", options.rawFile.c_str(),
+                     options.rawFile.c_str());
+    }
     if (error == 0) {
         std::fprintf(err, "saved %zu received bytes to %s\n", report.received.size(),
                      options.rawFile.c_str());
@@ -122,6 +129,26 @@ bool saveRaw(const CliOptions& options, const DownloadReport& report, std::FILE*
     return false;
 }
 
+// 0 when the capture can be saved as --raw names it, else the exit status,
+// before anything is sent.
+int checkRawTarget(const CliOptions& options, std::FILE* err) {
+    switch (CheckRawTarget(options.rawFile, options.outputDirectory)) {
+        case RawTargetProblem::Folder:
+            PrintError(err, "no file written: cannot save the received bytes to " +
+                                options.rawFile + ": it is a folder");
+            return kExitNoFile;
+        case RawTargetProblem::MayBeTheKml:
+            PrintUsageError(err, CliCommand::Download,
+                            "--raw " + options.rawFile +
+                                " is a .kml file in the folder the KML file is written into, "
+                                "which the KML file may replace: use another name");
+            return kExitBadUsage;
+        case RawTargetProblem::None:
+            break;
+    }
+    return CheckOutputDirectory(folderOf(options.rawFile), err) ? 0 : kExitNoFile;
+}
+
 void warnOfPointLines(const DownloadReport& report, std::FILE* err) {
     if (report.pointCount < 1) return;
     std::vector<std::size_t> lines =
@@ -129,10 +156,16 @@ void warnOfPointLines(const DownloadReport& report, std::FILE* err) {
     if (!lines.empty()) PrintWarning(err, PointLinesWarning(lines));
 }
 
+void warnOfStaleLock(const std::string& portName, std::FILE* err) {
+    std::string warning = StaleLockWarning(portName, ResolvePortName(portName).value_or(""));
+    if (!warning.empty()) PrintWarning(err, warning);
+}
+
 int exitStatus(const DownloadReport& report, bool rawSaved) {
     if (report.outcome == DownloadOutcome::Stopped) return 128 + stopSignal;
     if (report.outcome != DownloadOutcome::FileWritten || !rawSaved) return kExitNoFile;
-    return report.endLineArrived ? kExitWritten : kExitIncomplete;
+    // A file from the last reply to PING is no download of the log.
+    return report.endLineArrived && report.handshakeAccepted ? kExitWritten : kExitIncomplete;
 }
 
 }  // namespace
@@ -147,8 +180,8 @@ bool CheckOutputDirectory(const std::string& directory, std::FILE* err) {
 
 int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     if (!CheckOutputDirectory(options.outputDirectory, err)) return kExitNoFile;
-    if (!options.rawFile.empty() && !CheckOutputDirectory(folderOf(options.rawFile), err)) {
-        return kExitNoFile;
+    if (!options.rawFile.empty()) {
+        if (int status = checkRawTarget(options, err)) return status;
     }
 
     handle(SIGINT, onStopSignal);
@@ -169,12 +202,20 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
         report = RunDownload(options.port.c_str(), progress, jobOptions);
     }
     progress.Finish(report);
+    if (report.outcome != DownloadOutcome::PortNotOpened) warnOfStaleLock(options.port, err);
 
     const bool rawSaved = saveRaw(options, report, err);
     warnOfPointLines(report, err);
     const std::string backup = BackupText(report.kml, options.outputDirectory);
     if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
+    const std::string hidden = HiddenFileWarning(report.kml, options.outputDirectory);
+    if (!hidden.empty()) PrintWarning(err, hidden);
     OutcomeText text = DescribeDownload(report, options.port, options.outputDirectory);
+    if (report.outcome == DownloadOutcome::Stopped && report.endLineArrived && rawSaved &&
+        !options.rawFile.empty()) {
+        text.hint = "\"ventrix-cli convert " + options.rawFile +
+                    "\" makes the KML file from the saved bytes";
+    }
     PrintOutcome(text, report.outcome == DownloadOutcome::FileWritten, out, err);
     return exitStatus(report, rawSaved);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "platform/serial/PortError.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr char kProgram[] = "ventrix-cli: ";
-constexpr std::string_view kKmlExtension = ".kml";
 constexpr std::size_t kLinesNamed = 5;
 
 // The folder and the name joined as the system writes paths: on Windows with
@@ -63,6 +63,12 @@ OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirec
                       "LPT1 to LPT9, CONIN$, CONOUT$), with any extension"
                     : "it holds a control character or one of < > : \" / \\ | ? *, or is . or .."};
         case KmlWriteStatus::CreateFailed:
+            if (kml.backupFailed) {
+                return {"no file written: could not keep the previous " + path + " as " + path +
+                            "~: " + reason,
+                        {},
+                        {}};
+            }
             return {"no file written: could not create " + path + ": " + reason, {}, {}};
         case KmlWriteStatus::WriteFailed:
             return {"no file written: could not write " + path + ": " + reason, {}, {}};
@@ -72,12 +78,53 @@ OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirec
     return {"no file written", {}, {}};
 }
 
+// What a port map entry that opens no terminal points at, in words; empty
+// when device is no symbolic link (a device path, a default device).
+std::string linkTargetText(const std::string& device) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(device, error))) return {};
+    const std::string target = fs::read_symlink(device, error).string();
+    fs::file_status status = fs::status(device, error);
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        return "the port map entry " + device + " points at " + target +
+               ", a loop of symbolic links";
+    }
+    const char* what = nullptr;
+    switch (status.type()) {
+        case fs::file_type::regular:
+            what = "a regular file";
+            break;
+        case fs::file_type::directory:
+            what = "a folder";
+            break;
+        case fs::file_type::fifo:
+            what = "a named pipe";
+            break;
+        case fs::file_type::socket:
+            what = "a socket";
+            break;
+        case fs::file_type::block:
+        case fs::file_type::character:
+            what = "a device that is not a terminal";
+            break;
+        default:
+            return {};
+    }
+    return "the port map entry " + device + " points at " + target + ", " + what +
+           ", not a serial device";
+}
+
 OutcomeText portNotOpened(const DownloadReport& report, const std::string& portName) {
     const auto error = static_cast<PortError>(report.openError);
     std::string device = ResolvePortName(portName).value_or("");
     std::string where = portName;
     if (!device.empty() && device != portName) where += " (" + device + ")";
     OutcomeText why = DescribePortError(error, device);
+    if (error == PortError::NotATty || error == PortError::Other) {
+        std::string entry = linkTargetText(device);
+        if (!entry.empty()) why.line = entry;
+    }
     OutcomeText text{"no file written: " + where + " did not open: " + why.line, why.hint, {}};
     // Windows has no port map folder: PortMapDirectory() is empty there.
     if (error == PortError::Missing && !portName.starts_with("/") && !PortMapDirectory().empty()) {
@@ -105,6 +152,24 @@ OutcomeText noPosition(const DownloadReport& report) {
     return {"no file written: the log holds no position",
             {},
             bytesText(size) + " received, but no point line after a header line"};
+}
+
+// What stands under the lock file's name when it names no process.
+std::string lockFileWhat(LockFileKind kind) {
+    switch (kind) {
+        case LockFileKind::SymbolicLink:
+            return "a symbolic link, not a lock file, under its lock file's name";
+        case LockFileKind::Folder:
+            return "a folder, not a lock file, under its lock file's name";
+        case LockFileKind::Special:
+            return "a special file (a FIFO, socket or device), not a lock file, under its lock "
+                   "file's name";
+        case LockFileKind::Unreadable:
+            return "a lock file that this user may not read";
+        case LockFileKind::Text:
+            break;
+    }
+    return "a lock file that names no process";
 }
 
 SavedLog savedOf(const DownloadReport& report) {
@@ -159,12 +224,24 @@ OutcomeText DescribeDownload(const DownloadReport& report, const std::string& po
                         EscapedText(std::string(report.received.begin(), report.received.end())) +
                         "\""};
         case DownloadOutcome::Stopped:
+            if (report.endLineArrived) {
+                return {
+                    "no file written: stopped after the whole log had arrived (" + received + ")",
+                    {},
+                    {}};
+            }
             return {"no file written: stopped after " + received + " had arrived", {}, {}};
         case DownloadOutcome::NoPosition:
             return noPosition(report);
         case DownloadOutcome::FileWritten: {
             OutcomeText text = DescribeDecoding(savedOf(report), report.received.size(), "the log",
                                                 outputDirectory);
+            if (!report.handshakeAccepted) {
+                text.line = "wrote " + kmlPath(outputDirectory, report.kml.fileName) + " (" +
+                            pointsText(report.pointCount) +
+                            ") from the logger's last reply to PING: it never accepted PING";
+                return text;
+            }
             if (!report.endLineArrived) {
                 text.line.resize(text.line.find(" from an incomplete log: "));
                 text.line += " from an incomplete log: " + IncompleteLogReason(report);
@@ -185,13 +262,21 @@ OutcomeText DescribePortError(PortError error, const std::string& device) {
     std::optional<LockHolder> holder = FindLockHolder(device);
     if (!holder) return text;
     if (holder->pid == 0) {
-        return {"the port has a lock file that names no process: " + holder->lockFile,
+        return {"the port has " + lockFileWhat(holder->kind) + ": " + holder->lockFile,
                 "if no program uses the port, remove " + holder->lockFile,
                 {}};
     }
     text.line = "the port is in use by another program: process " + std::to_string(holder->pid) +
                 " keeps the lock file " + holder->lockFile;
     return text;
+}
+
+std::string StaleLockWarning(const std::string& portName, const std::string& device) {
+    std::optional<LockHolder> stale = FindStaleLockFile(device);
+    if (!stale) return {};
+    return portName + " was used without a lock file: the stale lock file " + stale->lockFile +
+           " (of process " + std::to_string(stale->pid) +
+           ", which has ended) may not be removed by this user; remove it as its owner or root";
 }
 
 void PrintError(std::FILE* err, const std::string& line) {
@@ -225,6 +310,12 @@ std::string PointLinesWarning(const std::vector<std::size_t>& lines) {
     return text + "); the file holds them as decoded";
 }
 
+std::string HiddenFileWarning(const KmlWriteResult& kml, const std::string& outputDirectory) {
+    if (kml.status != KmlWriteStatus::Written || !kml.fileName.starts_with('.')) return {};
+    return "the log's header makes a hidden file, as its name begins with \".\": " +
+           kmlPath(outputDirectory, kml.fileName);
+}
+
 std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory) {
     if (!kml.backupKept) return {};
     const std::string path = kmlPath(outputDirectory, kml.fileName);
@@ -233,9 +324,35 @@ std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirec
 
 namespace {
 
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+// Unicode's format characters (general category Cf): invisible, and the
+// bidirectional ones among them (U+202A to U+202E, U+2066 to U+2069) reorder
+// what a terminal shows, so that a name could look like another.
+// clang-format off
+constexpr CodeRange kFormatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+// clang-format on
+
+bool isFormatCharacter(char32_t code) {
+    for (const CodeRange& range : kFormatCharacters) {
+        if (code >= range.first && code <= range.last) return true;
+    }
+    return false;
+}
+
 // The length of the valid, printable UTF-8 sequence at text[at] (2 to 4
-// bytes), or 0: a C1 control, an overlong form, a surrogate, beyond U+10FFFF,
-// or not UTF-8 at all.
+// bytes), or 0: a C1 control, a format character, an overlong form, a
+// surrogate, beyond U+10FFFF, or not UTF-8 at all.
 std::size_t printableSequence(const std::string& text, std::size_t at) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
     const unsigned char lead = byte(0);
@@ -249,7 +366,7 @@ std::size_t printableSequence(const std::string& text, std::size_t at) {
     constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < kSmallest[length] || code > 0x10FFFF) return 0;
     if (code >= 0xD800 && code <= 0xDFFF) return 0;
-    if (code <= 0x9F) return 0;  // C1 controls
+    if (code <= 0x9F || isFormatCharacter(code)) return 0;  // C1 controls, format characters
     return length;
 }
 

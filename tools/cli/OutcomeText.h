@@ -29,6 +29,10 @@ OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
 // use, the process that keeps its lock file is named, where one does.
 OutcomeText DescribePortError(PortError error, const std::string& device);
 
+// The warning for a port opened while a stale lock file that this user may not
+// remove names it, or empty; device is the port's device path.
+std::string StaleLockWarning(const std::string& portName, const std::string& device);
+
 // Prints text: on out when a file was written, else as an error on err; its
 // detail and hint follow on err.
 void PrintOutcome(const OutcomeText& text, bool written, std::FILE* out, std::FILE* err);
@@ -40,10 +44,15 @@ void PrintWarning(std::FILE* err, const std::string& line);
 // The warning for point lines that do not read as positions (their numbers).
 std::string PointLinesWarning(const std::vector<std::size_t>& lines);
 
+// The warning for a KML file written under a hidden name (an empty header, or
+// one that begins with "."), else empty.
+std::string HiddenFileWarning(const KmlWriteResult& kml, const std::string& outputDirectory);
+
 // "kept the previous NAME as NAME~" once a backup was made, else empty.
 std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory);
 
-// text with control characters (C0, DEL and C1), invalid UTF-8, quotes and
+// text with control characters (C0, DEL and C1), format characters (the
+// bidirectional controls among them), invalid UTF-8, quotes and
 // backslashes written as C escapes, so that a name taken from the line shows
 // what it holds and cannot steer the terminal; printable UTF-8 stays as it is.
 std::string EscapedText(const std::string& text);

@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortMap.h"
+#include "tools/cli/LoggerProbe.h"
 #include "tools/cli/OutcomeText.h"
 #include "tools/cli/UsbInfo.h"
 
@@ -15,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kDeviceColumn = 28;
+constexpr std::size_t kNameColumn = 7;  // "COM16" and two blanks
+constexpr std::size_t kColumnGap = 2;
 
 bool opens(const std::string& name, const std::string& device, std::string& whyNot) {
     HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -30,7 +33,7 @@ bool opens(const std::string& name, const std::string& device, std::string& whyN
 
 }  // namespace
 
-PortStatus ProbePort(int number, const std::string& sysRoot) {
+PortStatus ProbePort(int number, const std::string& sysRoot, bool sendPing) {
     PortStatus status;
     status.name = "COM" + std::to_string(number);
     status.device = ResolvePortName(status.name).value_or("");
@@ -48,6 +51,7 @@ PortStatus ProbePort(int number, const std::string& sysRoot) {
     }
     status.target = target.string();
     status.opens = opens(status.name, status.device, status.whyNot);
+    if (status.opens && sendPing) status.logger = ProbeForLogger(status.name);
     if (target.parent_path() == "/dev") {
         if (auto usb = FindUsbInfo(sysRoot, target.filename().string())) {
             status.usb = DescribeUsbInfo(*usb);
@@ -56,29 +60,55 @@ PortStatus ProbePort(int number, const std::string& sysRoot) {
     return status;
 }
 
-std::string FormatPortStatus(const PortStatus& status) {
-    std::string line = status.name;
-    line.resize(7, ' ');
+namespace {
+
+std::string deviceText(const PortStatus& status) {
     std::string device = status.device;
     if (!status.target.empty() && status.target != status.device) device += " -> " + status.target;
     if (status.fromPortMap) device += " (port map)";
-    line += device;
-    line.resize(std::max(line.size() + 1, kDeviceColumn + 7), ' ');
-    if (status.opens) {
-        line += "opens";
-    } else if (!status.exists) {
-        line += "missing";
-    } else {
-        line += "does not open: " + status.whyNot;
-    }
-    if (status.usb) line += "; USB: " + *status.usb;
-    return line;
+    return device;
 }
 
-int RunPortsCommand(std::FILE* out) {
+std::string stateText(const PortStatus& status) {
+    std::string state;
+    if (status.opens) {
+        state = "opens";
+        if (!status.logger.empty()) state += "; " + status.logger;
+    } else if (!status.exists) {
+        state = "missing";
+    } else {
+        state = "does not open: " + status.whyNot;
+    }
+    if (status.usb) state += "; USB: " + *status.usb;
+    return state;
+}
+
+}  // namespace
+
+std::vector<std::string> FormatPortStatuses(const std::vector<PortStatus>& statuses) {
+    std::size_t deviceWidth = 0;
+    for (const PortStatus& status : statuses) {
+        deviceWidth = std::max(deviceWidth, deviceText(status).size());
+    }
+    std::vector<std::string> lines;
+    for (const PortStatus& status : statuses) {
+        std::string line = status.name;
+        line.resize(std::max(line.size() + 1, kNameColumn), ' ');
+        line += deviceText(status);
+        line.resize(kNameColumn + deviceWidth + kColumnGap, ' ');
+        lines.push_back(line + stateText(status));
+    }
+    return lines;
+}
+
+int RunPortsCommand(const CliOptions& options, std::FILE* out) {
     std::fprintf(out, "port map folder: %s\n", PortMapDirectory().c_str());
+    std::vector<PortStatus> statuses;
     for (int number = kFirstComPort; number <= kLastComPort; ++number) {
-        std::fprintf(out, "%s\n", FormatPortStatus(ProbePort(number, "/sys")).c_str());
+        statuses.push_back(ProbePort(number, "/sys", options.probe));
+    }
+    for (const std::string& line : FormatPortStatuses(statuses)) {
+        std::fprintf(out, "%s\n", line.c_str());
     }
     return 0;
 }

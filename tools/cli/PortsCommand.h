@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "tools/cli/CommandLine.h"
 
 struct PortStatus {
     std::string name;          // "COM1"
@@ -15,13 +18,16 @@ struct PortStatus {
     bool opens = false;
     std::string whyNot;              // when it does not open
     std::optional<std::string> usb;  // the USB adapter, described
+    std::string logger;              // with --probe: what a port that opens answered
 };
 
-// Probes one port the way the download opens it, and closes it at once.
-PortStatus ProbePort(int number, const std::string& sysRoot);
+// Probes one port the way the download opens it, and closes it at once;
+// with sendPing, a port that opens is asked for the logger (LoggerProbe.h).
+PortStatus ProbePort(int number, const std::string& sysRoot, bool sendPing = false);
 
-// One line for status, without its line feed.
-std::string FormatPortStatus(const PortStatus& status);
+// One line for each status, without line feeds, in columns that line up.
+std::vector<std::string> FormatPortStatuses(const std::vector<PortStatus>& statuses);
 
-// Lists COM1 to COM16 on out. Returns the exit status (0).
-int RunPortsCommand(std::FILE* out);
+// Lists the ports on out (with options.probe, asks each free one for the
+// logger). Returns the exit status (0).
+int RunPortsCommand(const CliOptions& options, std::FILE* out);

@@ -7,6 +7,7 @@
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/win32/SystemComm.h"
+#include "tools/cli/LoggerProbe.h"
 #include "tools/cli/PortsCommand.h"
 
 namespace {
@@ -29,23 +30,30 @@ std::string openStatus(const std::string& name) {
     return "opens";
 }
 
-std::string formatPort(const ventrix::win32::SystemPort& port) {
+std::string formatPort(const ventrix::win32::SystemPort& port, bool probe) {
     std::string line = port.name;
     line.resize(std::max(line.size() + 1, kNameColumn), ' ');
     line += port.device;
     line.resize(std::max(line.size() + 1, kNameColumn + kDeviceColumn), ' ');
-    line += openStatus(port.name);
+    std::string state = openStatus(port.name);
+    if (probe && state == "opens") {
+        std::string logger = ProbeForLogger(port.name);
+        if (!logger.empty()) state += "; " + logger;
+    }
+    line += state;
     if (!port.friendlyName.empty()) line += "; " + port.friendlyName;
     return line;
 }
 
 }  // namespace
 
-int RunPortsCommand(std::FILE* out) {
+int RunPortsCommand(const CliOptions& options, std::FILE* out) {
     std::vector<ventrix::win32::SystemPort> ports = ventrix::win32::ListSystemPorts();
     std::sort(ports.begin(), ports.end(),
               [](const auto& a, const auto& b) { return portNumber(a.name) < portNumber(b.name); });
     if (ports.empty()) std::fprintf(out, "the system lists no serial port\n");
-    for (const auto& port : ports) std::fprintf(out, "%s\n", formatPort(port).c_str());
+    for (const auto& port : ports) {
+        std::fprintf(out, "%s\n", formatPort(port, options.probe).c_str());
+    }
     return 0;
 }

@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
+#include <string_view>
 
+#include "flightlog/FlightLog.h"
 #include "flightlog/WholeFile.h"
 
 #ifdef _WIN32
@@ -64,8 +68,29 @@ ssize_t readSome(int fd, char* data, std::size_t size) {
 
 }  // namespace
 
-int SaveRawCapture(const std::string& path, const std::vector<char>& bytes) {
+int SaveRawCapture(const std::string& path, const std::vector<char>& bytes, bool keepBackup,
+                   bool& kept) {
+    kept = false;
+    if (keepBackup) {
+        if (int error = KeepAsBackupAt(path, kept)) return error;
+    }
     return WriteWholeFileAt(path, std::string_view(bytes.data(), bytes.size())).error;
+}
+
+RawTargetProblem CheckRawTarget(const std::string& path, const std::string& outputDirectory) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target(path);
+    if (!target.has_filename() || fs::is_directory(target, error)) return RawTargetProblem::Folder;
+    // Case aside, as Windows and FAT folders do not tell "X.KML" from "x.kml".
+    std::string extension = target.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != kKmlExtension) return RawTargetProblem::None;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::path output = outputDirectory.empty() ? fs::path(".") : fs::path(outputDirectory);
+    if (fs::equivalent(folder, output, error)) return RawTargetProblem::MayBeTheKml;
+    return RawTargetProblem::None;
 }
 
 RawCapture LoadRawCapture(const std::string& path, std::size_t limit) {

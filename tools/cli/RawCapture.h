@@ -7,8 +7,20 @@
 #include <vector>
 
 // Saves bytes as path, whole or not at all, with the writer of the KML file.
-// Returns 0 or the errno.
-int SaveRawCapture(const std::string& path, const std::vector<char>& bytes);
+// With keepBackup (an incomplete capture) an existing file is first kept as
+// "path~", and kept says whether there was one. Returns 0 or the errno.
+int SaveRawCapture(const std::string& path, const std::vector<char>& bytes, bool keepBackup,
+                   bool& kept);
+
+enum class RawTargetProblem {
+    None,
+    Folder,       // path is a folder: no capture can take its name
+    MayBeTheKml,  // a .kml name in the output folder: the KML file may be written there
+};
+
+// What stands in the way of saving a capture as path beside the KML files
+// written into outputDirectory (empty: the current folder), links resolved.
+RawTargetProblem CheckRawTarget(const std::string& path, const std::string& outputDirectory);
 
 enum class FileKind { Regular, Folder, Pipe, Socket, Device };
 

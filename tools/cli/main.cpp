@@ -20,7 +20,7 @@ int run(const CliOptions& options) {
         case CliCommand::Convert:
             return RunConvertCommand(options, stdout, stderr);
         case CliCommand::Ports:
-            return RunPortsCommand(stdout);
+            return RunPortsCommand(options, stdout);
     }
     return kExitBadUsage;
 }
@@ -33,12 +33,9 @@ int dispatch(const CliCommandLine& commandLine) {
         case CliAction::Version:
             std::printf("ventrix-cli %s\n", ventrix::kVersion);
             return 0;
-        case CliAction::BadUsage: {
-            const std::string program = CliProgramName(commandLine.command);
-            std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", program.c_str(),
-                         commandLine.error.c_str(), program.c_str());
+        case CliAction::BadUsage:
+            PrintUsageError(stderr, commandLine.command, commandLine.error);
             return kExitBadUsage;
-        }
         case CliAction::Run:
             break;
     }

@@ -7,3 +7,11 @@ std::string LockFolder() { return {}; }
 std::optional<std::string> LockFilePath(const std::string&) { return std::nullopt; }
 
 std::optional<LockHolder> FindLockHolder(const std::string&) { return std::nullopt; }
+
+std::optional<LockHolder> FindStaleLockFile(const std::string&) { return std::nullopt; }
+
+namespace ventrix {
+
+void SetStaleLockSeam(std::function<void(const std::string&)>) {}
+
+}  // namespace ventrix

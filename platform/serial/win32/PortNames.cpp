@@ -10,24 +10,12 @@ namespace {
 
 constexpr std::string_view kDevicePrefix = "\\\\.\\";
 
-// n for "COMn" with n from 1 to 16, else 0.
-int portNumber(const std::string& name) {
-    if (name.size() < 4 || name.size() > 5 || name.compare(0, 3, "COM") != 0) return 0;
-    if (name[3] == '0') return 0;
-    int number = 0;
-    for (std::size_t i = 3; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9') return 0;
-        number = number * 10 + (name[i] - '0');
-    }
-    return number >= kFirstComPort && number <= kLastComPort ? number : 0;
-}
-
 }  // namespace
 
 std::string PortMapDirectory() { return {}; }
 
 std::optional<std::string> ResolvePortName(const std::string& name) {
     if (name.starts_with(kDevicePrefix) && name.size() > kDevicePrefix.size()) return name;
-    if (portNumber(name) == 0) return std::nullopt;
-    return std::string(kDevicePrefix) + name;
+    if (ComPortNumber(name) == 0) return std::nullopt;
+    return std::string(kDevicePrefix) + CanonicalPortName(name);
 }

@@ -1,0 +1,19 @@
+#include "tools/cli/LoggerProbe.h"
+
+#include "job/DownloadSteps.h"
+#include "platform/serial/CommPort.h"
+#include "tools/cli/OutcomeText.h"
+
+std::string ProbeForLogger(const std::string& name) {
+    HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (port == INVALID_HANDLE_VALUE) return {};
+    ConfigurePort(port);
+    char reply[kHandshakeReadSize];
+    DWORD got = 0;
+    const bool logger = PingOnce(port, reply, got);
+    CloseHandle(port);
+    if (logger) return "answers PING as a logger";
+    if (got == 0) return "no answer to PING";
+    return "answered PING, but not as a logger: \"" + EscapedText(std::string(reply, got)) + "\"";
+}
