@@ -131,18 +131,37 @@ TEST_F(PortTest, UnwritableFileSaysWhy) {
 // it; a folder of that name stops the write, and the message names it.
 TEST_F(PortTest, ABackupThatCannotBeMadeIsNamed) {
     LoggerProcess logger(config_.path());
-    ASSERT_TRUE(logger.start({"--full-speed", "--no-end-line"}));
+    // The line goes away half-way: an incomplete log at once.
+    ASSERT_TRUE(logger.start({"--full-speed", "--hang-up-after", "1242"}));
     ASSERT_TRUE(WriteFileBytes(work_.path() + "/1435150608.kml", "an older document"));
     const std::string blocker = work_.path() + "/1435150608.kml~";
     std::filesystem::create_directory(blocker);
     WriteFileBytes(blocker + "/keep", "x");
-    CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path(), 90s);
+    CliResult result = RunCli({"download", "COM1"}, config_.path(), work_.path());
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(OutcomeLine(result.err)
                     .starts_with("ventrix-cli: no file written: could not keep the previous "
                                  "1435150608.kml as 1435150608.kml~: "))
         << result.err;
     EXPECT_EQ(ReadFileBytes(work_.path() + "/1435150608.kml"), "an older document");
+}
+
+// The same for the raw capture: an earlier one is never lost to an incomplete one.
+TEST_F(PortTest, ABackupOfTheCaptureThatCannotBeMadeIsNamed) {
+    LoggerProcess logger(config_.path());
+    // The line goes away half-way: an incomplete log at once.
+    ASSERT_TRUE(logger.start({"--full-speed", "--hang-up-after", "1242"}));
+    ASSERT_TRUE(WriteFileBytes(work_.path() + "/capture.raw", "an older capture"));
+    std::filesystem::create_directory(work_.path() + "/capture.raw~");
+    WriteFileBytes(work_.path() + "/capture.raw~/keep", "x");
+    CliResult result =
+        RunCli({"download", "COM1", "--raw", "capture.raw"}, config_.path(), work_.path(), 90s);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.err.find("ventrix-cli: could not keep the previous capture.raw as "
+                              "capture.raw~: "),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(ReadFileBytes(work_.path() + "/capture.raw"), "an older capture");
 }
 
 // A logger that answers every PING with a log but never with "PONG" and one

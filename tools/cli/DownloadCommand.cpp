@@ -113,19 +113,17 @@ std::string folderOf(const std::string& path) {
 bool saveRaw(const CliOptions& options, const DownloadReport& report, std::FILE* err) {
     if (options.rawFile.empty() || report.outcome == DownloadOutcome::PortNotOpened) return true;
     // A capture without the log's end line never costs an earlier one.
-    bool kept = false;
-    int error = SaveRawCapture(options.rawFile, report.received, !report.endLineArrived, kept);
-    if (kept) {
-        std::fprintf(err, "kept the previous %s as %s~\n", options.rawFile.c_str(),
-                     options.rawFile.c_str());
-    }
-    if (error == 0) {
-        std::fprintf(err, "saved %zu received bytes to %s\n", report.received.size(),
-                     options.rawFile.c_str());
+    RawSaveResult saved = SaveRawCapture(options.rawFile, report.received, !report.endLineArrived);
+    const char* file = options.rawFile.c_str();
+    if (saved.backupKept) std::fprintf(err, "kept the previous %s as %s~\n", file, file);
+    if (saved.error == 0) {
+        std::fprintf(err, "saved %zu received bytes to %s\n", report.received.size(), file);
         return true;
     }
-    PrintError(err, "could not save the received bytes to " + options.rawFile + ": " +
-                        std::strerror(error));
+    const std::string what =
+        saved.backupFailed ? "keep the previous " + options.rawFile + " as " + options.rawFile + "~"
+                           : "save the received bytes to " + options.rawFile;
+    PrintError(err, "could not " + what + ": " + std::strerror(saved.error));
     return false;
 }
 

@@ -68,13 +68,16 @@ ssize_t readSome(int fd, char* data, std::size_t size) {
 
 }  // namespace
 
-int SaveRawCapture(const std::string& path, const std::vector<char>& bytes, bool keepBackup,
-                   bool& kept) {
-    kept = false;
+RawSaveResult SaveRawCapture(const std::string& path, const std::vector<char>& bytes,
+                             bool keepBackup) {
+    RawSaveResult result;
     if (keepBackup) {
-        if (int error = KeepAsBackupAt(path, kept)) return error;
+        result.error = KeepAsBackupAt(path, result.backupKept);
+        result.backupFailed = result.error != 0;
+        if (result.backupFailed) return result;
     }
-    return WriteWholeFileAt(path, std::string_view(bytes.data(), bytes.size())).error;
+    result.error = WriteWholeFileAt(path, std::string_view(bytes.data(), bytes.size())).error;
+    return result;
 }
 
 RawTargetProblem CheckRawTarget(const std::string& path, const std::string& outputDirectory) {

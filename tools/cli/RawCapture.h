@@ -6,11 +6,17 @@
 #include <string>
 #include <vector>
 
+struct RawSaveResult {
+    int error = 0;              // 0 when saved, else the errno
+    bool backupKept = false;    // an existing file was kept as "path~"
+    bool backupFailed = false;  // error is of making "path~"; nothing was saved
+};
+
 // Saves bytes as path, whole or not at all, with the writer of the KML file.
 // With keepBackup (an incomplete capture) an existing file is first kept as
-// "path~", and kept says whether there was one. Returns 0 or the errno.
-int SaveRawCapture(const std::string& path, const std::vector<char>& bytes, bool keepBackup,
-                   bool& kept);
+// "path~".
+RawSaveResult SaveRawCapture(const std::string& path, const std::vector<char>& bytes,
+                             bool keepBackup);
 
 enum class RawTargetProblem {
     None,
