@@ -67,6 +67,7 @@ struct KmlWriteResult {
     std::string fileName;       // header text stem + ".kml", also when not written
     bool backupKept = false;    // an existing file of that name was kept as fileName + "~"
     bool backupFailed = false;  // CreateFailed: fileName + "~" could not be made (see error)
+    bool deviceName = false;    // InvalidFileName: on Windows, the name of a device
 };
 
 enum class KmlReplace {

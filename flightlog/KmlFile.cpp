@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "flightlog/DeviceNames.h"
 #include "flightlog/FlightLog.h"
 #include "flightlog/WholeFile.h"
 
@@ -31,7 +32,11 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlR
     KmlWriteResult result;
     std::string_view stem(log.headerText, ::strnlen(log.headerText, kMaxHeaderTextLength));
     result.fileName = std::string(stem) + std::string(kKmlExtension);
-    if (!isPlainFileName(stem)) {
+#ifdef _WIN32
+    // Windows would open the device instead of a file.
+    result.deviceName = IsWindowsDeviceName(result.fileName);
+#endif
+    if (!isPlainFileName(stem) || result.deviceName) {
         result.status = KmlWriteStatus::InvalidFileName;
         return result;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "job/NameOnDisk.h"
 #include "job/Protocol.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortLockFile.h"
@@ -15,11 +16,23 @@ namespace {
 constexpr char kProgram[] = "ventrix-cli: ";
 constexpr std::size_t kLinesNamed = 5;
 
+// The folder and the name joined as the system writes paths: on Windows with
+// the folder's own separator, a backslash unless it is written with slashes,
+// and none after a bare drive ("C:name" is a name in that drive's folder).
 std::string kmlPath(const std::string& outputDirectory, const std::string& fileName) {
-    const std::string name = EscapedText(fileName);
+    const std::string name = EscapedText(NameOnDisk(fileName));
     if (outputDirectory.empty()) return name;
-    if (outputDirectory.ends_with('/')) return outputDirectory + name;
-    return outputDirectory + "/" + name;
+#ifdef _WIN32
+    const std::size_t last = outputDirectory.find_last_of("/\\");
+    const char separator = last == std::string::npos ? '\\' : outputDirectory[last];
+    if (last == outputDirectory.size() - 1 || outputDirectory.back() == ':') {
+        return outputDirectory + name;
+    }
+#else
+    const char separator = '/';
+    if (outputDirectory.ends_with(separator)) return outputDirectory + name;
+#endif
+    return outputDirectory + separator + name;
 }
 
 std::string headerOf(const KmlWriteResult& kml) {
@@ -41,10 +54,14 @@ OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirec
     const char* reason = kml.error != 0 ? std::strerror(kml.error) : "unknown error";
     switch (kml.status) {
         case KmlWriteStatus::InvalidFileName:
-            return {"no file written: the log's header \"" + EscapedText(headerOf(kml)) +
-                        "\" cannot be used as a file name",
-                    {},
-                    "it holds a control character or one of < > : \" / \\ | ? *, or is . or .."};
+            return {
+                "no file written: the log's header \"" + EscapedText(headerOf(kml)) +
+                    "\" cannot be used as a file name",
+                {},
+                kml.deviceName
+                    ? "Windows keeps that name for a device (CON, PRN, AUX, NUL, COM1 to COM9, "
+                      "LPT1 to LPT9, CONIN$, CONOUT$), with any extension"
+                    : "it holds a control character or one of < > : \" / \\ | ? *, or is . or .."};
         case KmlWriteStatus::CreateFailed:
             if (kml.backupFailed) {
                 return {"no file written: could not keep the previous " + path + " as " + path +

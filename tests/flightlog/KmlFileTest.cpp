@@ -102,6 +102,29 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& row) { return std::string(row.param.name); });
 
+#ifdef _WIN32
+// Windows opens its devices by these names, whatever the extension.
+INSTANTIATE_TEST_SUITE_P(WindowsDevices, KmlFileNameTest,
+                         testing::ValuesIn(std::vector<NameCase>{
+                             {"DeviceCon", "CON", false, "CON.kml"},
+                             {"DeviceNulLowerCase", "nul", false, "nul.kml"},
+                             {"DeviceWithExtension", "nul.txt", false, "nul.txt.kml"},
+                             {"DeviceAux", "Aux", false, "Aux.kml"},
+                             {"DevicePrn", "PRN", false, "PRN.kml"},
+                             {"DeviceCom1", "COM1", false, "COM1.kml"},
+                             {"DeviceLpt9", "lpt9", false, "lpt9.kml"},
+                             {"DeviceConsoleIn", "CONIN$", false, "CONIN$.kml"},
+                             {"DeviceConsoleOut", "conout$", false, "conout$.kml"},
+                             {"DeviceTrailingSpace", "CON ", false, "CON .kml"},
+                             {"DeviceTrailingDot", "NUL.", false, "NUL..kml"},
+                             {"NotADeviceCom0", "COM0", true, "COM0.kml"},
+                             {"NotADeviceCom10", "COM10", true, "COM10.kml"},
+                             {"NotADeviceLonger", "CONSOLE", true, "CONSOLE.kml"},
+                             {"NotADevicePrefix", "xNUL", true, "xNUL.kml"},
+                         }),
+                         [](const auto& row) { return std::string(row.param.name); });
+#endif
+
 TEST_F(KmlFileTest, ReplacesExistingFileWithCompleteDocument) {
     WriteFileBytes(path("1435150608.kml"), "an older document that is longer than nothing");
     EXPECT_EQ(WriteKmlTrackTo(flightWithHeader("1435150608"), dir_.c_str()).status,

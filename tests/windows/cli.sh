@@ -6,7 +6,13 @@
 #   2. download COM12 --until-end: the same bytes, through a port from COM10
 #      up, which Windows opens only as \\.\COM12;
 #   3. convert of the raw capture: the same bytes again;
-#   4. ports lists the mapped ports.
+#   4. ports lists the mapped ports;
+#   5. the logger killed in the middle of the log: the download ends within
+#      seconds (not after 101 reads), exit status 3, the line went away;
+#   6. a Windows folder is printed with backslashes only;
+#   7. a header that is a device's name (NUL) is refused, saying why;
+#   8. a header beyond ASCII is named as the file system stored it;
+#   9. a port name in lower case (com1) opens COM1.
 # Usage: cli.sh CLI_EXE LOGGER EXPECTED_KML
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
@@ -56,3 +62,65 @@ echo "windows cli: convert matches"
 cat "$run/ports.out"
 grep -q "^COM1 .*opens" "$run/ports.out" || fail "ports: COM1 not listed as opening"
 echo "windows cli: ports lists COM1"
+
+# 5. The logger killed while it sends a padded log without its end line at
+#    line speed (10000 bytes take 0.87 s): every later read of the dead line
+#    returns at once.
+start_logger_as COM3 "$run/logger3.out" "$logger" --no-end-line --pad || fail "logger on COM3"
+pids+=("$LOGGER_PID")
+killed=$LOGGER_PID
+rm -f "$name"
+start=$(date +%s)
+"$WINE" "$cli" download COM3 >"$run/cli3.out" 2>&1 &
+cli_pid=$!
+for _ in $(seq 200); do grep -q "received GETLOG" "$run/logger3.out" && break; sleep 0.1; done
+grep -q "received GETLOG" "$run/logger3.out" || fail "the logger on COM3 got no GETLOG"
+sleep 0.3
+kill -KILL "$killed"
+status=0
+wait "$cli_pid" || status=$?
+took=$(($(date +%s) - start))
+tr -d '\r' <"$run/cli3.out" | tail -1 >"$run/cli3.last"
+[ "$status" = 3 ] || { cat "$run/cli3.out"; fail "killed logger: exit status $status, not 3"; }
+grep -q "from an incomplete log: the line went away after" "$run/cli3.last" ||
+    { cat "$run/cli3.out"; fail "killed logger: the line's going away not named"; }
+# The 101 reads of a quiet line would take 111 s; a dead line is seen at once.
+[ "$took" -lt 30 ] || fail "killed logger: the download took $took s"
+echo "windows cli: killed logger: $(cat "$run/cli3.last") (${took} s)"
+
+# 6. One separator in the path printed.
+"$WINE" "$cli" convert capture.raw --output-dir 'C:\users\Public' >"$run/public.out" 2>&1 ||
+    { cat "$run/public.out"; fail "convert into C:\users\Public"; }
+grep -qxF 'wrote C:\users\Public\1435150608.kml (100 points)' <(tr -d '\r' <"$run/public.out") ||
+    { cat "$run/public.out"; fail "the path printed is not C:\users\Public\1435150608.kml"; }
+echo "windows cli: the path printed is C:\users\Public\1435150608.kml"
+
+# 7. A log whose header is NUL: Windows would open its null device.
+mkdir device
+printf '<\nNUL\n11.372410,47.215830,1652\n>\n' >device/header-nul.raw
+status=0
+"$WINE" "$cli" convert device/header-nul.raw --output-dir device >"$run/nul.out" 2>&1 || status=$?
+[ "$status" = 1 ] || { cat "$run/nul.out"; fail "convert of a NUL header: exit status $status"; }
+grep -q 'Windows keeps that name for a device' "$run/nul.out" ||
+    { cat "$run/nul.out"; fail "the NUL header refused without its reason"; }
+[ "$(ls device)" = header-nul.raw ] || fail "the NUL header left $(ls device)"
+echo "windows cli: a NUL header is refused: $(tr -d '\r' <"$run/nul.out" | tail -1)"
+
+# 8. The header's bytes E9 74 E9 name the file in the ANSI code page (wine's
+#    is 1252 here): "été.kml" on disk, and so in the message.
+mkdir accents
+printf '<\n\xe9t\xe9\n11.372410,47.215830,1652\n>\n' >accents/h.raw
+"$WINE" "$cli" convert accents/h.raw --output-dir accents >"$run/accents.out" 2>&1 ||
+    { cat "$run/accents.out"; fail "convert of a header beyond ASCII"; }
+[ -f "accents/été.kml" ] || fail "the file is not été.kml on disk: $(ls accents)"
+grep -qxF 'wrote accents\été.kml (1 point)' <(tr -d '\r' <"$run/accents.out") ||
+    { cat "$run/accents.out"; fail "the message does not name accents\été.kml"; }
+echo "windows cli: a header beyond ASCII is named été.kml, as on disk"
+
+# 9. com1, as Windows takes port names in any case; the logger on COM1 still
+#    serves.
+rm -f "$name"
+"$WINE" "$cli" download com1 --until-end >"$run/com1.out" 2>&1 ||
+    { cat "$run/com1.out"; fail "download com1"; }
+cmp "$name" "$expected" || fail "download com1: the KML file differs"
+echo "windows cli: download com1 matches"

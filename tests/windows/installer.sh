@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The NSIS installer under wine: a silent install (/S) puts both programs, the
-# read-me and the uninstaller into Program Files and a Start menu entry beside
-# them; the installed programs start (ventrix-cli.exe says its version, the
-# window of ventrix.exe appears in Xvfb); the silent uninstall removes it all.
-# Usage: installer.sh SETUP_EXE EXPECTED_VERSION
+# read-me and the uninstaller into Program Files, Start menu entries for the
+# window and a command prompt, and the uninstall entry's values; the installed
+# programs start (ventrix-cli.exe says its version; the window, started from
+# its Start menu entry, downloads into the user's Documents on Enter); the
+# silent uninstall removes all it installed and leaves the user's KML files,
+# in Documents and in the program folder.
+# Usage: installer.sh SETUP_EXE EXPECTED_VERSION LOGGER EXPECTED_KML
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
-setup=$1 version=$2
+setup=$1 version=$2 logger=$3 expected=$4
 run=$(mktemp -d)
 pids=()
 cleanup() {
@@ -29,6 +32,26 @@ done
 [ -f "$start_menu/Ventrix.lnk" ] || fail "no Start menu entry in $start_menu"
 echo "windows installer: installed $(ls "$install_dir" | tr '\n' ' ')"
 
+# The entries start in the user's Documents; the prompt's has the programs on
+# its PATH. A .lnk holds its texts in UTF-16.
+lnk_texts() { strings -el "$start_menu/$1"; }
+for entry in Ventrix.lnk "Ventrix command prompt.lnk"; do
+    lnk_texts "$entry" | grep -qx '%USERPROFILE%\\Documents' ||
+        fail "$entry does not start in Documents: $(lnk_texts "$entry" | tr '\n' '|')"
+done
+lnk_texts "Ventrix command prompt.lnk" | grep -qF 'PATH=C:\Program Files\Ventrix;%PATH%' ||
+    fail "the command prompt's PATH lacks the programs"
+
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ventrix'
+"$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r' >"$run/uninstall-key"
+for value in "Publisher +REG_SZ +Ventrix" "DisplayVersion +REG_SZ +$version" \
+    "EstimatedSize +REG_DWORD +0x0*[1-9a-f][0-9a-f]*" \
+    'DisplayIcon +REG_SZ +C:\\Program Files\\Ventrix\\ventrix.exe,0'; do
+    grep -qE "^ +$value\$" "$run/uninstall-key" ||
+        { cat "$run/uninstall-key"; fail "the uninstall entry lacks $value"; }
+done
+echo "windows installer: Start menu entries start in Documents; uninstall entry complete"
+
 out=$("$WINE" "$install_dir/ventrix-cli.exe" --version | tr -d '\r')
 [ "$out" = "ventrix-cli $version" ] || fail "installed ventrix-cli says \"$out\""
 # Until its wine session ends, a program started now would join it, and that
@@ -40,17 +63,38 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
 [ -s "$run/display" ] || fail "Xvfb did not start"
 export DISPLAY=:$(head -1 "$run/display")
-(cd "$run" && exec "$WINE" "$install_dir/ventrix.exe") >/dev/null 2>&1 &
+
+# The prefix's Documents is a link to the Linux home; a folder of its own here.
+documents="$drive_c/users/$(whoami)/Documents"
+rm -f "$documents"
+mkdir -p "$documents"
+export XDG_CONFIG_HOME=$run/config
+mkdir -p "$XDG_CONFIG_HOME/ventrix/ports"
+start_logger_as COM1 "$run/logger.out" "$logger" --full-speed --pad || fail "logger on COM1"
+pids+=("$LOGGER_PID")
+(cd "$run" && exec "$WINE" start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Ventrix\Ventrix.lnk') \
+    >/dev/null 2>&1 &
 pids+=($!)
 wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ventrix$' | head -1) ||
     fail "the installed program's window did not appear"
 xdotool windowfocus --sync "$wid"
+xdotool key Return
+kml=$documents/$(basename "$expected")
+for _ in $(seq 600); do [ -f "$kml" ] && break; sleep 0.1; done
+[ -f "$kml" ] || fail "no KML file in Documents after 60 s (in $run: $(ls "$run"))"
+cmp "$kml" "$expected" || fail "the KML file in Documents differs from $expected"
+xdotool windowfocus --sync "$wid"
 xdotool key Escape
 wineserver -w
-echo "windows installer: the installed programs start"
+echo "windows installer: the installed programs start; the Start menu's window saves into Documents"
 
+# A file of the user's in the program folder (where the window wrote before
+# its entry started in Documents) stays, and keeps its folder.
+echo "a user's own file" >"$install_dir/1435150608.kml"
 "$WINE" "$install_dir/Uninstall.exe" /S
 wineserver -w
-[ ! -e "$install_dir" ] || fail "left behind: $(ls "$install_dir")"
+[ "$(ls "$install_dir")" = 1435150608.kml ] || fail "left behind or removed: $(ls "$install_dir")"
+rm -r "$install_dir"
 [ ! -e "$start_menu" ] || fail "Start menu entry left behind"
-echo "windows installer: uninstalled"
+[ -f "$kml" ] || fail "the uninstaller removed the user's $kml"
+echo "windows installer: uninstalled; the user's KML file stays"

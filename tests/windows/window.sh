@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # ventrix.exe under wine in Xvfb, against ventrix-logger on a pseudo-terminal
 # mapped as COM1, with COM2 mapped to a port another program holds:
-#   1. the window shows; its port list leaves the busy COM2 out;
-#   2. Enter presses Download: the KML file is byte for byte the Linux build's;
+#   1. the window shows; its port list, dropped down, shows every entry: the
+#      empty one, COM1 twice, and COM2 - wine lets a second program open a
+#      serial port that one holds, where Windows would refuse it and leave
+#      COM2 out of the list;
+#   2. the window opens centred on the screen;
+#   3. Enter presses Download: the KML file is byte for byte the Linux build's;
+#      Enter again, in the same window, downloads again (the focus came back);
 #   3. the About box opens from the system menu (Alt+Space, then its entry);
 # screenshots of the window and the About box are kept as artifacts.
 # Usage: window.sh VENTRIX_EXE CLI_EXE LOGGER EXPECTED_KML ARTIFACT_DIR
@@ -28,6 +33,8 @@ for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
 [ -s "$run/display" ] || fail "Xvfb did not start"
 export DISPLAY=:$(head -1 "$run/display")
 
+# Only the ports mapped here: none an earlier test mapped to its own loggers.
+"$WINE" reg delete 'HKLM\Software\Wine\Ports' /f >/dev/null 2>&1 || true
 start_logger_as COM1 "$run/logger1.out" "$logger" --full-speed --pad || fail "logger on COM1"
 pids+=("$LOGGER_PID")
 start_logger_as COM2 "$run/logger2.out" "$logger" --silent || fail "logger on COM2"
@@ -49,20 +56,61 @@ xdotool windowfocus --sync "$wid"
 sleep 1
 shot windows-window.png
 
-# 1. The port list, read back through the program's own view: the COM ports
-#    each opened (the logger sees every open) - COM2 never was.
-grep -q "port opened" "$run/logger1.out" || fail "the port list did not probe COM1"
-[ "$(grep -c "port opened" "$run/logger2.out")" = 1 ] || fail "COM2 opened although busy"
-
-# 2. Enter on Download.
-xdotool key Return
-kml=$run/work/$(basename "$expected")
-for _ in $(seq 600); do [ -f "$kml" ] && break; sleep 0.1; done
-[ -f "$kml" ] || fail "no KML file after 60 s"
-cmp "$kml" "$expected" || fail "the KML file differs from $expected"
+# 1. The port list, dropped down (Tab, Tab to it, Alt+Down): its list is a
+#    window of its own, one row of 13 pixels per entry in the dialog's font,
+#    with a border of one pixel. All its entries show (the common controls of
+#    version 6 size the list to them).
+xdotool key Tab Tab alt+Down
 sleep 1
+shot windows-port-list.png
+list=$(xdotool search --onlyvisible --name '^$' 2>/dev/null | while read -r w; do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" -lt 1024 ] && echo "$HEIGHT"
+done | head -1)
+[ -n "$list" ] || fail "the port list did not drop down"
+rows=$(((list - 2) / 13))
+# The empty entry, COM1, then each COMn whose device opens: wine opens COMn as
+# the device its dosdevices link names, which it made from the port map and
+# the machine's /dev/ttyS* (COM2 among them, though it is held).
+entries=2
+for n in $(seq 16); do
+    device=$WINEPREFIX/dosdevices/com$n
+    [ -r "$device" ] && [ -w "$device" ] && entries=$((entries + 1))
+done
+[ -r "$WINEPREFIX/dosdevices/com2" ] || fail "COM2 is not mapped"
+[ "$rows" = "$entries" ] ||
+    fail "the port list shows $rows entries, not $entries: $(ls -l "$WINEPREFIX/dosdevices" | grep com)"
+# Closed again; the X focus goes back to the dialog, the dialog's to Download.
+xdotool key Escape
+sleep 0.5
+xdotool windowfocus --sync "$wid"
+xdotool key Tab
+sleep 0.5
+echo "windows window: the port list shows its $rows entries, COM2 among them"
+
+# 2. Centred on the 1024 x 768 screen (no taskbar: the work area is all of it).
+#    X sees the client area: its frame's border is as wide on each side, but
+#    the caption above it moves the client area down by half its height.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+off_x=$((X - (1024 - WIDTH) / 2)) off_y=$((Y - (768 - HEIGHT) / 2))
+[ "${off_x#-}" -le 2 ] && [ "$off_y" -ge 0 ] && [ "$off_y" -le 20 ] ||
+    fail "the window is not centred: its client area at $X,$Y, ${WIDTH}x$HEIGHT"
+echo "windows window: centred, its client area at $X,$Y"
+
+# 3. Enter on Download, twice: the second press works only when the focus came
+#    back to Download once the first job had enabled it again.
+kml=$run/work/$(basename "$expected")
+for press in first second; do
+    rm -f "$kml"
+    xdotool key Return
+    for _ in $(seq 600); do [ -f "$kml" ] && break; sleep 0.1; done
+    [ -f "$kml" ] || { shot windows-no-kml.png; fail "no KML file 60 s after the $press Enter"; }
+    cmp "$kml" "$expected" || fail "the KML file of the $press Enter differs from $expected"
+    # The job enables Download just after it has written the file.
+    sleep 1
+done
 shot windows-window-done.png
-echo "windows window: KML file matches; screenshots in $artifacts"
+echo "windows window: two downloads by Enter, both KML files match; screenshots in $artifacts"
 
 # 3. The About box from the system menu: its entry is the last one.
 xdotool key alt+space

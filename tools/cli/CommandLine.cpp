@@ -16,7 +16,11 @@ const char kToolUsage[] =
     "Commands:\n"
     "  download PORT    download the flight on PORT (COM1 to COM16, or a device path)\n"
     "  convert FILE     decode a saved raw log into its KML file\n"
+#ifdef _WIN32
+    "  ports            list the system's serial ports and whether each opens;\n"
+#else
     "  ports            list COM1 to COM16: the device of each and whether it opens;\n"
+#endif
     "                   with --probe, which one answers as a logger\n"
     "  book COMMAND     the flight book: add, list, show, export, remove flights\n"
     "\n"
@@ -31,8 +35,15 @@ const char kToolUsage[] =
 const char kDownloadUsage[] =
     "Usage: ventrix-cli download PORT [options]\n"
     "Downloads the flight from the logger on PORT and writes it as <header>.kml.\n"
+// Which device a port name opens is each system's own: the port map on Linux,
+// the system's COM ports on Windows.
+#ifdef _WIN32
+    "PORT is COM1 to COM16, the system's own serial port of that name (see\n"
+    "\"ventrix-cli ports\"), or a device path such as \\\\.\\COM3.\n"
+#else
     "PORT is COM1 to COM16, looked up in the port map (see \"ventrix-cli ports\"),\n"
     "or a device path such as /dev/ttyUSB0.\n"
+#endif
     "\n"
     "  --output-dir DIR  write the KML file into DIR (default: the current directory)\n"
     "  --raw FILE        also save the received bytes to FILE, exactly as received,\n"
@@ -73,11 +84,17 @@ const char kConvertUsage[] =
 
 const char kPortsUsage[] =
     "Usage: ventrix-cli ports [--probe]\n"
+#ifdef _WIN32
+    "Lists the serial ports the system knows (HARDWARE\\DEVICEMAP\\SERIALCOMM), in\n"
+    "number order: the driver's device of each, whether it opens, why not, and\n"
+    "the name Device Manager gives it.\n"
+#else
     "Lists COM1 to COM16: the device each stands for (from the port map folder, or\n"
     "the default COM1-4 /dev/ttyS0-3, COM5-12 /dev/ttyUSB0-7, COM13-16 /dev/ttyACM0-3),\n"
     "whether it exists and opens, why not, and for USB adapters their maker,\n"
-    "product and serial number. Nothing is sent to any port, and each port is left\n"
-    "with the settings it had.\n"
+    "product and serial number.\n"
+#endif
+    "Nothing is sent to any port, and each port is left with the settings it had.\n"
     "\n"
     "  --probe           also send one PING to each port that opens and read one\n"
     "                    reply, as a download begins, to find the logger (up to\n"

@@ -1,7 +1,13 @@
 // The layer's serial calls on Windows: each is the system's call of the same
 // name (SystemComm.h), on the system's handle. The COMMTIMEOUTS rule and the
-// exclusive use are Windows' own. What stays here is the name of a port and
-// the reason a port did not open, as the layer reports them.
+// exclusive use are Windows' own. What stays here is the name of a port, the
+// reason a port did not open, and the sign that its device went away.
+//
+// A port that went away fails every later read and write at once, as on the
+// other systems. Windows shows it as a failed read, or, with some drivers (and
+// under wine, for a line whose other end closed), as reads that keep ending
+// empty at their timeout while ClearCommError fails: so each empty read asks
+// ClearCommError, and no caller keeps reading a dead line.
 #include "platform/serial/CommPort.h"
 
 #include <string>
@@ -12,6 +18,7 @@
 
 struct CommPort {
     void* system = nullptr;
+    bool failed = false;  // gone, or a line error: every later read and write fails
 };
 
 namespace {
@@ -37,6 +44,8 @@ PortError portErrorOf(sys::SystemOpenError error) {
 }
 
 BOOL isPort(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+
+bool usable(HANDLE handle) { return isPort(handle) && !handle->failed; }
 
 BOOL result(bool ok) { return ok ? TRUE : FALSE; }
 
@@ -92,13 +101,17 @@ BOOL SetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts) {
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
               LPDWORD lpNumberOfBytesRead, OVERLAPPED*) {
     if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = 0;
-    return result(isPort(hFile) && sys::ReadComm(hFile->system, lpBuffer, nNumberOfBytesToRead,
-                                                 lpNumberOfBytesRead));
+    if (!usable(hFile)) return FALSE;
+    std::uint32_t count = 0;
+    bool ok = sys::ReadComm(hFile->system, lpBuffer, nNumberOfBytesToRead, &count);
+    if (!ok || (count == 0 && !sys::CommLineUsable(hFile->system))) hFile->failed = true;
+    if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = count;
+    return result(!hFile->failed);
 }
 
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                LPDWORD lpNumberOfBytesWritten, OVERLAPPED*) {
     if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = 0;
-    return result(isPort(hFile) && sys::WriteComm(hFile->system, lpBuffer, nNumberOfBytesToWrite,
+    return result(usable(hFile) && sys::WriteComm(hFile->system, lpBuffer, nNumberOfBytesToWrite,
                                                   lpNumberOfBytesWritten));
 }

@@ -120,6 +120,13 @@ bool ReadComm(void* port, void* buffer, std::uint32_t size, std::uint32_t* read)
     return ok != FALSE;
 }
 
+bool CommLineUsable(void* port) {
+    constexpr DWORD kLineErrors = CE_BREAK | CE_FRAME | CE_OVERRUN | CE_RXOVER | CE_RXPARITY;
+    DWORD errors = 0;
+    COMSTAT status{};
+    return ClearCommError(handleOf(port), &errors, &status) != FALSE && (errors & kLineErrors) == 0;
+}
+
 bool WriteComm(void* port, const void* buffer, std::uint32_t size, std::uint32_t* written) {
     DWORD count = 0;
     BOOL ok = ::WriteFile(handleOf(port), buffer, size, &count, nullptr);

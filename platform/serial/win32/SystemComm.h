@@ -24,6 +24,10 @@ bool SetCommState(void* port, const void* dcb, std::size_t size);
 bool GetCommTimeouts(void* port, void* timeouts, std::size_t size);
 bool SetCommTimeouts(void* port, const void* timeouts, std::size_t size);
 bool ReadComm(void* port, void* buffer, std::uint32_t size, std::uint32_t* read);
+// False when the port can no longer be used: ClearCommError fails on a handle
+// whose device went away, or reports a line error (which, with fAbortOnError
+// set, would fail the next reads; this call clears it, so the caller keeps it).
+bool CommLineUsable(void* port);
 bool WriteComm(void* port, const void* buffer, std::uint32_t size, std::uint32_t* written);
 
 // One serial port the system knows of.

@@ -49,7 +49,7 @@ LRESULT DialogWindow::sendTo(void* hwnd, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT DialogWindow::carryOut(void* hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ENABLE:
-            return sys::EnableWindow(hwnd, wParam != 0) ? TRUE : FALSE;
+            return enable(hwnd, wParam != 0) ? TRUE : FALSE;
         case WM_USER_ISENABLED:
             return sys::IsWindowEnabled(hwnd) ? TRUE : FALSE;
         case WM_USER_ISICONIC:
@@ -92,6 +92,21 @@ LRESULT DialogWindow::carryOut(void* hwnd, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
+// Windows takes the focus away from a control that is disabled, and nothing
+// gives it back: the dialog is left without a focus, and Enter and Esc do
+// nothing. So a control disabled with the focus gets it back when it is
+// enabled again, unless the focus has gone elsewhere meanwhile.
+bool DialogWindow::enable(void* hwnd, bool enabled) {
+    if (!enabled && sys::FocusedWindow() == hwnd) heldFocus_ = hwnd;
+    bool wasDisabled = sys::EnableWindow(hwnd, enabled);
+    if (enabled && heldFocus_ == hwnd) {
+        heldFocus_ = nullptr;
+        void* focus = sys::FocusedWindow();
+        if (focus == nullptr || focus == hwnd_) sys::FocusDialogControl(hwnd_, hwnd);
+    }
+    return wasDisabled;
+}
+
 int DialogWindow::runModal(void* owner) {
     std::vector<std::uint16_t> words = DialogTemplateWords(template_);
     return static_cast<int>(sys::RunDialog(words, owner, dispatch, this));
@@ -108,6 +123,7 @@ BOOL DialogWindow::initDialog() {
     BOOL focusFirst = dialog_.OnInitDialog();
     applySystemMenu();
     nameControlsByLabels();
+    sys::CentreDialog(hwnd_);
     return focusFirst;
 }
 

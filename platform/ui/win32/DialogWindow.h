@@ -36,6 +36,7 @@ class DialogWindow : public WindowHandle {
     static std::intptr_t dispatch(void* context, void* dialog, unsigned message,
                                   std::uintptr_t wParam, std::intptr_t lParam, bool& handled);
     LRESULT carryOut(void* hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool enable(void* hwnd, bool enabled);
     BOOL initDialog();
     void applySystemMenu();
     void nameControlsByLabels();
@@ -44,6 +45,7 @@ class DialogWindow : public WindowHandle {
     const DialogTemplate& template_;
     void* hwnd_ = nullptr;
     bool wantDefault_ = false;
+    void* heldFocus_ = nullptr;  // the control that lost the focus by being disabled
     CMenu systemMenu_;
     std::size_t systemMenuApplied_ = 0;
     std::mutex controlsMutex_;

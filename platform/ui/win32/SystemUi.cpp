@@ -8,6 +8,8 @@
 #include <initguid.h>
 #include <oleacc.h>
 
+#include <algorithm>
+
 namespace ventrix::win32 {
 namespace {
 
@@ -224,6 +226,31 @@ void MapDialogRect(void* dialog, std::int32_t& left, std::int32_t& top, std::int
     top = rect.top;
     right = rect.right;
     bottom = rect.bottom;
+}
+
+void CentreDialog(void* dialog) {
+    HWND window = hwndOf(dialog);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    const RECT& work = monitor.rcWork;
+    RECT area = work;
+    if (HWND owner = GetWindow(window, GW_OWNER)) GetWindowRect(owner, &area);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    LONG width = frame.right - frame.left;
+    LONG height = frame.bottom - frame.top;
+    LONG x = (area.left + area.right - width) / 2;
+    LONG y = (area.top + area.bottom - height) / 2;
+    x = (std::max)(work.left, (std::min)(x, work.right - width));
+    y = (std::max)(work.top, (std::min)(y, work.bottom - height));
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void* FocusedWindow() { return GetFocus(); }
+
+void FocusDialogControl(void* dialog, void* control) {
+    SendMessageW(hwndOf(dialog), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
 }  // namespace ventrix::win32

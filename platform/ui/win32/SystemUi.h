@@ -64,4 +64,13 @@ void AnnotateDescription(void* window, const std::string& text);
 void MapDialogRect(void* dialog, std::int32_t& left, std::int32_t& top, std::int32_t& right,
                    std::int32_t& bottom);
 
+// Centres dialog as a framework does when it opens one: over its owner, or on
+// the work area of its screen when it has none; kept inside that work area.
+void CentreDialog(void* dialog);
+// The window that has the keyboard focus on this thread, or nullptr.
+void* FocusedWindow();
+// Gives control of dialog the focus as the dialog manager does (WM_NEXTDLGCTL),
+// so that the default button follows it.
+void FocusDialogControl(void* dialog, void* control);
+
 }  // namespace ventrix::win32
