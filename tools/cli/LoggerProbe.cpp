@@ -1,8 +1,8 @@
 #include "tools/cli/LoggerProbe.h"
 
 #include "job/DownloadSteps.h"
-#include "platform/serial/CommPort.h"
 #include "job/OutcomeText.h"
+#include "platform/serial/CommPort.h"
 
 std::string ProbeForLogger(const std::string& name) {
     HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
