@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "tools/cli/ArgumentReader.h"
+
 namespace {
 
 const char kBookUsage[] =
@@ -165,92 +167,70 @@ std::optional<std::int64_t> flightId(std::string_view text) {
 class BookParser {
   public:
     BookParser(const Subcommand& subcommand, const std::vector<std::string>& args)
-        : subcommand_(subcommand), args_(args) {
+        : subcommand_(subcommand), reader_({args.begin() + 1, args.end()}) {
         result_.command = subcommand.command;
         result_.options.command = subcommand.command;
     }
 
     BookCommandLine run() {
-        std::vector<std::string_view> operands;
-        bool optionsEnded = false;
-        for (index_ = 1; index_ < args_.size(); ++index_) {
-            std::string_view arg = args_[index_];
-            if (optionsEnded || !arg.starts_with("-") || arg == "-") {
-                operands.push_back(arg);
-            } else if (arg == "--") {
-                optionsEnded = true;
-            } else if (!option(arg) || result_.action == CliAction::Help) {
-                return result_;
-            }
+        const bool read = reader_.ReadAll([this](std::string_view name) { return option(name); });
+        if (result_.action == CliAction::Help) return result_;
+        if (read && takeOperands(reader_.Operands())) {
+            result_.action = CliAction::Run;
+        } else {
+            result_.error = reader_.Error();
         }
-        if (!takeOperands(operands)) return result_;
-        result_.action = CliAction::Run;
         return result_;
     }
 
   private:
     bool takes(unsigned option) const { return (subcommand_.options & option) != 0; }
 
-    bool option(std::string_view arg) {
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        inlineValue_.reset();
-        if (equals != std::string_view::npos) inlineValue_ = arg.substr(equals + 1);
+    // False to stop reading: at --help, or at wrong usage.
+    bool option(std::string_view name) {
         BookOptions& o = result_.options;
         if (name == "--help" || name == "-h") {
-            if (inlineValue_) return fail(std::string(name) + " takes no value");
-            result_.action = CliAction::Help;
-            return true;
+            if (reader_.NoValue(name)) result_.action = CliAction::Help;
+            return false;
         }
-        if (name == "--book") return value(name, o.book);
+        if (name == "--book") return reader_.Value(name, o.book);
         if (name == "--output-dir" && takes(kOutputDirOption))
-            return value(name, o.outputDirectory);
-        if (name == "--output" && takes(kOutputOption)) return value(name, o.output);
+            return reader_.Value(name, o.outputDirectory);
+        if (name == "--output" && takes(kOutputOption)) return reader_.Value(name, o.output);
         if (name == "--format" && takes(kFormatOption)) return format(name);
         if (name == "--json" && takes(kJsonOption)) return flag(name, o.json);
         if (name == "--all" && takes(kAllOption)) return flag(name, o.all);
-        return fail("unknown option " + std::string(name));
+        return reader_.Fail("unknown option " + std::string(name));
     }
 
     bool flag(std::string_view name, bool& target) {
-        if (inlineValue_) return fail(std::string(name) + " takes no value");
         target = true;
-        return true;
-    }
-
-    bool value(std::string_view name, std::string& target) {
-        std::string_view text;
-        if (inlineValue_) {
-            text = *inlineValue_;
-        } else if (index_ + 1 < args_.size()) {
-            text = args_[++index_];
-        } else {
-            return fail(std::string(name) + " needs a value");
-        }
-        if (text.empty()) return fail(std::string(name) + " needs a non-empty value");
-        target = text;
-        return true;
+        return reader_.NoValue(name);
     }
 
     bool format(std::string_view name) {
         std::string& f = result_.options.format;
-        if (!value(name, f)) return false;
+        if (!reader_.Value(name, f)) return false;
         const bool known = std::any_of(std::begin(kExportFormats), std::end(kExportFormats),
                                        [&](const char* each) { return f == each; });
-        if (!known) return fail("unknown format \"" + f + "\": use kml, gpx, geojson or csv");
+        if (!known)
+            return reader_.Fail("unknown format \"" + f + "\": use kml, gpx, geojson or csv");
         return true;
     }
 
     bool takeOperands(const std::vector<std::string_view>& operands) {
         BookOptions& o = result_.options;
         if (subcommand_.operands == Operands::Files) {
-            if (operands.empty()) return fail("missing FILE");
+            if (operands.empty()) return reader_.Fail("missing FILE");
             o.files.assign(operands.begin(), operands.end());
             return true;
         }
         for (std::string_view operand : operands) {
             std::optional<std::int64_t> id = flightId(operand);
-            if (!id) return fail("\"" + std::string(operand) + "\" is not a flight id (1, 2, ...)");
+            if (!id) {
+                return reader_.Fail("\"" + std::string(operand) +
+                                    "\" is not a flight id (1, 2, ...)");
+            }
             o.ids.push_back(*id);
         }
         return checkIds();
@@ -262,31 +242,24 @@ class BookParser {
             case BookCommand::List:
             case BookCommand::Report:
                 if (!o.ids.empty())
-                    return fail(std::string(subcommand_.name) + " takes no argument");
+                    return reader_.Fail(std::string(subcommand_.name) + " takes no argument");
                 return true;
             case BookCommand::Export:
-                if (o.format.empty()) return fail("missing --format kml|gpx|geojson|csv");
-                if (o.all && !o.ids.empty()) return fail("give flight ids or --all, not both");
-                if (!o.all && o.ids.empty()) return fail("missing ID (or --all)");
+                if (o.format.empty()) return reader_.Fail("missing --format kml|gpx|geojson|csv");
+                if (o.all && !o.ids.empty())
+                    return reader_.Fail("give flight ids or --all, not both");
+                if (!o.all && o.ids.empty()) return reader_.Fail("missing ID (or --all)");
                 return true;
             default:
-                if (o.ids.empty()) return fail("missing ID");
+                if (o.ids.empty()) return reader_.Fail("missing ID");
                 if (o.ids.size() > 1)
-                    return fail("unexpected argument " + std::to_string(o.ids[1]));
+                    return reader_.Fail("unexpected argument " + std::to_string(o.ids[1]));
                 return true;
         }
     }
 
-    bool fail(std::string message) {
-        result_.action = CliAction::BadUsage;
-        result_.error = std::move(message);
-        return false;
-    }
-
     const Subcommand& subcommand_;
-    const std::vector<std::string>& args_;
-    std::size_t index_ = 0;
-    std::optional<std::string_view> inlineValue_;
+    ventrix::ArgumentReader reader_;
     BookCommandLine result_;
 };
 

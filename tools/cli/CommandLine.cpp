@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/serial/PortMap.h"
+#include "tools/cli/ArgumentReader.h"
 
 namespace {
 
@@ -110,115 +111,77 @@ std::optional<CliCommand> commandNamed(std::string_view name) {
     return std::nullopt;
 }
 
-// The options of one subcommand, after its name.
+// The options and operands of one subcommand, after its name.
 class SubcommandParser {
   public:
     SubcommandParser(CliCommand command, std::vector<std::string_view> args)
-        : args_(std::move(args)) {
+        : reader_(std::move(args)) {
         result_.command = command;
         result_.options.command = command;
     }
 
     CliCommandLine run() {
-        std::vector<std::string_view> operands;
-        bool optionsEnded = false;
-        for (index_ = 0; index_ < args_.size(); ++index_) {
-            std::string_view arg = args_[index_];
-            if (optionsEnded || !arg.starts_with("-") || arg == "-") {
-                operands.push_back(arg);
-                continue;
-            }
-            if (arg == "--") {
-                optionsEnded = true;
-                continue;
-            }
-            if (!option(arg)) return result_;
-            if (result_.action == CliAction::Help) return result_;
+        const bool read = reader_.ReadAll([this](std::string_view name) { return option(name); });
+        if (result_.action == CliAction::Help) return result_;
+        if (read && takeOperands(reader_.Operands())) {
+            result_.action = CliAction::Run;
+        } else {
+            result_.error = reader_.Error();
         }
-        if (!takeOperands(operands)) return result_;
-        result_.action = CliAction::Run;
         return result_;
     }
 
   private:
-    bool option(std::string_view arg) {
-        std::size_t equals = arg.find('=');
-        std::string_view name = arg.substr(0, equals);
-        inlineValue_.reset();
-        if (equals != std::string_view::npos) inlineValue_ = arg.substr(equals + 1);
+    // False to stop reading: at --help, or at wrong usage.
+    bool option(std::string_view name) {
         CliOptions& o = result_.options;
         const bool download = o.command == CliCommand::Download;
         const bool writesKml = download || o.command == CliCommand::Convert;
         if (name == "--help" || name == "-h") {
-            if (!noValue(name)) return false;
-            result_.action = CliAction::Help;
-            return true;
+            if (reader_.NoValue(name)) result_.action = CliAction::Help;
+            return false;
         }
-        if (name == "--output-dir" && writesKml) return value(name, o.outputDirectory);
-        if (name == "--raw" && download) return value(name, o.rawFile);
+        if (name == "--output-dir" && writesKml) return reader_.Value(name, o.outputDirectory);
+        if (name == "--raw" && download) return reader_.Value(name, o.rawFile);
         if (name == "--book" && download) {
             o.addToBook = true;
-            return !inlineValue_ || value(name, o.book);
+            return !reader_.HasInlineValue() || reader_.Value(name, o.book);
         }
         if (name == "--until-end" && download) {
             o.untilEnd = true;
-            return noValue(name);
+            return reader_.NoValue(name);
         }
         if (name == "--probe" && o.command == CliCommand::Ports) {
             o.probe = true;
-            return noValue(name);
+            return reader_.NoValue(name);
         }
-        return fail("unknown option " + std::string(name));
-    }
-
-    bool noValue(std::string_view name) {
-        if (inlineValue_) return fail(std::string(name) + " takes no value");
-        return true;
-    }
-
-    bool value(std::string_view name, std::string& target) {
-        std::string_view text;
-        if (inlineValue_) {
-            text = *inlineValue_;
-        } else if (index_ + 1 < args_.size()) {
-            text = args_[++index_];
-        } else {
-            return fail(std::string(name) + " needs a value");
-        }
-        if (text.empty()) return fail(std::string(name) + " needs a non-empty value");
-        target = text;
-        return true;
+        return reader_.Fail("unknown option " + std::string(name));
     }
 
     bool takeOperands(const std::vector<std::string_view>& operands) {
         CliOptions& o = result_.options;
         if (o.command == CliCommand::Ports) {
-            if (!operands.empty()) return fail("ports takes no argument");
+            if (!operands.empty()) return reader_.Fail("ports takes no argument");
             return true;
         }
         const char* what = o.command == CliCommand::Download ? "PORT" : "FILE";
-        if (operands.empty()) return fail(std::string("missing ") + what);
-        if (operands.size() > 1) return fail("unexpected argument " + std::string(operands[1]));
+        if (operands.empty()) return reader_.Fail(std::string("missing ") + what);
+        if (operands.size() > 1) {
+            return reader_.Fail("unexpected argument " + std::string(operands[1]));
+        }
         if (o.command == CliCommand::Convert) {
             o.file = operands[0];
             return true;
         }
         o.port = CanonicalPortName(std::string(operands[0]));
         if (!ResolvePortName(o.port)) {
-            return fail("no such port \"" + o.port + "\": use COM1 to COM16 or a device path");
+            return reader_.Fail("no such port \"" + o.port +
+                                "\": use COM1 to COM16 or a device path");
         }
         return true;
     }
 
-    bool fail(std::string message) {
-        result_.action = CliAction::BadUsage;
-        result_.error = std::move(message);
-        return false;
-    }
-
-    std::vector<std::string_view> args_;
-    std::size_t index_ = 0;
-    std::optional<std::string_view> inlineValue_;
+    ventrix::ArgumentReader reader_;
     CliCommandLine result_;
 };
 
