@@ -257,7 +257,7 @@ FlightBook::FlightBook(const std::string& path) : db_(openBookFile(path), true) 
                               std::to_string(version) + "); left as it is");
     }
     if (version == kSchemaVersion) return;
-    db_.Execute("PRAGMA journal_mode = WAL");
+    db_.UseWalJournal();
     SqliteTransaction migration(db_);
     // Read again under the lock: another process may have made the book meanwhile.
     for (auto step = userVersion(db_); step < kSchemaVersion; ++step) {

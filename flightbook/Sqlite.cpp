@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace ventrix {
 
@@ -32,6 +34,22 @@ SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
 
 void SqliteDatabase::Execute(const char* sql) {
     Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+}
+
+// Two processes making a new book at once both switch it from the rollback
+// journal to WAL. SQLite answers one of them "busy" at once instead of calling
+// the busy handler, because waiting could deadlock; that one tries again once
+// the other's switch is done, for as long as the busy timeout.
+void SqliteDatabase::UseWalJournal() {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMilliseconds);
+    int code = SQLITE_OK;
+    while (true) {
+        code = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if ((code & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Check(code);
 }
 
 std::string SqliteDatabase::LastError() const {

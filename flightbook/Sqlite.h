@@ -38,6 +38,8 @@ class SqliteDatabase {
     sqlite3* handle() const { return db_; }
     // Runs statements without parameters (schema steps, pragmas).
     void Execute(const char* sql);
+    // Switches the book to the WAL journal (a no-op once it has it).
+    void UseWalJournal();
     // SQLite's message for the last failure on this connection.
     std::string LastError() const;
     // Throws a FlightBookError for code (an SQLite result) unless it is fine.
