@@ -7,6 +7,7 @@
 
 #include "flightbook/SeasonTotals.h"
 #include "flightlog/CLocale.h"
+#include "flightlog/NumberText.h"
 #include "flightlog/TrackFormats.h"
 #include "job/OutcomeText.h"
 
@@ -34,9 +35,10 @@ std::string jsonNumber(double value, const char* format) {
 std::string wholeMetres(double metres) { return jsonNumber(std::round(metres), "%.0f"); }
 
 std::string pointJson(const TrackPoint& p) {
-    return "{\"lon\":" + jsonNumber(p.longitude, "%.6f") +
-           ",\"lat\":" + jsonNumber(p.latitude, "%.6f") + ",\"alt\":" + std::to_string(p.altitude) +
-           "}";
+    CLocaleScope cLocale;
+    return "{\"lon\":" + ventrix::JsonDegreesText(p.longitude) +
+           ",\"lat\":" + ventrix::JsonDegreesText(p.latitude) +
+           ",\"alt\":" + std::to_string(p.altitude) + "}";
 }
 
 std::string kilometres(double metres) {
