@@ -212,6 +212,12 @@ TEST_F(PortLockTest, AnOrdinaryUserDownloadsWithoutALockFileAndSeesAnExclusivePo
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_TRUE(FileExists(kml()));
     EXPECT_EQ(locks_.files(), std::vector<std::string>{});
+    // The simulated logger ends a closed client's exclusive use when it sees
+    // the close, as a device's ends with its last close: the other program
+    // takes the port after that, not in between.
+    ASSERT_TRUE(waitUntil([&] {
+        return logger_.output().find("port closed") != std::string::npos;
+    })) << logger_.output();
 
     ExclusiveHolder other(logger_.entryTarget());
     ASSERT_TRUE(other.ok());
