@@ -1,5 +1,7 @@
 #include "flightlog/Utf8.h"
 
+#include <cstdio>
+
 namespace {
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -27,6 +29,50 @@ std::size_t sequenceLength(unsigned char lead, char32_t& bits) {
 
 // The least code point each length may carry: anything below is an overlong form.
 constexpr char32_t kLeastOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+// The format characters: U+202A to U+202E and U+2066 to U+2069 are the
+// bidirectional controls, with which a name could look like another.
+// clang-format off
+constexpr CodeRange kFormatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+// clang-format on
+
+// The C escape of a byte that is not shown as it is, or nullptr.
+const char* namedEscape(char c) {
+    switch (c) {
+        case '\r':
+            return "\\r";
+        case '\n':
+            return "\\n";
+        case '\t':
+            return "\\t";
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        default:
+            return nullptr;
+    }
+}
+
+// The length of the printable UTF-8 character at text[at] (2 to 4 bytes), or
+// 0: a C1 control, a format character, or not UTF-8 at all.
+std::size_t printableSequence(std::string_view text, std::size_t at) {
+    std::optional<ventrix::Utf8Char> c = ventrix::Utf8CharAt(text, at);
+    if (!c || c->codePoint <= 0x9F || ventrix::IsFormatCharacter(c->codePoint)) return 0;
+    return c->length;
+}
 
 }  // namespace
 
@@ -61,4 +107,32 @@ void ventrix::AppendUtf8(std::string& out, char32_t codePoint) {
         put(0x80 | ((codePoint >> 6) & 0x3F));
         put(0x80 | (codePoint & 0x3F));
     }
+}
+
+bool ventrix::IsFormatCharacter(char32_t codePoint) {
+    for (const CodeRange& range : kFormatCharacters) {
+        if (codePoint >= range.first && codePoint <= range.last) return true;
+    }
+    return false;
+}
+
+std::string ventrix::EscapedText(std::string_view text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        auto byte = static_cast<unsigned char>(c);
+        if (const char* escape = namedEscape(c)) {
+            out += escape;
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else if (std::size_t length = byte >= 0x80 ? printableSequence(text, at) : 0) {
+            out.append(text, at, length);
+            at += length - 1;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+        }
+    }
+    return out;
 }

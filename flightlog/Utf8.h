@@ -21,4 +21,14 @@ std::optional<Utf8Char> Utf8CharAt(std::string_view bytes, std::size_t at);
 // Appends codePoint (at most U+10FFFF, no surrogate) encoded as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// True for Unicode's format characters (general category Cf): invisible, and
+// the bidirectional ones among them reorder what a terminal shows.
+bool IsFormatCharacter(char32_t codePoint);
+
+// text with control characters (C0, DEL and C1), format characters (the
+// bidirectional controls among them), invalid UTF-8, quotes and
+// backslashes written as C escapes, so that a name taken from the line shows
+// what it holds and cannot steer the terminal; printable UTF-8 stays as it is.
+std::string EscapedText(std::string_view text);
+
 }  // namespace ventrix

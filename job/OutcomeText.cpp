@@ -1,19 +1,17 @@
 #include "job/OutcomeText.h"
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <optional>
 
+#include "flightlog/Utf8.h"
 #include "job/NameOnDisk.h"
 #include "job/Protocol.h"
-#include "platform/serial/PortError.h"
-#include "platform/serial/PortLockFile.h"
-#include "platform/serial/PortMap.h"
+
+using ventrix::EscapedText;
+using ventrix::LinkTargetKind;
+using ventrix::PortFacts;
 
 namespace {
 
-constexpr char kProgram[] = "ventrix-cli: ";
 constexpr std::size_t kLinesNamed = 5;
 
 // The folder and the name joined as the system writes paths: on Windows with
@@ -79,56 +77,50 @@ OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirec
 }
 
 // What a port map entry that opens no terminal points at, in words; empty
-// when device is no symbolic link (a device path, a default device).
-std::string linkTargetText(const std::string& device) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(device, error))) return {};
-    const std::string target = fs::read_symlink(device, error).string();
-    fs::file_status status = fs::status(device, error);
-    if (error == std::errc::too_many_symbolic_link_levels) {
-        return "the port map entry " + device + " points at " + target +
-               ", a loop of symbolic links";
-    }
+// when it is no symbolic link (a device path, a default device).
+std::string linkTargetText(const PortFacts& port) {
     const char* what = nullptr;
-    switch (status.type()) {
-        case fs::file_type::regular:
+    switch (port.linkKind) {
+        case LinkTargetKind::Loop:
+            return "the port map entry " + port.device + " points at " + port.linkTarget +
+                   ", a loop of symbolic links";
+        case LinkTargetKind::RegularFile:
             what = "a regular file";
             break;
-        case fs::file_type::directory:
+        case LinkTargetKind::Folder:
             what = "a folder";
             break;
-        case fs::file_type::fifo:
+        case LinkTargetKind::NamedPipe:
             what = "a named pipe";
             break;
-        case fs::file_type::socket:
+        case LinkTargetKind::Socket:
             what = "a socket";
             break;
-        case fs::file_type::block:
-        case fs::file_type::character:
+        case LinkTargetKind::OtherDevice:
             what = "a device that is not a terminal";
             break;
-        default:
+        case LinkTargetKind::None:
             return {};
     }
-    return "the port map entry " + device + " points at " + target + ", " + what +
+    return "the port map entry " + port.device + " points at " + port.linkTarget + ", " + what +
            ", not a serial device";
 }
 
-OutcomeText portNotOpened(const DownloadReport& report, const std::string& portName) {
-    const auto error = static_cast<PortError>(report.openError);
-    std::string device = ResolvePortName(portName).value_or("");
-    std::string where = portName;
-    if (!device.empty() && device != portName) where += " (" + device + ")";
-    OutcomeText why = DescribePortError(error, device);
+OutcomeText portNotOpened(const OutcomeFacts& facts) {
+    const auto error = static_cast<PortError>(facts.report.openError);
+    const PortFacts& port = facts.port;
+    std::string where = facts.portName;
+    if (!port.device.empty() && port.device != facts.portName) where += " (" + port.device + ")";
+    OutcomeText why = DescribePortError(error, port);
     if (error == PortError::NotATty || error == PortError::Other) {
-        std::string entry = linkTargetText(device);
+        std::string entry = linkTargetText(port);
         if (!entry.empty()) why.line = entry;
     }
     OutcomeText text{"no file written: " + where + " did not open: " + why.line, why.hint, {}};
-    // Windows has no port map folder: PortMapDirectory() is empty there.
-    if (error == PortError::Missing && !portName.starts_with("/") && !PortMapDirectory().empty()) {
-        text.hint += " (port map folder: " + PortMapDirectory() + ")";
+    // Windows has no port map folder: its directory is empty there.
+    if (error == PortError::Missing && !facts.portName.starts_with("/") &&
+        !port.portMapDirectory.empty()) {
+        text.hint += " (port map folder: " + port.portMapDirectory + ")";
     }
     return text;
 }
@@ -176,6 +168,15 @@ SavedLog savedOf(const DownloadReport& report) {
     return {report.outcome, report.pointCount, report.kml, report.endLineArrived};
 }
 
+// "wrote PATH (N points)", and why the log was incomplete where it was.
+std::string writtenLine(const KmlWriteResult& kml, int pointCount,
+                        const std::string& outputDirectory, const std::string& incomplete) {
+    std::string line =
+        "wrote " + kmlPath(outputDirectory, kml.fileName) + " (" + pointsText(pointCount) + ")";
+    if (!incomplete.empty()) line += " from an incomplete log: " + incomplete;
+    return line;
+}
+
 }  // namespace
 
 std::string CountText(std::size_t count, const char* one, const char* many) {
@@ -199,12 +200,11 @@ std::string IncompleteLogReason(const DownloadReport& report) {
 OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
                              const std::string& source, const std::string& outputDirectory) {
     switch (saved.outcome) {
-        case DownloadOutcome::FileWritten: {
-            std::string line = "wrote " + kmlPath(outputDirectory, saved.kml.fileName) + " (" +
-                               pointsText(saved.pointCount) + ")";
-            if (!saved.endLineArrived) line += " from an incomplete log: it has no end line";
-            return {line, {}, {}};
-        }
+        case DownloadOutcome::FileWritten:
+            return {writtenLine(saved.kml, saved.pointCount, outputDirectory,
+                                saved.endLineArrived ? "" : "it has no end line"),
+                    {},
+                    {}};
         case DownloadOutcome::FileNotWritten: {
             OutcomeText text = notWritten(saved.kml, outputDirectory);
             text.line += " (" + pointsText(saved.pointCount) + " decoded)";
@@ -219,12 +219,14 @@ OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
     }
 }
 
-OutcomeText DescribeDownload(const DownloadReport& report, const std::string& portName,
-                             const std::string& outputDirectory) {
+OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
+    const DownloadReport& report = facts.report;
+    const std::string& portName = facts.portName;
+    const std::string& outputDirectory = facts.outputDirectory;
     const std::string received = bytesText(report.received.size());
     switch (report.outcome) {
         case DownloadOutcome::PortNotOpened:
-            return portNotOpened(report, portName);
+            return portNotOpened(facts);
         case DownloadOutcome::NoReply:
             if (report.lineGone) {
                 return {"no file written: the line to the logger on " + portName +
@@ -251,21 +253,18 @@ OutcomeText DescribeDownload(const DownloadReport& report, const std::string& po
             return {"no file written: stopped after " + received + " had arrived", {}, {}};
         case DownloadOutcome::NoPosition:
             return noPosition(report);
-        case DownloadOutcome::FileWritten: {
-            OutcomeText text = DescribeDecoding(savedOf(report), report.received.size(), "the log",
-                                                outputDirectory);
+        case DownloadOutcome::FileWritten:
             if (!report.handshakeAccepted) {
-                text.line = "wrote " + kmlPath(outputDirectory, report.kml.fileName) + " (" +
+                return {"wrote " + kmlPath(outputDirectory, report.kml.fileName) + " (" +
                             pointsText(report.pointCount) +
-                            ") from the logger's last reply to PING: it never accepted PING";
-                return text;
+                            ") from the logger's last reply to PING: it never accepted PING",
+                        {},
+                        {}};
             }
-            if (!report.endLineArrived) {
-                text.line.resize(text.line.find(" from an incomplete log: "));
-                text.line += " from an incomplete log: " + IncompleteLogReason(report);
-            }
-            return text;
-        }
+            return {writtenLine(report.kml, report.pointCount, outputDirectory,
+                                IncompleteLogReason(report)),
+                    {},
+                    {}};
         case DownloadOutcome::FileNotWritten:
             return DescribeDecoding(savedOf(report), report.received.size(), "the log",
                                     outputDirectory);
@@ -273,11 +272,11 @@ OutcomeText DescribeDownload(const DownloadReport& report, const std::string& po
     return {"no file written", {}, {}};
 }
 
-OutcomeText DescribePortError(PortError error, const std::string& device) {
+OutcomeText DescribePortError(PortError error, const PortFacts& port) {
     const char* hint = PortErrorHint(error);
     OutcomeText text{PortErrorText(error), hint != nullptr ? hint : "", {}};
     if (error != PortError::Busy && error != PortError::HeldByLockFile) return text;
-    std::optional<LockHolder> holder = FindLockHolder(device);
+    const std::optional<LockHolder>& holder = port.lockHolder;
     if (!holder) return text;
     if (holder->pid == 0) {
         return {"the port has " + lockFileWhat(holder->kind) + ": " + holder->lockFile,
@@ -289,31 +288,11 @@ OutcomeText DescribePortError(PortError error, const std::string& device) {
     return text;
 }
 
-std::string StaleLockWarning(const std::string& portName, const std::string& device) {
-    std::optional<LockHolder> stale = FindStaleLockFile(device);
+std::string StaleLockWarning(const std::string& portName, const std::optional<LockHolder>& stale) {
     if (!stale) return {};
     return portName + " was used without a lock file: the stale lock file " + stale->lockFile +
            " (of process " + std::to_string(stale->pid) +
            ", which has ended) may not be removed by this user; remove it as its owner or root";
-}
-
-void PrintError(std::FILE* err, const std::string& line) {
-    std::fprintf(err, "%s%s\n", kProgram, line.c_str());
-}
-
-void PrintWarning(std::FILE* err, const std::string& line) {
-    std::fprintf(err, "%swarning: %s\n", kProgram, line.c_str());
-}
-
-void PrintOutcome(const OutcomeText& text, bool written, std::FILE* out, std::FILE* err) {
-    if (written) {
-        std::fprintf(out, "%s\n", text.line.c_str());
-        std::fflush(out);
-    } else {
-        PrintError(err, text.line);
-    }
-    if (!text.detail.empty()) std::fprintf(err, "  (%s)\n", text.detail.c_str());
-    if (!text.hint.empty()) std::fprintf(err, "hint: %s\n", text.hint.c_str());
 }
 
 std::string PointLinesWarning(const std::vector<std::size_t>& lines) {
@@ -338,94 +317,4 @@ std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirec
     if (!kml.backupKept) return {};
     const std::string path = kmlPath(outputDirectory, kml.fileName);
     return "kept the previous " + path + " as " + path + "~";
-}
-
-namespace {
-
-struct CodeRange {
-    char32_t first;
-    char32_t last;
-};
-
-// Unicode's format characters (general category Cf): invisible, and the
-// bidirectional ones among them (U+202A to U+202E, U+2066 to U+2069) reorder
-// what a terminal shows, so that a name could look like another.
-// clang-format off
-constexpr CodeRange kFormatCharacters[] = {
-    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
-    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
-    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
-    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
-    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
-    {0xE0020, 0xE007F},
-};
-// clang-format on
-
-bool isFormatCharacter(char32_t code) {
-    for (const CodeRange& range : kFormatCharacters) {
-        if (code >= range.first && code <= range.last) return true;
-    }
-    return false;
-}
-
-// The length of the valid, printable UTF-8 sequence at text[at] (2 to 4
-// bytes), or 0: a C1 control, a format character, an overlong form, a
-// surrogate, beyond U+10FFFF, or not UTF-8 at all.
-std::size_t printableSequence(const std::string& text, std::size_t at) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
-    char32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF) return 0;
-    if (code >= 0xD800 && code <= 0xDFFF) return 0;
-    if (code <= 0x9F || isFormatCharacter(code)) return 0;  // C1 controls, format characters
-    return length;
-}
-
-}  // namespace
-
-std::string EscapedText(const std::string& text) {
-    std::string out;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '\r':
-                out += "\\r";
-                continue;
-            case '\n':
-                out += "\\n";
-                continue;
-            case '\t':
-                out += "\\t";
-                continue;
-            case '"':
-                out += "\\\"";
-                continue;
-            case '\\':
-                out += "\\\\";
-                continue;
-            default:
-                break;
-        }
-        if (byte >= 0x20 && byte < 0x7F) {
-            out += c;
-            continue;
-        }
-        if (std::size_t length = byte >= 0x80 ? printableSequence(text, at) : 0) {
-            out.append(text, at, length);
-            at += length - 1;
-            continue;
-        }
-        char escape[5];
-        std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-        out += escape;
-    }
-    return out;
 }

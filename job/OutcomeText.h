@@ -1,15 +1,17 @@
 // The last line of a download or a conversion: which file was written, or
 // exactly why none was, as ventrix-cli prints it and the window's progress bar
-// describes it; and the one way ventrix-cli prints errors and warnings.
+// describes it. Every text here is made from facts the caller gathered: nothing
+// here looks at a file, a port or a process, and nothing prints.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "job/Download.h"
 #include "platform/serial/PortError.h"
+#include "platform/serial/PortFacts.h"
 
 struct OutcomeText {
     std::string line;    // one line, without its line feed
@@ -24,30 +26,30 @@ std::string IncompleteLogReason(const DownloadReport& report);
 // "1 read", "12 reads": count and the word for it.
 std::string CountText(std::size_t count, const char* one, const char* many);
 
-// For a download from portName (as the user wrote it) into outputDirectory.
-OutcomeText DescribeDownload(const DownloadReport& report, const std::string& portName,
-                             const std::string& outputDirectory);
+// What is known of a download's end: the report of the download from
+// portName (as the user wrote it) into outputDirectory, and for a port that
+// did not open, what GatherPortFacts found out about it.
+struct OutcomeFacts {
+    const DownloadReport& report;
+    std::string portName;
+    std::string outputDirectory;
+    ventrix::PortFacts port;
+};
+
+OutcomeText DescribeOutcome(const OutcomeFacts& facts);
 
 // For stored bytes decoded and written (a download's last step, or a
 // conversion of saved bytes): source names the byteCount bytes.
 OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
                              const std::string& source, const std::string& outputDirectory);
 
-// Why the port at device did not open, and what to do about it. For a port in
-// use, the process that keeps its lock file is named, where one does.
-OutcomeText DescribePortError(PortError error, const std::string& device);
+// Why the port did not open, and what to do about it. For a port in use, the
+// process that keeps its lock file is named, where one does.
+OutcomeText DescribePortError(PortError error, const ventrix::PortFacts& port);
 
-// The warning for a port opened while a stale lock file that this user may not
-// remove names it, or empty; device is the port's device path.
-std::string StaleLockWarning(const std::string& portName, const std::string& device);
-
-// Prints text: on out when a file was written, else as an error on err; its
-// detail and hint follow on err.
-void PrintOutcome(const OutcomeText& text, bool written, std::FILE* out, std::FILE* err);
-
-// "ventrix-cli: " + line, and "ventrix-cli: warning: " + line.
-void PrintError(std::FILE* err, const std::string& line);
-void PrintWarning(std::FILE* err, const std::string& line);
+// The warning for a port opened while stale, a stale lock file that this user
+// may not remove (FindStaleLockFile), names it, or empty.
+std::string StaleLockWarning(const std::string& portName, const std::optional<LockHolder>& stale);
 
 // The warning for point lines that do not read as positions (their numbers).
 std::string PointLinesWarning(const std::vector<std::size_t>& lines);
@@ -58,9 +60,3 @@ std::string HiddenFileWarning(const KmlWriteResult& kml, const std::string& outp
 
 // "kept the previous NAME as NAME~" once a backup was made, else empty.
 std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory);
-
-// text with control characters (C0, DEL and C1), format characters (the
-// bidirectional controls among them), invalid UTF-8, quotes and
-// backslashes written as C escapes, so that a name taken from the line shows
-// what it holds and cannot steer the terminal; printable UTF-8 stays as it is.
-std::string EscapedText(const std::string& text);

@@ -13,8 +13,8 @@ bool WroteCompleteFile(const DownloadReport& report) {
 }
 
 std::string WindowOutcomeLine(const DownloadReport& report, const std::string& portName,
-                              const std::string& folder) {
-    std::string line = DescribeDownload(report, portName, folder).line;
+                              const std::string& folder, const PortFacts& port) {
+    std::string line = DescribeOutcome({report, portName, folder, port}).line;
     const std::string backup = BackupText(report.kml, folder);
     if (!backup.empty()) line += "; " + backup;
     return line;
@@ -26,7 +26,10 @@ void ShowOutcome(CProgressCtrl& bar, const DownloadReport& report, const std::st
     std::error_code error;
     const std::string folder = std::filesystem::current_path(error).string();
     bar.SetState(WroteCompleteFile(report) ? PBST_NORMAL : PBST_ERROR);
-    SetDescription(bar, WindowOutcomeLine(report, portName, folder));
+    const PortFacts port = report.outcome == DownloadOutcome::PortNotOpened
+                               ? GatherPortFacts(portName, static_cast<PortError>(report.openError))
+                               : PortFacts{};
+    SetDescription(bar, WindowOutcomeLine(report, portName, folder, port));
 }
 
 }  // namespace ventrix

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "job/Download.h"
+#include "platform/serial/PortFacts.h"
 #include "platform/ui/Wnd.h"
 
 namespace ventrix {
@@ -15,9 +16,10 @@ namespace ventrix {
 bool WroteCompleteFile(const DownloadReport& report);
 
 // The outcome of a download from portName into folder as one line: the
-// command line's last line, and the backup of the previous file when one was kept.
+// command line's last line, and the backup of the previous file when one was
+// kept; port is what was found out about a port that did not open.
 std::string WindowOutcomeLine(const DownloadReport& report, const std::string& portName,
-                              const std::string& folder);
+                              const std::string& folder, const PortFacts& port);
 
 // Sets bar's state and description from report (the file went into the
 // current directory).

@@ -15,15 +15,17 @@
 #include "flightbook/Report.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/TrackFormats.h"
+#include "flightlog/Utf8.h"
 #include "flightlog/WholeFile.h"
-#include "job/OutcomeText.h"
 #include "job/Protocol.h"
 #include "tools/cli/BookCommandLine.h"
 #include "tools/cli/BookText.h"
 #include "tools/cli/DownloadCommand.h"
+#include "tools/cli/Print.h"
 #include "tools/cli/RawCapture.h"
 
 using ventrix::AddOutcome;
+using ventrix::EscapedText;
 using ventrix::FlightBook;
 using ventrix::FlightBookError;
 using ventrix::FlightEntry;

@@ -9,7 +9,7 @@
 #include "flightlog/CLocale.h"
 #include "flightlog/NumberText.h"
 #include "flightlog/TrackFormats.h"
-#include "job/OutcomeText.h"
+#include "flightlog/Utf8.h"
 
 namespace ventrix {
 

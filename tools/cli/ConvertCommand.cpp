@@ -7,6 +7,7 @@
 #include "job/OutcomeText.h"
 #include "job/Protocol.h"
 #include "tools/cli/DownloadCommand.h"
+#include "tools/cli/Print.h"
 #include "tools/cli/RawCapture.h"
 
 namespace {

@@ -18,8 +18,10 @@
 #include "flightlog/WholeFile.h"
 #include "job/Download.h"
 #include "job/OutcomeText.h"
+#include "platform/serial/PortFacts.h"
 #include "platform/serial/PortMap.h"
 #include "tools/cli/BookCommand.h"
+#include "tools/cli/Print.h"
 #include "tools/cli/ProgressDisplay.h"
 #include "tools/cli/RawCapture.h"
 
@@ -156,7 +158,8 @@ void warnOfPointLines(const DownloadReport& report, std::FILE* err) {
 }
 
 void warnOfStaleLock(const std::string& portName, std::FILE* err) {
-    std::string warning = StaleLockWarning(portName, ResolvePortName(portName).value_or(""));
+    std::string warning =
+        StaleLockWarning(portName, FindStaleLockFile(ResolvePortName(portName).value_or("")));
     if (!warning.empty()) PrintWarning(err, warning);
 }
 
@@ -209,7 +212,9 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
     if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
     const std::string hidden = HiddenFileWarning(report.kml, options.outputDirectory);
     if (!hidden.empty()) PrintWarning(err, hidden);
-    OutcomeText text = DescribeDownload(report, options.port, options.outputDirectory);
+    OutcomeText text = DescribeOutcome(
+        {report, options.port, options.outputDirectory,
+         ventrix::GatherPortFacts(options.port, static_cast<PortError>(report.openError))});
     if (report.outcome == DownloadOutcome::Stopped && report.endLineArrived && rawSaved &&
         !options.rawFile.empty()) {
         text.hint = "\"ventrix-cli convert " + options.rawFile +

@@ -1,7 +1,7 @@
 #include "tools/cli/LoggerProbe.h"
 
+#include "flightlog/Utf8.h"
 #include "job/DownloadSteps.h"
-#include "job/OutcomeText.h"
 #include "platform/serial/CommPort.h"
 
 std::string ProbeForLogger(const std::string& name) {
@@ -15,5 +15,6 @@ std::string ProbeForLogger(const std::string& name) {
     CloseHandle(port);
     if (logger) return "answers PING as a logger";
     if (got == 0) return "no answer to PING";
-    return "answered PING, but not as a logger: \"" + EscapedText(std::string(reply, got)) + "\"";
+    return "answered PING, but not as a logger: \"" +
+           ventrix::EscapedText(std::string(reply, got)) + "\"";
 }

@@ -9,6 +9,7 @@
 #include "job/OutcomeText.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
+#include "platform/serial/PortFacts.h"
 #include "platform/serial/PortMap.h"
 #include "tools/cli/LoggerProbe.h"
 #include "tools/cli/UsbInfo.h"
@@ -20,11 +21,12 @@ namespace {
 constexpr std::size_t kNameColumn = 7;  // "COM16" and two blanks
 constexpr std::size_t kColumnGap = 2;
 
-bool opens(const std::string& name, const std::string& device, std::string& whyNot) {
+bool opens(const std::string& name, std::string& whyNot) {
     HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               0, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
-        whyNot = DescribePortError(static_cast<PortError>(GetLastError()), device).line;
+        const auto error = static_cast<PortError>(GetLastError());
+        whyNot = DescribePortError(error, ventrix::GatherPortFacts(name, error)).line;
         return false;
     }
     CloseHandle(port);
@@ -50,7 +52,7 @@ PortStatus ProbePort(int number, const std::string& sysRoot, bool sendPing) {
         return status;
     }
     status.target = target.string();
-    status.opens = opens(status.name, status.device, status.whyNot);
+    status.opens = opens(status.name, status.whyNot);
     if (status.opens && sendPing) status.logger = ProbeForLogger(status.name);
     if (target.parent_path() == "/dev") {
         if (auto usb = FindUsbInfo(sysRoot, target.filename().string())) {

@@ -5,9 +5,11 @@
 #include <ostream>
 #include <string>
 
-#include "job/OutcomeText.h"
+#include "flightlog/Utf8.h"
 
 namespace {
+
+using ventrix::EscapedText;
 
 struct EscapeCase {
     const char* name;

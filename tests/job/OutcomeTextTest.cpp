@@ -1,0 +1,208 @@
+// The last line of a download, from facts written down here: no port, file or
+// process is looked at, so every sentence can be read against its case.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "job/OutcomeText.h"
+
+namespace {
+
+using ventrix::LinkTargetKind;
+using ventrix::PortFacts;
+
+struct OutcomeCase {
+    const char* name;
+    DownloadReport report;
+    std::string portName;
+    PortFacts port;
+    OutcomeText text;
+};
+
+void PrintTo(const OutcomeCase& row, std::ostream* out) { *out << row.name; }
+
+DownloadReport notOpened(PortError error) {
+    DownloadReport report;
+    report.outcome = DownloadOutcome::PortNotOpened;
+    report.openError = static_cast<DWORD>(error);
+    return report;
+}
+
+DownloadReport written(bool endLine, bool accepted = true) {
+    DownloadReport report;
+    report.outcome = DownloadOutcome::FileWritten;
+    report.received.assign(300, 'x');
+    report.handshakeAccepted = accepted;
+    report.endLineArrived = endLine;
+    report.transferReads = 101;
+    report.pointCount = 12;
+    report.kml.status = KmlWriteStatus::Written;
+    report.kml.fileName = "1435150608.kml";
+    return report;
+}
+
+DownloadReport lineGoneAfter(int reads, std::size_t bytes) {
+    DownloadReport report = written(false);
+    report.lineGone = LineGone{false, reads, bytes};
+    return report;
+}
+
+DownloadReport withOutcome(DownloadOutcome outcome, std::string received = {}) {
+    DownloadReport report;
+    report.outcome = outcome;
+    report.received.assign(received.begin(), received.end());
+    return report;
+}
+
+DownloadReport notCreated() {
+    DownloadReport report = written(true);
+    report.outcome = DownloadOutcome::FileNotWritten;
+    report.kml.status = KmlWriteStatus::CreateFailed;
+    report.kml.error = EACCES;
+    return report;
+}
+
+PortFacts device(std::string path, std::string linkTarget = {},
+                 LinkTargetKind kind = LinkTargetKind::None) {
+    PortFacts facts;
+    facts.device = std::move(path);
+    facts.portMapDirectory = "/home/pilot/.config/ventrix/ports";
+    facts.linkTarget = std::move(linkTarget);
+    facts.linkKind = kind;
+    return facts;
+}
+
+PortFacts lockedBy(pid_t pid, LockFileKind kind = LockFileKind::Text) {
+    PortFacts facts = device("/dev/ttyUSB0");
+    facts.lockHolder = LockHolder{"/run/lock/LCK..ttyUSB0", pid, kind};
+    return facts;
+}
+
+class DescribeOutcomeTest : public testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(DescribeOutcomeTest, SaysWhatBecameOfTheDownload) {
+    const OutcomeCase& c = GetParam();
+    OutcomeText text = DescribeOutcome({c.report, c.portName, "/home/pilot/flights", c.port});
+    EXPECT_EQ(text.line, c.text.line);
+    EXPECT_EQ(text.hint, c.text.hint);
+    EXPECT_EQ(text.detail, c.text.detail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sentences, DescribeOutcomeTest,
+    testing::ValuesIn(std::vector<OutcomeCase>{
+        {"CompleteLog",
+         written(true),
+         "COM5",
+         {},
+         {"wrote /home/pilot/flights/1435150608.kml (12 points)", "", ""}},
+        {"NoEndLineAfterAllReads",
+         written(false),
+         "COM5",
+         {},
+         {"wrote /home/pilot/flights/1435150608.kml (12 points) from an incomplete log: the 101 "
+          "reads ran out before its end line",
+          "", ""}},
+        {"LineWentAwayInTheTransfer",
+         lineGoneAfter(12, 1242),
+         "COM5",
+         {},
+         {"wrote /home/pilot/flights/1435150608.kml (12 points) from an incomplete log: the line "
+          "went away after 12 reads and 1242 bytes",
+          "", ""}},
+        {"LastReplyToPing",
+         written(false, false),
+         "COM5",
+         {},
+         {"wrote /home/pilot/flights/1435150608.kml (12 points) from the logger's last reply to "
+          "PING: it never accepted PING",
+          "", ""}},
+        {"FileNotCreated",
+         notCreated(),
+         "COM5",
+         {},
+         {"no file written: could not create /home/pilot/flights/1435150608.kml: Permission denied "
+          "(12 points decoded)",
+          "", ""}},
+        {"NoReply",
+         withOutcome(DownloadOutcome::NoReply),
+         "COM5",
+         {},
+         {"no file written: no reply to PING from the logger on COM5",
+          "check that the logger is switched on and connected to COM5", ""}},
+        {"Rejected",
+         withOutcome(DownloadOutcome::HandshakeRejected, "PONG\r\n"),
+         "COM5",
+         {},
+         {"no file written: the logger answered PING five times, but never as expected", "",
+          "each reply must end in \"PONG\" and one more byte; the last one was \"PONG\\r\\n\""}},
+        {"StoppedEarly",
+         withOutcome(DownloadOutcome::Stopped, "abc"),
+         "COM5",
+         {},
+         {"no file written: stopped after 3 bytes had arrived", "", ""}},
+        {"NothingSent",
+         withOutcome(DownloadOutcome::NoPosition),
+         "COM5",
+         {},
+         {"no file written: the logger sent nothing when asked for the log", "", ""}},
+        {"DeviceMissing",
+         notOpened(PortError::Missing),
+         "COM5",
+         device("/dev/ttyUSB0"),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: the port's device is not present",
+          "check that the logger is plugged in; the port map folder can name its device (port map "
+          "folder: /home/pilot/.config/ventrix/ports)",
+          ""}},
+        {"DevicePathMissing",
+         notOpened(PortError::Missing),
+         "/dev/ttyACM7",
+         device("/dev/ttyACM7"),
+         {"no file written: /dev/ttyACM7 did not open: the port's device is not present",
+          "check that the logger is plugged in; the port map folder can name its device", ""}},
+        {"LockFileOfAProcess",
+         notOpened(PortError::HeldByLockFile),
+         "COM5",
+         lockedBy(4242),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: the port is in use by another "
+          "program: process 4242 keeps the lock file /run/lock/LCK..ttyUSB0",
+          "close the other program that uses the port", ""}},
+        {"FolderUnderTheLockName",
+         notOpened(PortError::HeldByLockFile),
+         "COM5",
+         lockedBy(0, LockFileKind::Folder),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: the port has a folder, not a lock "
+          "file, under its lock file's name: /run/lock/LCK..ttyUSB0",
+          "if no program uses the port, remove /run/lock/LCK..ttyUSB0", ""}},
+        {"PortMapPointsAtAFile",
+         notOpened(PortError::NotATty),
+         "COM1",
+         device("/home/pilot/.config/ventrix/ports/COM1", "/tmp/notes.txt",
+                LinkTargetKind::RegularFile),
+         {"no file written: COM1 (/home/pilot/.config/ventrix/ports/COM1) did not open: the port "
+          "map entry /home/pilot/.config/ventrix/ports/COM1 points at /tmp/notes.txt, a regular "
+          "file, not a serial device",
+          "", ""}},
+        {"PortMapLoop",
+         notOpened(PortError::Other),
+         "COM1",
+         device("/home/pilot/.config/ventrix/ports/COM1", "COM1", LinkTargetKind::Loop),
+         {"no file written: COM1 (/home/pilot/.config/ventrix/ports/COM1) did not open: the port "
+          "map entry /home/pilot/.config/ventrix/ports/COM1 points at COM1, a loop of symbolic "
+          "links",
+          "", ""}},
+    }),
+    [](const testing::TestParamInfo<OutcomeCase>& row) { return std::string(row.param.name); });
+
+TEST(StaleLockWarningTest, NamesTheFileAndItsEndedProcess) {
+    EXPECT_EQ(StaleLockWarning("COM5", std::nullopt), "");
+    EXPECT_EQ(StaleLockWarning("COM5", LockHolder{"/run/lock/LCK..ttyUSB0", 77}),
+              "COM5 was used without a lock file: the stale lock file /run/lock/LCK..ttyUSB0 (of "
+              "process 77, which has ended) may not be removed by this user; remove it as its "
+              "owner or root");
+}
+
+}  // namespace
