@@ -65,14 +65,16 @@ struct KmlWriteResult {
     KmlWriteStatus status = KmlWriteStatus::CreateFailed;
     int error = 0;              // errno of the failure, 0 otherwise
     std::string fileName;       // header text stem + ".kml", also when not written
-    bool backupKept = false;    // an existing file of that name was kept as fileName + "~"
-    bool backupFailed = false;  // CreateFailed: fileName + "~" could not be made (see error)
+    bool backupKept = false;    // an existing file of that name was kept as backupName
+    bool backupFailed = false;  // CreateFailed: backupName could not be made (see error)
+    std::string backupName;     // "NAME~", "NAME.~2~", ... when a backup was made or tried
     bool deviceName = false;    // InvalidFileName: on Windows, the name of a device
 };
 
 enum class KmlReplace {
     Overwrite,   // an existing file of the name is replaced, as the window does
-    KeepBackup,  // it is first kept as "<name>~" (a failure to keep it writes nothing)
+    KeepBackup,  // it is first kept as the next backup, "<name>~", "<name>.~2~", ...
+                 // (a failure to keep it writes nothing)
 };
 
 // Writes the document into directory (nullptr: the current directory) under

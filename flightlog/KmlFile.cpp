@@ -42,7 +42,8 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlR
     }
 
     if (replace == KmlReplace::KeepBackup) {
-        result.error = KeepAsBackupIn(directory, result.fileName, result.backupKept);
+        result.error = KeepAsBackupIn(directory, result.fileName, result.backupName);
+        result.backupKept = result.error == 0 && !result.backupName.empty();
         if (result.error != 0) {
             result.status = KmlWriteStatus::CreateFailed;
             result.backupFailed = true;

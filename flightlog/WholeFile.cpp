@@ -67,9 +67,27 @@ std::string hiddenTemporaryName(const std::string& name, int attempt) {
     return HiddenTemporaryName(name, ::getpid(), attempt);
 }
 
+enum class Replace { Yes, No };
+
+// Renames without replacing (EEXIST when name is taken); where the file system
+// takes no such flag, a look first, which another process could outrun.
+int renameNew(int dir, const char* from, const char* to) {
+    if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL) return -1;
+    struct stat info {};
+    if (::fstatat(dir, to, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(dir, from, dir, to);
+}
+
 // Renames hidden to name in dir; on failure the hidden entry goes (errno kept).
-bool renameInto(int dir, const std::string& hidden, const std::string& name) {
-    if (::renameat(dir, hidden.c_str(), dir, name.c_str()) == 0) return true;
+bool renameInto(int dir, const std::string& hidden, const std::string& name,
+                Replace replace = Replace::Yes) {
+    int renamed = replace == Replace::Yes ? ::renameat(dir, hidden.c_str(), dir, name.c_str())
+                                          : renameNew(dir, hidden.c_str(), name.c_str());
+    if (renamed == 0) return true;
     int saved = errno;
     ::unlinkat(dir, hidden.c_str(), 0);
     errno = saved;
@@ -100,7 +118,8 @@ bool linkUnnamed(int fd, int dir, const std::string& name) {
     return linkThenRename(AT_FDCWD, self.c_str(), AT_SYMLINK_FOLLOW, dir, name);
 }
 
-WholeFileStatus writeHidden(int dir, const std::string& name, std::string_view data) {
+WholeFileStatus writeHidden(int dir, const std::string& name, std::string_view data,
+                            Replace replace = Replace::Yes) {
     std::string hidden;
     FileDescriptor file;
     for (int attempt = 0; attempt < kNameAttempts && file.get() < 0; ++attempt) {
@@ -115,7 +134,8 @@ WholeFileStatus writeHidden(int dir, const std::string& name, std::string_view d
         errno = saved;
         return WholeFileStatus::WriteFailed;
     }
-    return renameInto(dir, hidden, name) ? WholeFileStatus::Written : WholeFileStatus::CreateFailed;
+    return renameInto(dir, hidden, name, replace) ? WholeFileStatus::Written
+                                                  : WholeFileStatus::CreateFailed;
 }
 
 bool unnamedFilesUnsupported(int error) {
@@ -171,6 +191,32 @@ std::string readWhole(int dir, const std::string& name, int& error) {
 
 bool noHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == EMLINK; }
 
+bool isRegularFile(int dir, const std::string& name) {
+    struct stat info {};
+    return ::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<std::string> regularFilesOf(int dir) {
+    std::vector<std::string> files = entriesOf(dir);
+    std::erase_if(files, [dir](const std::string& entry) { return !isRegularFile(dir, entry); });
+    return files;
+}
+
+// Gives the bytes of name the new name backup, in one step: a second link, or
+// where the file system has no hard links a whole copy. 0, or the errno
+// (EEXIST when backup is taken).
+int addBackup(int dir, const std::string& name, const std::string& backup) {
+    if (::linkat(dir, name.c_str(), dir, backup.c_str(), 0) == 0) return 0;
+    if (!noHardLinks(errno)) return errno;
+    int error = 0;
+    std::string bytes = readWhole(dir, name, error);
+    if (error != 0) return error;
+    RemoveStaleTemporaries(dir, backup);
+    errno = 0;
+    if (writeHidden(dir, backup, bytes, Replace::No) == WholeFileStatus::Written) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
 }  // namespace
 
 WholeFileResult WriteWholeFile(int directory, const std::string& name, std::string_view data,
@@ -192,34 +238,34 @@ WholeFileResult WriteWholeFileIn(const char* folder, const std::string& name,
     return WriteWholeFile(dir.get(), name, data);
 }
 
-int KeepAsBackup(int directory, const std::string& name) {
+int KeepAsBackup(int directory, const std::string& name, std::string& backup) {
+    backup.clear();
     struct stat info {};
     if (::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? 0 : errno;
+        if (errno == ENOENT) return 0;
+        backup = BackupName(name, 1);
+        return errno;
     }
     if (!S_ISREG(info.st_mode)) return 0;  // nothing a write could replace
-    const std::string backup = name + "~";
-    RemoveStaleTemporaries(directory, backup);
-    // A second link to the same bytes: the backup appears in one step and the
-    // file keeps standing under its name meanwhile.
-    if (linkThenRename(directory, name.c_str(), 0, directory, backup)) return 0;
-    if (!noHardLinks(errno)) return errno;
-    int error = 0;
-    std::string bytes = readWhole(directory, name, error);
-    if (error != 0) return error;
-    WholeFileResult copy = WriteWholeFile(directory, backup, bytes);
-    return copy.error;
+    int number = NextBackupNumber(name, regularFilesOf(directory));
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt, ++number) {
+        backup = BackupName(name, number);
+        int error = addBackup(directory, name, backup);
+        // Another process may have made that backup meanwhile: the next number
+        // then. Anything else at the name is in the way.
+        if (error != EEXIST || !isRegularFile(directory, backup)) return error;
+    }
+    return EEXIST;
 }
 
-int KeepAsBackupIn(const char* folder, const std::string& name, bool& kept) {
-    kept = false;
+int KeepAsBackupIn(const char* folder, const std::string& name, std::string& backup) {
+    backup.clear();
     FileDescriptor dir(folder ? ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD);
-    if (dir.get() == -1) return errno;
-    struct stat info {};
-    bool exists = ::fstatat(dir.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-    int error = KeepAsBackup(dir.get(), name);
-    kept = error == 0 && exists && S_ISREG(info.st_mode);
-    return error;
+    if (dir.get() == -1) {
+        backup = BackupName(name, 1);
+        return errno;
+    }
+    return KeepAsBackup(dir.get(), name, backup);
 }
 
 int ProbeFolderForWriting(const std::string& folder) {

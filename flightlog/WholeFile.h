@@ -33,14 +33,17 @@ WholeFileResult WriteWholeFileIn(const char* folder, const std::string& name,
 // The same for a path: its folder, or the current one when it has none.
 WholeFileResult WriteWholeFileAt(const std::string& path, std::string_view data);
 
-// Keeps the file name in folder (nullptr: the current one) as "name~",
-// replacing an older copy, so that writing name afterwards loses nothing.
-// kept: whether there was such a file. 0 when kept or when there is none;
-// otherwise the errno.
-int KeepAsBackupIn(const char* folder, const std::string& name, bool& kept);
+// Keeps the regular file name in folder (nullptr: the current one) under the
+// next backup name ("name~", then "name.~2~", ...), never replacing another
+// file, so that writing name afterwards loses nothing. backup: the name it was
+// kept as, or failed to be kept as; empty when there is no such file. 0 when
+// kept or when there is none; otherwise the errno (EEXIST: something that is
+// not a regular file stands at the backup's name).
+int KeepAsBackupIn(const char* folder, const std::string& name, std::string& backup);
 
-// The same for a path: its folder, or the current one when it has none.
-int KeepAsBackupAt(const std::string& path, bool& kept);
+// The same for a path: its folder, or the current one when it has none;
+// backup is then the path of the backup, spelt as path is.
+int KeepAsBackupAt(const std::string& path, std::string& backup);
 
 // 0 when a file can be created in folder (tried with a real temporary file,
 // which is gone again at once); otherwise the errno.
@@ -56,7 +59,7 @@ enum class TemporaryKind { Unnamed, Hidden };
 WholeFileResult WriteWholeFile(int directory, const std::string& name, std::string_view data,
                                TemporaryKind kind = TemporaryKind::Unnamed);
 
-int KeepAsBackup(int directory, const std::string& name);
+int KeepAsBackup(int directory, const std::string& name, std::string& backup);
 
 // Removes the hidden temporaries of name in directory whose process is gone.
 void RemoveStaleTemporaries(int directory, const std::string& name);

@@ -1,18 +1,15 @@
 #include "flightlog/WholeFileNames.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
+#include "flightlog/PathText.h"
 #include "flightlog/WholeFile.h"
 
 namespace {
 
 constexpr std::string_view kTemporarySuffix = ".tmp";
-
-#ifdef _WIN32
-constexpr char kFolderSeparators[] = "/\\";
-#else
-constexpr char kFolderSeparators[] = "/";
-#endif
 
 // The process id in "PID-N", or 0 when middle is not of that form.
 long ownerIn(std::string_view middle) {
@@ -47,29 +44,53 @@ long HiddenTemporaryOwner(std::string_view entry, const std::string& name) {
 
 namespace {
 
-struct FolderAndName {
-    std::string folder;  // empty: the current one
-    std::string name;
-};
-
-FolderAndName split(const std::string& path) {
-    std::size_t slash = path.find_last_of(kFolderSeparators);
-    if (slash == std::string::npos) return {{}, path};
-    return {slash == 0 ? path.substr(0, 1) : path.substr(0, slash), path.substr(slash + 1)};
+// The n of "NAME.~n~" (n from 2 on), or 0 when entry is no numbered backup of name.
+int backupNumberOf(std::string_view entry, const std::string& name) {
+    const std::string prefix = name + ".~";
+    if (entry.size() < prefix.size() + 2 || !entry.starts_with(prefix) || !entry.ends_with('~'))
+        return 0;
+    std::string_view digits = entry.substr(prefix.size(), entry.size() - prefix.size() - 1);
+    if (digits.starts_with('0')) return 0;
+    int number = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size() || number < 2) return 0;
+    return number;
 }
 
-const char* folderOrCurrent(const FolderAndName& parts) {
+}  // namespace
+
+std::string BackupName(const std::string& name, int number) {
+    if (number <= 1) return name + "~";
+    return name + ".~" + std::to_string(number) + "~";
+}
+
+int NextBackupNumber(const std::string& name, const std::vector<std::string>& files) {
+    int highest = 0;
+    for (const std::string& entry : files) {
+        if (entry == name + "~") highest = std::max(highest, 1);
+        highest = std::max(highest, backupNumberOf(entry, name));
+    }
+    // The last number there is stays the last: a free number below it would
+    // make a newer backup look older.
+    return highest < std::numeric_limits<int>::max() ? highest + 1 : highest;
+}
+
+namespace {
+
+const char* folderOrCurrent(const ventrix::PathParts& parts) {
     return parts.folder.empty() ? nullptr : parts.folder.c_str();
 }
 
 }  // namespace
 
 WholeFileResult WriteWholeFileAt(const std::string& path, std::string_view data) {
-    FolderAndName parts = split(path);
+    const ventrix::PathParts parts = ventrix::SplitPath(path);
     return WriteWholeFileIn(folderOrCurrent(parts), parts.name, data);
 }
 
-int KeepAsBackupAt(const std::string& path, bool& kept) {
-    FolderAndName parts = split(path);
-    return KeepAsBackupIn(folderOrCurrent(parts), parts.name, kept);
+int KeepAsBackupAt(const std::string& path, std::string& backup) {
+    const ventrix::PathParts parts = ventrix::SplitPath(path);
+    int error = KeepAsBackupIn(folderOrCurrent(parts), parts.name, backup);
+    if (!backup.empty()) backup = path.substr(0, path.size() - parts.name.size()) + backup;
+    return error;
 }

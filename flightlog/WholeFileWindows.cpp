@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "flightlog/PathText.h"
 #include "flightlog/WholeFile.h"
 #include "flightlog/WholeFileNames.h"
 
@@ -23,10 +25,7 @@ constexpr int kReadFlags = _O_RDONLY | _O_BINARY | _O_NOINHERIT;
 constexpr unsigned kChunk = 1u << 30;  // at most what one _write takes
 
 std::string inFolder(const char* folder, const std::string& name) {
-    if (folder == nullptr) return name;
-    std::string path = folder;
-    if (!path.empty() && !path.ends_with('/') && !path.ends_with('\\')) path += '/';
-    return path + name;
+    return folder == nullptr ? name : ventrix::JoinPath(folder, name);
 }
 
 // A fresh hidden temporary for target, open for writing; -1 (errno set) when
@@ -89,6 +88,36 @@ std::string readWhole(const std::string& path, int& error) {
     return bytes;
 }
 
+std::vector<std::string> regularFilesIn(const char* folder) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder ? folder : ".", error)) {
+        std::error_code kind;
+        if (!entry.is_regular_file(kind)) continue;
+        const std::u8string name = entry.path().filename().u8string();
+        files.emplace_back(name.begin(), name.end());
+    }
+    return files;
+}
+
+// Stores data as the new file name in folder, never replacing one: the C
+// library's rename does not replace. 0, or the errno (EEXIST when name is taken).
+int storeNew(const char* folder, const std::string& name, std::string_view data) {
+    std::string hidden;
+    int fd = createHidden(folder, name, hidden);
+    if (fd < 0) return errno;
+    int error = 0;
+    if (!storeAndClose(fd, data)) error = errno != 0 ? errno : EIO;
+    const std::string target = inFolder(folder, name);
+    if (error == 0 && ::rename(hidden.c_str(), target.c_str()) != 0) {
+        error = errno != 0 ? errno : EIO;
+        struct _stat64 info {};
+        if (::_stat64(target.c_str(), &info) == 0) error = EEXIST;
+    }
+    if (error != 0) ::_unlink(hidden.c_str());
+    return error;
+}
+
 }  // namespace
 
 WholeFileResult WriteWholeFileIn(const char* folder, const std::string& name,
@@ -108,17 +137,26 @@ WholeFileResult WriteWholeFileIn(const char* folder, const std::string& name,
     return {WholeFileStatus::CreateFailed, errnoOf(renamed)};
 }
 
-// Windows' hard links need NTFS: the backup is a whole-file copy.
-int KeepAsBackupIn(const char* folder, const std::string& name, bool& kept) {
-    kept = false;
+// Windows' hard links need NTFS: a backup is a whole-file copy.
+int KeepAsBackupIn(const char* folder, const std::string& name, std::string& backup) {
+    backup.clear();
     const std::string path = inFolder(folder, name);
     if (!isRegularFile(path)) return 0;  // nothing a write could replace
     int error = 0;
     std::string bytes = readWhole(path, error);
-    if (error != 0) return error;
-    error = WriteWholeFileIn(folder, name + "~", bytes).error;
-    kept = error == 0;
-    return error;
+    if (error != 0) {
+        backup = BackupName(name, 1);
+        return error;
+    }
+    int number = NextBackupNumber(name, regularFilesIn(folder));
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt, ++number) {
+        backup = BackupName(name, number);
+        error = storeNew(folder, backup, bytes);
+        // Another process may have made that backup meanwhile: the next number
+        // then. Anything else at the name is in the way.
+        if (error != EEXIST || !isRegularFile(inFolder(folder, backup))) return error;
+    }
+    return EEXIST;
 }
 
 int ProbeFolderForWriting(const std::string& folder) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "flightlog/PathText.h"
 #include "flightlog/Utf8.h"
 #include "job/NameOnDisk.h"
 #include "job/Protocol.h"
@@ -14,23 +15,9 @@ namespace {
 
 constexpr std::size_t kLinesNamed = 5;
 
-// The folder and the name joined as the system writes paths: on Windows with
-// the folder's own separator, a backslash unless it is written with slashes,
-// and none after a bare drive ("C:name" is a name in that drive's folder).
+// The folder and the name joined as the system writes paths.
 std::string kmlPath(const std::string& outputDirectory, const std::string& fileName) {
-    const std::string name = EscapedText(NameOnDisk(fileName));
-    if (outputDirectory.empty()) return name;
-#ifdef _WIN32
-    const std::size_t last = outputDirectory.find_last_of("/\\");
-    const char separator = last == std::string::npos ? '\\' : outputDirectory[last];
-    if (last == outputDirectory.size() - 1 || outputDirectory.back() == ':') {
-        return outputDirectory + name;
-    }
-#else
-    const char separator = '/';
-    if (outputDirectory.ends_with(separator)) return outputDirectory + name;
-#endif
-    return outputDirectory + separator + name;
+    return ventrix::JoinPath(outputDirectory, EscapedText(NameOnDisk(fileName)));
 }
 
 std::string headerOf(const KmlWriteResult& kml) {
@@ -62,8 +49,8 @@ OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirec
                     : "it holds a control character or one of < > : \" / \\ | ? *, or is . or .."};
         case KmlWriteStatus::CreateFailed:
             if (kml.backupFailed) {
-                return {"no file written: could not keep the previous " + path + " as " + path +
-                            "~: " + reason,
+                return {"no file written: could not keep the previous " + path + " as " +
+                            kmlPath(outputDirectory, kml.backupName) + ": " + reason,
                         {},
                         {}};
             }
@@ -315,6 +302,6 @@ std::string HiddenFileWarning(const KmlWriteResult& kml, const std::string& outp
 
 std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory) {
     if (!kml.backupKept) return {};
-    const std::string path = kmlPath(outputDirectory, kml.fileName);
-    return "kept the previous " + path + " as " + path + "~";
+    return "kept the previous " + kmlPath(outputDirectory, kml.fileName) + " as " +
+           kmlPath(outputDirectory, kml.backupName);
 }

@@ -58,5 +58,5 @@ std::string PointLinesWarning(const std::vector<std::size_t>& lines);
 // one that begins with "."), else empty.
 std::string HiddenFileWarning(const KmlWriteResult& kml, const std::string& outputDirectory);
 
-// "kept the previous NAME as NAME~" once a backup was made, else empty.
+// "kept the previous NAME as NAME~" (or "NAME.~2~", ...) once a backup was made, else empty.
 std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory);

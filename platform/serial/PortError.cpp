@@ -32,7 +32,11 @@ const char* PortErrorText(PortError error) {
         case PortError::None:
             return "no error";
         case PortError::NoSuchName:
+#ifdef _WIN32
+            return "no such port name (use COM1 to COM256 or a device path)";
+#else
             return "no such port name (use COM1 to COM16 or a device path)";
+#endif
         case PortError::Missing:
             return "the port's device is not present";
         case PortError::Busy:

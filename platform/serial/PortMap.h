@@ -11,14 +11,21 @@
 #include <string>
 #include <string_view>
 
-// The names a port can have: COM1 to COM16.
+// The names a port can have: COM1 to COM16 (the window lists those). Windows
+// numbers its own ports up to COM256, and USB adapters often get a number
+// past 16 there: ventrix-cli takes them all.
 inline constexpr int kFirstComPort = 1;
 inline constexpr int kLastComPort = 16;
+#ifdef _WIN32
+inline constexpr int kLastSystemComPort = 256;
+#else
+inline constexpr int kLastSystemComPort = kLastComPort;
+#endif
 
-// n for "COMn" with n from 1 to 16 written without leading zeros, else 0.
+// n for "COMn" with n from 1 to last written without leading zeros, else 0.
 // "COM" is taken in any case ("com1", "Com1"), as Windows takes it.
-constexpr int ComPortNumber(std::string_view name) {
-    if (name.size() < 4 || name.size() > 5) return 0;
+constexpr int ComPortNumber(std::string_view name, int last = kLastComPort) {
+    if (name.size() < 4 || name.size() > 6) return 0;
     for (std::size_t i = 0; i < 3; ++i) {
         const char upper = "COM"[i];
         if (name[i] != upper && name[i] != upper - 'A' + 'a') return 0;
@@ -29,19 +36,19 @@ constexpr int ComPortNumber(std::string_view name) {
         if (c < '0' || c > '9') return 0;
         n = n * 10 + (c - '0');
     }
-    return n >= kFirstComPort && n <= kLastComPort ? n : 0;
+    return n >= kFirstComPort && n <= last ? n : 0;
 }
 
 // name as messages show it: "COMn" for a port name in any case; any other
 // name (a device path) as it is.
 inline std::string CanonicalPortName(const std::string& name) {
-    int n = ComPortNumber(name);
+    int n = ComPortNumber(name, kLastSystemComPort);
     return n == 0 ? name : "COM" + std::to_string(n);
 }
 
 // The port map folder for the current environment (it need not exist).
 std::string PortMapDirectory();
 
-// The path that name opens, or nothing when name is neither COM1 to COM16 (in
-// any case) nor a path.
+// The path that name opens, or nothing when name is neither COM1 to COM16 (on
+// Windows COM256), in any case, nor a path.
 std::optional<std::string> ResolvePortName(const std::string& name);

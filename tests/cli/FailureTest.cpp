@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -162,6 +163,48 @@ TEST_F(PortTest, ABackupOfTheCaptureThatCannotBeMadeIsNamed) {
               std::string::npos)
         << result.err;
     EXPECT_EQ(ReadFileBytes(work_.path() + "/capture.raw"), "an older capture");
+}
+
+// A complete download, then three cut short: each backup takes a name of its
+// own, so the complete file and the complete capture are still there, byte
+// for byte, and every message names the backup it made.
+TEST_F(PortTest, CutShortDownloadsInARowKeepTheCompleteFile) {
+    const std::string kml = work_.path() + "/1435150608.kml";
+    const std::string raw = work_.path() + "/capture.raw";
+    {
+        LoggerProcess logger(config_.path());
+        ASSERT_TRUE(logger.start({"--full-speed"}));
+        CliResult complete = RunCli({"download", "COM1", "--until-end", "--raw", "capture.raw"},
+                                    config_.path(), work_.path(), 90s);
+        ASSERT_EQ(complete.exitStatus, 0) << complete.err;
+    }
+    const std::string completeKml = ReadFileBytes(kml);
+    const std::string completeRaw = ReadFileBytes(raw);
+    for (const char* backup : {"~", ".~2~", ".~3~"}) {
+        LoggerProcess logger(config_.path());
+        // The line goes away half-way: an incomplete log at once.
+        ASSERT_TRUE(logger.start({"--full-speed", "--hang-up-after", "1242"}));
+        CliResult result =
+            RunCli({"download", "COM1", "--raw", "capture.raw"}, config_.path(), work_.path(), 90s);
+        EXPECT_EQ(result.exitStatus, 3) << result.err;
+        EXPECT_NE(result.err.find("kept the previous capture.raw as capture.raw" +
+                                  std::string(backup) + "\n"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find("kept the previous 1435150608.kml as 1435150608.kml" +
+                                  std::string(backup) + "\n"),
+                  std::string::npos)
+            << result.err;
+    }
+    EXPECT_EQ(ReadFileBytes(kml + "~"), completeKml);
+    EXPECT_EQ(ReadFileBytes(raw + "~"), completeRaw);
+    EXPECT_EQ(ReadFileBytes(kml + ".~2~"), ReadFileBytes(kml + ".~3~")) << "two cut-short files";
+    EXPECT_EQ(ReadFileBytes(kml + ".~3~"), ReadFileBytes(kml));
+    EXPECT_NE(ReadFileBytes(kml), completeKml);
+    EXPECT_EQ(FolderEntries(work_.path()),
+              (std::set<std::string>{"1435150608.kml", "1435150608.kml~", "1435150608.kml.~2~",
+                                     "1435150608.kml.~3~", "capture.raw", "capture.raw~",
+                                     "capture.raw.~2~", "capture.raw.~3~"}));
 }
 
 // A logger that answers every PING with a log but never with "PONG" and one

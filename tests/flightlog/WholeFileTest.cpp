@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
@@ -148,19 +149,43 @@ TEST_F(WholeFileTest, OnlyStaleTemporariesOfTheNameAreRemoved) {
     EXPECT_EQ(entries(), kept);
 }
 
-TEST_F(WholeFileTest, BackupKeepsTheFileThatIsReplaced) {
+TEST_F(WholeFileTest, BackupKeepsTheFileThatIsReplacedAndReplacesNoOtherBackup) {
     WriteFileBytes(path("flight.kml"), "first");
     WriteFileBytes(path("flight.kml~"), "an older backup");
-    EXPECT_EQ(KeepAsBackup(fd_, "flight.kml"), 0);
+    std::string backup;
+    EXPECT_EQ(KeepAsBackup(fd_, "flight.kml", backup), 0);
+    EXPECT_EQ(backup, "flight.kml.~2~");
     EXPECT_EQ(WriteWholeFile(fd_, "flight.kml", "second").status, WholeFileStatus::Written);
-    EXPECT_EQ(ReadFileBytes(path("flight.kml~")), "first");
+    EXPECT_EQ(ReadFileBytes(path("flight.kml~")), "an older backup");
+    EXPECT_EQ(ReadFileBytes(path("flight.kml.~2~")), "first");
     EXPECT_EQ(ReadFileBytes(path("flight.kml")), "second");
-    EXPECT_EQ(entries(), (Names{"flight.kml", "flight.kml~"}));
+    EXPECT_EQ(entries(), (Names{"flight.kml", "flight.kml~", "flight.kml.~2~"}));
 }
 
 TEST_F(WholeFileTest, NoBackupWithoutAFile) {
-    EXPECT_EQ(KeepAsBackup(fd_, "flight.kml"), 0);
+    std::string backup = "stale";
+    EXPECT_EQ(KeepAsBackup(fd_, "flight.kml", backup), 0);
+    EXPECT_EQ(backup, "");
     EXPECT_TRUE(entries().empty());
+}
+
+// A folder where the first backup goes is no backup: it is not passed over.
+TEST_F(WholeFileTest, AFolderAtTheBackupsNameStopsTheBackup) {
+    WriteFileBytes(path("flight.kml"), "first");
+    ASSERT_TRUE(std::filesystem::create_directory(path("flight.kml~")));
+    std::string backup;
+    EXPECT_EQ(KeepAsBackup(fd_, "flight.kml", backup), EEXIST);
+    EXPECT_EQ(backup, "flight.kml~");
+    EXPECT_EQ(entries(), (Names{"flight.kml", "flight.kml~"}));
+}
+
+TEST_F(WholeFileTest, BackupOfAPathIsSpeltAsThePath) {
+    WriteFileBytes(path("capture.raw"), "raw");
+    WriteFileBytes(path("capture.raw~"), "older");
+    std::string backup;
+    EXPECT_EQ(KeepAsBackupAt(path("capture.raw"), backup), 0);
+    EXPECT_EQ(backup, path("capture.raw.~2~"));
+    EXPECT_EQ(ReadFileBytes(path("capture.raw.~2~")), "raw");
 }
 
 TEST_F(WholeFileTest, PathWithAFolderAndWithout) {

@@ -114,6 +114,25 @@ TEST_F(WorkerTest, CutShortLogKeepsThePreviousFileAndShowsRed) {
     expectDownloadEnabledLast();
 }
 
+// A file that already has a backup: the next backup takes the next number,
+// and the bar's description names it.
+TEST_F(WorkerTest, CutShortLogAfterAnotherKeepsBothBackups) {
+    const std::string previous = ExpectedKml(kLog);
+    ASSERT_TRUE(WriteFileBytes(out.path() + "/1435150608.kml", "the cut-short one"));
+    ASSERT_TRUE(WriteFileBytes(out.path() + "/1435150608.kml~", previous));
+    LoggerScript script({{"PONG\n"}}, kCutLog);
+    script.hangUpAfterLog = true;
+    startLogger(script);
+    runWorker();
+
+    EXPECT_EQ(ReadFileBytes(out.path() + "/1435150608.kml~"), previous);
+    EXPECT_EQ(ReadFileBytes(out.path() + "/1435150608.kml.~2~"), "the cut-short one");
+    const std::string path = out.path() + "/1435150608.kml";
+    const std::string line = window.progressDescription();
+    EXPECT_TRUE(line.ends_with("; kept the previous " + path + " as " + path + ".~2~")) << line;
+    expectDownloadEnabledLast();
+}
+
 // Five replies that never ended in "PONG" and one byte: the last one, here a
 // whole log, still gives its file, but that is no download and says so in red.
 TEST_F(WorkerTest, AFileFromTheLastReplyToPingShowsRed) {

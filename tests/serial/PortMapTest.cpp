@@ -59,4 +59,31 @@ TEST(PortMapEntryTest, ANameInAnyCaseOpensTheEntryNamedCom) {
     EXPECT_EQ(CanonicalPortName("/dev/ttyUSB0"), "/dev/ttyUSB0");
 }
 
+struct PortNumberCase {
+    const char* name;
+    int last;
+    int number;
+};
+
+void PrintTo(const PortNumberCase& row, std::ostream* out) { *out << row.name; }
+
+class PortNumberTest : public ::testing::TestWithParam<PortNumberCase> {};
+
+TEST_P(PortNumberTest, ReadsTheNumberUpToTheLast) {
+    EXPECT_EQ(ComPortNumber(GetParam().name, GetParam().last), GetParam().number);
+}
+
+// The window's COM1 to COM16, and Windows' own ports up to COM256.
+const PortNumberCase kPortNumbers[] = {
+    {"COM16", 16, 16},    {"COM17", 16, 0},   {"COM20", 16, 0},    {"COM20", 256, 20},
+    {"com256", 256, 256}, {"COM257", 256, 0}, {"COM0256", 256, 0}, {"COM1000", 256, 0},
+    {"COM1", 256, 1},     {"COM", 256, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, PortNumberTest, ::testing::ValuesIn(kPortNumbers),
+                         [](const auto& row) {
+                             return std::string(row.param.name) + "Up" +
+                                    std::to_string(row.param.last);
+                         });
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "flightbook/FlightBook.h"
 #include "flightbook/Report.h"
 #include "flightlog/KmlRead.h"
+#include "flightlog/PathText.h"
 #include "flightlog/TrackFormats.h"
 #include "flightlog/Utf8.h"
 #include "flightlog/WholeFile.h"
@@ -161,9 +162,15 @@ std::string exportName(const ventrix::FlightSummary& flight, const std::string& 
     return name + "." + format;
 }
 
+// A path as printed, escaped where its bytes may be anything; on Windows a
+// "\" is the separator, printed once, and no name holds a control character.
+std::string shownPath(const std::string& path) {
+    if (ventrix::kSystemPathStyle == ventrix::PathStyle::Windows) return ventrix::PathText(path);
+    return EscapedText(path);
+}
+
 std::string pathIn(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+    return ventrix::JoinPath(shownPath(folder), EscapedText(name));
 }
 
 int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
@@ -188,7 +195,7 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         if (!namesWritten.insert(name).second) {
             name.insert(name.size() - options.format.size() - 1, "_" + std::to_string(id));
         }
-        const std::string shown = EscapedText(pathIn(options.outputDirectory, name));
+        const std::string shown = pathIn(options.outputDirectory, name);
         WholeFileResult written =
             WriteWholeFileIn(folder, name, exportDocument(*flight, options.format));
         if (written.status != WholeFileStatus::Written) {
@@ -219,11 +226,10 @@ int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     const WholeFileResult written =
         WriteWholeFileAt(path, ventrix::FormatFlightBookReport(flights));
     if (written.status != WholeFileStatus::Written) {
-        PrintError(err,
-                   "could not write " + EscapedText(path) + ": " + std::strerror(written.error));
+        PrintError(err, "could not write " + shownPath(path) + ": " + std::strerror(written.error));
         return kExitNoFile;
     }
-    std::fprintf(out, "wrote %s (%zu %s)\n", EscapedText(path).c_str(), flights.size(),
+    std::fprintf(out, "wrote %s (%zu %s)\n", shownPath(path).c_str(), flights.size(),
                  flights.size() == 1 ? "flight" : "flights");
     return kExitWritten;
 }

@@ -15,7 +15,11 @@ const char kToolUsage[] =
     "without a window.\n"
     "\n"
     "Commands:\n"
+#ifdef _WIN32
+    "  download PORT    download the flight on PORT (COM1 to COM256, or a device path)\n"
+#else
     "  download PORT    download the flight on PORT (COM1 to COM16, or a device path)\n"
+#endif
     "  convert FILE     decode a saved raw log into its KML file\n"
 #ifdef _WIN32
     "  ports            list the system's serial ports and whether each opens;\n"
@@ -39,7 +43,7 @@ const char kDownloadUsage[] =
 // Which device a port name opens is each system's own: the port map on Linux,
 // the system's COM ports on Windows.
 #ifdef _WIN32
-    "PORT is COM1 to COM16, the system's own serial port of that name (see\n"
+    "PORT is COM1 to COM256, the system's own serial port of that name (see\n"
     "\"ventrix-cli ports\"), or a device path such as \\\\.\\COM3.\n"
 #else
     "PORT is COM1 to COM16, looked up in the port map (see \"ventrix-cli ports\"),\n"

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "flightlog/PathText.h"
 #include "flightlog/PointCheck.h"
 #include "flightlog/WholeFile.h"
 #include "job/Download.h"
@@ -105,27 +106,25 @@ class DisplayTicker {
     std::thread thread_;
 };
 
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The raw bytes are saved once the port opened, whatever the decoding made
 // of them. False when they could not be saved.
 bool saveRaw(const CliOptions& options, const DownloadReport& report, std::FILE* err) {
     if (options.rawFile.empty() || report.outcome == DownloadOutcome::PortNotOpened) return true;
     // A capture without the log's end line never costs an earlier one.
     RawSaveResult saved = SaveRawCapture(options.rawFile, report.received, !report.endLineArrived);
-    const char* file = options.rawFile.c_str();
-    if (saved.backupKept) std::fprintf(err, "kept the previous %s as %s~\n", file, file);
+    const std::string shown = ventrix::PathText(options.rawFile);
+    const char* file = shown.c_str();
+    if (!saved.backup.empty() && !saved.backupFailed) {
+        std::fprintf(err, "kept the previous %s as %s\n", file,
+                     ventrix::PathText(saved.backup).c_str());
+    }
     if (saved.error == 0) {
         std::fprintf(err, "saved %zu received bytes to %s\n", report.received.size(), file);
         return true;
     }
     const std::string what =
-        saved.backupFailed ? "keep the previous " + options.rawFile + " as " + options.rawFile + "~"
-                           : "save the received bytes to " + options.rawFile;
+        saved.backupFailed ? "keep the previous " + shown + " as " + ventrix::PathText(saved.backup)
+                           : "save the received bytes to " + shown;
     PrintError(err, "could not " + what + ": " + std::strerror(saved.error));
     return false;
 }
@@ -136,18 +135,18 @@ int checkRawTarget(const CliOptions& options, std::FILE* err) {
     switch (CheckRawTarget(options.rawFile, options.outputDirectory)) {
         case RawTargetProblem::Folder:
             PrintError(err, "no file written: cannot save the received bytes to " +
-                                options.rawFile + ": it is a folder");
+                                ventrix::PathText(options.rawFile) + ": it is a folder");
             return kExitNoFile;
         case RawTargetProblem::MayBeTheKml:
             PrintUsageError(err, CliCommand::Download,
-                            "--raw " + options.rawFile +
+                            "--raw " + ventrix::PathText(options.rawFile) +
                                 " is a .kml file in the folder the KML file is written into, "
                                 "which the KML file may replace: use another name");
             return kExitBadUsage;
         case RawTargetProblem::None:
             break;
     }
-    return CheckOutputDirectory(folderOf(options.rawFile), err) ? 0 : kExitNoFile;
+    return CheckOutputDirectory(ventrix::SplitPath(options.rawFile).folder, err) ? 0 : kExitNoFile;
 }
 
 void warnOfPointLines(const DownloadReport& report, std::FILE* err) {
@@ -175,7 +174,8 @@ int exitStatus(const DownloadReport& report, bool rawSaved) {
 bool CheckOutputDirectory(const std::string& directory, std::FILE* err) {
     int error = ProbeFolderForWriting(directory);
     if (error == 0) return true;
-    const std::string folder = directory.empty() ? "the current folder" : "the folder " + directory;
+    const std::string folder =
+        directory.empty() ? "the current folder" : "the folder " + ventrix::PathText(directory);
     PrintError(err, "no file written: cannot write into " + folder + ": " + std::strerror(error));
     return false;
 }
@@ -217,7 +217,7 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
          ventrix::GatherPortFacts(options.port, static_cast<PortError>(report.openError))});
     if (report.outcome == DownloadOutcome::Stopped && report.endLineArrived && rawSaved &&
         !options.rawFile.empty()) {
-        text.hint = "\"ventrix-cli convert " + options.rawFile +
+        text.hint = "\"ventrix-cli convert " + ventrix::PathText(options.rawFile) +
                     "\" makes the KML file from the saved bytes";
     }
     PrintOutcome(text, report.outcome == DownloadOutcome::FileWritten, out, err);

@@ -6,6 +6,7 @@
 
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
+#include "platform/serial/PortMap.h"
 #include "platform/serial/win32/SystemComm.h"
 #include "tools/cli/LoggerProbe.h"
 #include "tools/cli/PortsCommand.h"
@@ -19,8 +20,10 @@ int portNumber(const std::string& name) {
     return name.starts_with("COM") ? std::atoi(name.c_str() + 3) : 0;
 }
 
+// From COM10 up a port opens only by its device path, "\\.\COMn".
 std::string openStatus(const std::string& name) {
-    HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    const std::string path = ResolvePortName(name).value_or(name);
+    HANDLE port = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               0, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
         return std::string("does not open: ") +

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "flightlog/FlightLog.h"
+#include "flightlog/PathText.h"
 #include "flightlog/WholeFile.h"
 
 #ifdef _WIN32
@@ -72,7 +73,7 @@ RawSaveResult SaveRawCapture(const std::string& path, const std::vector<char>& b
                              bool keepBackup) {
     RawSaveResult result;
     if (keepBackup) {
-        result.error = KeepAsBackupAt(path, result.backupKept);
+        result.error = KeepAsBackupAt(path, result.backup);
         result.backupFailed = result.error != 0;
         if (result.backupFailed) return result;
     }
@@ -85,12 +86,16 @@ RawTargetProblem CheckRawTarget(const std::string& path, const std::string& outp
     std::error_code error;
     const fs::path target(path);
     if (!target.has_filename() || fs::is_directory(target, error)) return RawTargetProblem::Folder;
-    // Case aside, as Windows and FAT folders do not tell "X.KML" from "x.kml".
-    std::string extension = target.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
+    // Case aside, as Windows and FAT folders do not tell "X.KML" from "x.kml",
+    // and as the name is stored.
+    const ventrix::PathParts parts = ventrix::SplitPath(path);
+    std::string name(ventrix::StoredName(parts.name));
+    std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != kKmlExtension) return RawTargetProblem::None;
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!name.ends_with(kKmlExtension)) return RawTargetProblem::None;
+    // The folders themselves compared (device and inode; on Windows volume
+    // and file index), so that a link or another spelling counts.
+    const fs::path folder = parts.folder.empty() ? fs::path(".") : fs::path(parts.folder);
     const fs::path output = outputDirectory.empty() ? fs::path(".") : fs::path(outputDirectory);
     if (fs::equivalent(folder, output, error)) return RawTargetProblem::MayBeTheKml;
     return RawTargetProblem::None;

@@ -8,13 +8,13 @@
 
 struct RawSaveResult {
     int error = 0;              // 0 when saved, else the errno
-    bool backupKept = false;    // an existing file was kept as "path~"
-    bool backupFailed = false;  // error is of making "path~"; nothing was saved
+    bool backupFailed = false;  // error is of making backup; nothing was saved
+    std::string backup;         // the backup's path ("path~", "path.~2~", ...) made or tried
 };
 
 // Saves bytes as path, whole or not at all, with the writer of the KML file.
 // With keepBackup (an incomplete capture) an existing file is first kept as
-// "path~".
+// its next backup, which replaces no other.
 RawSaveResult SaveRawCapture(const std::string& path, const std::vector<char>& bytes,
                              bool keepBackup);
 
