@@ -1,8 +1,8 @@
 // The flight book: every flight a pilot added, in one SQLite file.
 //
 // A flight keeps the bytes it was decoded from (a raw capture, or the KML
-// file Ventrix wrote) and the figures computed from them once, when it was
-// added; every export decodes the bytes again. Each change is one
+// file Ventrix wrote), and its positions and figures as they were decoded and
+// computed once, when it was added. Each change is one
 // transaction, so a command that fails or is killed leaves the book as it was.
 #pragma once
 
@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "flightbook/DecideAdd.h"
 #include "flightbook/Figures.h"
 #include "flightbook/Report.h"
 #include "flightbook/Sqlite.h"
 #include "flightlog/FlightLog.h"
 
 namespace ventrix {
-
-enum class FlightSource { Raw, Download, Kml };
 
 // "raw", "download" or "kml": as the book stores it and --json shows it.
 const char* FlightSourceName(FlightSource source);
@@ -29,6 +28,7 @@ struct FlightEntry {
     std::string bytes;
     FlightLog log;                 // decoded from bytes, pointCount at least 1
     std::optional<bool> complete;  // the end line arrived; unknown for KML
+    int positionsLeftOut = 0;      // point lines past the point table's 100
 };
 
 // Makes the entry for a raw capture (or a download's received bytes):
@@ -43,16 +43,10 @@ struct KmlFlightEntry {
 };
 KmlFlightEntry KmlFileEntry(std::string bytes, const std::string& fileName);
 
-enum class AddOutcome {
-    Added,            // a flight of its own
-    Updated,          // a complete copy replaced a stored copy it continues
-    AlreadyThere,     // the same bytes are in the book
-    FullerCopyThere,  // an incomplete copy of a stored flight's start
-};
-
 struct AddResult {
     AddOutcome outcome = AddOutcome::Added;
     std::int64_t id = 0;  // the flight added, updated or found
+    AddReason reason = AddReason::OwnFlight;
 };
 
 // One flight as list and show print it: no decoding needed.
@@ -63,6 +57,7 @@ struct FlightSummary {
     LogDateTime dateTime;
     std::optional<bool> complete;
     FlightFigures figures;
+    int positionsLeftOut = 0;
 };
 
 // A flight with its bytes decoded again.
@@ -85,9 +80,14 @@ class FlightBook {
     bool Remove(std::int64_t id);
     // Every flight, decoded, oldest first: what the report shows.
     std::vector<ReportFlight> LoadReportFlights();
+    // The journal SQLite answered when this open switched the book to WAL
+    // ("wal", or what a file system without shared memory keeps); empty when
+    // the book had been made before.
+    const std::string& JournalMode() const { return journalMode_; }
 
   private:
     SqliteDatabase db_;
+    std::string journalMode_;
 };
 
 }  // namespace ventrix

@@ -40,17 +40,24 @@ void SqliteDatabase::Execute(const char* sql) {
 // journal to WAL. SQLite answers one of them "busy" at once instead of calling
 // the busy handler, because waiting could deadlock; that one tries again once
 // the other's switch is done, for as long as the busy timeout.
-void SqliteDatabase::UseWalJournal() {
+std::string SqliteDatabase::UseWalJournal() {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMilliseconds);
-    int code = SQLITE_OK;
     while (true) {
-        code = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-        if ((code & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) break;
+        try {
+            SqliteStatement pragma(*this, "PRAGMA journal_mode = WAL");
+            return pragma.Step() ? pragma.Blob(0) : std::string();
+        } catch (const FlightBookError& error) {
+            if (error.sqliteCode() != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
+                throw;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    Check(code);
 }
+
+std::int64_t SqliteDatabase::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+int SqliteDatabase::Changes() const { return sqlite3_changes(db_); }
 
 std::string SqliteDatabase::LastError() const {
     std::string message = sqlite3_errmsg(db_);
@@ -70,7 +77,7 @@ void SqliteDatabase::Check(int code) const {
 }
 
 SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : db_(db) {
-    db_.Check(sqlite3_prepare_v2(db.handle(), sql, -1, &statement_, nullptr));
+    db_.Check(sqlite3_prepare_v2(db.db_, sql, -1, &statement_, nullptr));
 }
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
@@ -145,7 +152,7 @@ SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : db_(db) {
 }
 
 SqliteTransaction::~SqliteTransaction() {
-    if (open_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (open_) sqlite3_exec(db_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteTransaction::Commit() {

@@ -35,17 +35,24 @@ class SqliteDatabase {
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    sqlite3* handle() const { return db_; }
     // Runs statements without parameters (schema steps, pragmas).
     void Execute(const char* sql);
-    // Switches the book to the WAL journal (a no-op once it has it).
-    void UseWalJournal();
+    // Asks for the WAL journal (a no-op once the book has it) and returns the
+    // journal mode SQLite answers: "wal", or the one it keeps where the file
+    // system cannot give WAL its shared memory.
+    std::string UseWalJournal();
+    // The id the last insert on this connection gave its row.
+    std::int64_t LastInsertId() const;
+    // How many rows the last insert, update or delete changed.
+    int Changes() const;
     // SQLite's message for the last failure on this connection.
     std::string LastError() const;
     // Throws a FlightBookError for code (an SQLite result) unless it is fine.
     void Check(int code) const;
 
   private:
+    friend class SqliteStatement;
+    friend class SqliteTransaction;
     sqlite3* db_ = nullptr;
 };
 

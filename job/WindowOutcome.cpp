@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "flightlog/PositionCount.h"
 #include "job/OutcomeText.h"
 
 namespace ventrix {
@@ -17,6 +18,9 @@ std::string WindowOutcomeLine(const DownloadReport& report, const std::string& p
     std::string line = DescribeOutcome({report, portName, folder, port}).line;
     const std::string backup = BackupText(report.kml, folder);
     if (!backup.empty()) line += "; " + backup;
+    if (report.pointCount < 1) return line;
+    const int leftOut = PositionsLeftOut({report.received.data(), report.received.size()});
+    if (leftOut > 0) line += "; " + PositionsLeftOutText("the log", leftOut);
     return line;
 }
 

@@ -36,8 +36,9 @@ class BookTest : public ::testing::Test {
     // 12:00 on 1 July 2009 whose last digits are n, three points, the end line.
     std::string captureFile(int n) {
         const std::string path = work_.path() + "/capture" + std::to_string(n) + ".raw";
+        // Launch at 8.1000 + n / 10000: no two share start and positions.
         WriteFileBytes(path, "<\n12000107" + std::to_string(10 + n % 90) + "\n8." +
-                                 std::to_string(n) +
+                                 std::to_string(1000 + n) +
                                  ",46.9,1500\n8.5,46.9,1600\n8.6,46.9,1400\n>\n");
         return path;
     }
@@ -93,7 +94,7 @@ TEST_F(BookTest, JsonHoldsTheFiguresAsNumbers) {
         "\"start\":\"2099-01-03T09:05Z\",\"date\":{\"year\":2099,\"month\":1,\"day\":3,\"hour\":9,"
         "\"minute\":5},\"track_m\":0,\"straight_m\":0,\"max_alt_m\":1520,\"min_alt_m\":1520,"
         "\"gain_m\":0,\"launch\":" +
-        point + ",\"land\":" + point + ",\"high\":" + point + "}";
+        point + ",\"land\":" + point + ",\"high\":" + point + ",\"positions_left_out\":0}";
     EXPECT_EQ(book({"show", "1", "--json"}).out, flight + "\n");
     EXPECT_EQ(book({"list", "--json"}).out, "[\n" + flight + "\n]\n");
     CliResult missing = book({"show", "2"});
@@ -132,7 +133,10 @@ TEST_F(BookTest, KmlExportIsTheWindowsDocumentByteForByte) {
 
 TEST_F(BookTest, ExportNamesAreSafeAndNeverWrittenTwice) {
     const std::string log = ReadFileBytes(golden("sample-1435150608.log"));
-    WriteFileBytes(work_.path() + "/again.raw", "PONG\n" + log);  // the same flight, other bytes
+    // Another flight of the same header and minute: its Land one metre higher.
+    std::string again = log;
+    again.replace(again.rfind("1388"), 4, "1389");
+    WriteFileBytes(work_.path() + "/again.raw", again);
     WriteFileBytes(work_.path() + "/odd.raw", "<\n12:0/a*b\n1,2,3\n>\n");  // 12: the year 2012
     ASSERT_EQ(book({"add", golden("sample-1435150608.log"), "again.raw", "odd.raw"}).exitStatus, 0);
     CliResult exported = book({"export", "--all", "--format", "csv"});
@@ -141,7 +145,7 @@ TEST_F(BookTest, ExportNamesAreSafeAndNeverWrittenTwice) {
               "wrote 2008-06-15_1435_1435150608.csv (flight 1, 6 points)\n"
               "wrote 2008-06-15_1435_1435150608_2.csv (flight 2, 6 points)\n"
               "wrote 2012-00-00_0000_12_0_a_b.csv (flight 3, 1 point)\n");
-    EXPECT_EQ(ReadFileBytes(work_.path() + "/2008-06-15_1435_1435150608.csv"),
+    EXPECT_NE(ReadFileBytes(work_.path() + "/2008-06-15_1435_1435150608.csv"),
               ReadFileBytes(work_.path() + "/2008-06-15_1435_1435150608_2.csv"));
 }
 

@@ -99,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, DuplicateRuleTest, ::testing::ValuesIn(std::vect
     {"OtherHeader",                   {kComplete5},    flight("1435150609"), AddOutcome::Added,         2, 2, 5},
     {"OtherPointsAfterTheFirst",      {kIncomplete3},  flight("1435150608", 5, true, "", 1),
                                                                      AddOutcome::Added,           2, 2, 5},
+    // One flight whatever bytes came before its "<".
     {"SamePointsOtherBytes",          {kComplete5},    flight("1435150608", 5, true, "PONG\n"),
-                                                                     AddOutcome::Added,           2, 2, 5},
+                                                                     AddOutcome::AlreadyThere,    1, 1, 5},
 }), [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 

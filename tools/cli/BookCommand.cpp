@@ -13,8 +13,10 @@
 #include "flightbook/BookLocation.h"
 #include "flightbook/FlightBook.h"
 #include "flightbook/Report.h"
+#include "flightbook/TrackFileKind.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PathText.h"
+#include "flightlog/PositionCount.h"
 #include "flightlog/TrackFormats.h"
 #include "flightlog/Utf8.h"
 #include "flightlog/WholeFile.h"
@@ -44,20 +46,26 @@ constexpr std::string_view kReservedInNames = "<>:\"/\\|?*";
 
 std::string addedLine(const ventrix::AddResult& result, FlightSource source) {
     const std::string id = std::to_string(result.id);
-    switch (result.outcome) {
-        case AddOutcome::Added:
-            if (source == FlightSource::Kml) {
-                return "added as " + id +
-                       " (from a KML file: its points, the header from the file name, the date "
-                       "from its Launch description)";
-            }
-            return "added as " + id;
-        case AddOutcome::Updated:
+    switch (result.reason) {
+        case ventrix::AddReason::OwnFlight:
+            break;
+        case ventrix::AddReason::Continues:
             return "updated " + id + " (a complete copy that continues the incomplete one there)";
-        case AddOutcome::AlreadyThere:
+        case ventrix::AddReason::RawOfKmlFlight:
+            return "updated " + id + " (the raw capture of the flight there from a KML file)";
+        case ventrix::AddReason::SameBytes:
             return "already in the book as " + id + " (the same bytes)";
-        case AddOutcome::FullerCopyThere:
+        case ventrix::AddReason::SamePositions:
+            return "already in the book as " + id + " (the same start and positions)";
+        case ventrix::AddReason::FullerCopy:
             return "already in the book as " + id + " (the book has a fuller copy)";
+        case ventrix::AddReason::RawCaptureThere:
+            return "already in the book as " + id + " (the book has its raw capture)";
+    }
+    if (source == FlightSource::Kml) {
+        return "added as " + id +
+               " (from a KML file: its points, the header from the file name, the date from its "
+               "Launch description)";
     }
     return "added as " + id;
 }
@@ -74,6 +82,10 @@ std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, st
         return std::nullopt;
     }
     std::string bytes(capture.bytes.begin(), capture.bytes.end());
+    if (std::optional<std::string> other = ventrix::OtherTrackFormat(bytes)) {
+        why = *other + ", not a raw capture or a KML file that Ventrix wrote";
+        return std::nullopt;
+    }
     if (ventrix::LooksLikeKml(bytes)) {
         ventrix::KmlFlightEntry kml = ventrix::KmlFileEntry(std::move(bytes), file);
         why = kml.error;
@@ -91,6 +103,10 @@ std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, st
     return entry;
 }
 
+void warnOfPositionsLeftOut(std::FILE* err, const std::string& what, int leftOut) {
+    if (leftOut > 0) PrintWarning(err, ventrix::PositionsLeftOutText(what, leftOut));
+}
+
 int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
     int status = kExitWritten;
     for (const std::string& file : options.files) {
@@ -101,6 +117,7 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
             status = kExitNoFile;
             continue;
         }
+        warnOfPositionsLeftOut(err, EscapedText(file), entry->positionsLeftOut);
         const ventrix::AddResult result = book.Add(*entry);
         std::fprintf(out, "%s: %s\n", EscapedText(file).c_str(),
                      addedLine(result, entry->source).c_str());
@@ -252,10 +269,21 @@ int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FIL
     return kExitBadUsage;
 }
 
+// A book SQLite could not give the WAL journal (a file system without shared
+// memory) still works, but a reader then waits for a writer.
+void warnOfJournal(const FlightBook& book, const std::string& path, std::FILE* err) {
+    const std::string& mode = book.JournalMode();
+    if (mode.empty() || mode == "wal") return;
+    PrintWarning(err, "the book " + EscapedText(path) + " keeps the \"" + EscapedText(mode) +
+                          "\" journal, not WAL: SQLite cannot use WAL there, so each command "
+                          "waits while another writes");
+}
+
 // What failed in the book once it was open is said with its path.
 int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
     const std::string path = ventrix::FlightBookPath(options.book);
     FlightBook book(path);
+    warnOfJournal(book, path, err);
     try {
         return runOn(book, options, out, err);
     } catch (const FlightBookError& error) {
@@ -296,7 +324,9 @@ bool AddDownloadToBook(const std::vector<char>& received, const std::string& boo
         std::string(received.begin(), received.end()), FlightSource::Download);
     if (!entry) return true;  // no position: the download already said so
     try {
-        FlightBook book(ventrix::FlightBookPath(bookOption));
+        const std::string path = ventrix::FlightBookPath(bookOption);
+        FlightBook book(path);
+        warnOfJournal(book, path, err);
         const ventrix::AddResult result = book.Add(*entry);
         std::fprintf(out, "flight book: %s\n", addedLine(result, FlightSource::Download).c_str());
         return true;

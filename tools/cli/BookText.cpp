@@ -50,6 +50,15 @@ std::string completeText(const std::optional<bool>& complete) {
     return *complete ? "yes" : "no";
 }
 
+// In the list's last column, beside complete.
+std::string leftOutWord(int leftOut) { return leftOut > 0 ? ", cut" : ""; }
+
+// After the positions kept: those of the log the point table had no room for.
+std::string leftOutText(int leftOut) {
+    if (leftOut == 0) return {};
+    return " (" + std::to_string(leftOut) + " more left out)";
+}
+
 std::string pointText(const TrackPoint& p) {
     return formatted("%.6f, %.6f, %d m", p.longitude, p.latitude, p.altitude);
 }
@@ -95,6 +104,7 @@ std::vector<JsonMember> FlightJsonMembers(const FlightSummary& flight) {
         {"launch", pointJson(f.launch)},
         {"land", pointJson(f.land)},
         {"high", pointJson(f.high)},
+        {"positions_left_out", std::to_string(flight.positionsLeftOut)},
     };
 }
 
@@ -116,12 +126,12 @@ std::string FlightListText(const std::vector<FlightSummary>& flights) {
     for (std::size_t i = 0; i < flights.size(); ++i) {
         const FlightSummary& flight = flights[i];
         const FlightFigures& f = flight.figures;
-        text +=
-            formatted("%5lld  %-16s  %6d  %9s  %11s  %7d  %7d  %7lld  %s\n",
-                      static_cast<long long>(flight.id), DateTimeText(flight.dateTime).c_str(),
-                      f.points, kilometres(f.trackMetres).c_str(),
-                      kilometres(f.straightMetres).c_str(), f.maxAltitude, f.minAltitude,
-                      static_cast<long long>(f.gainMetres), completeText(flight.complete).c_str());
+        text += formatted(
+            "%5lld  %-16s  %6d  %9s  %11s  %7d  %7d  %7lld  %s\n",
+            static_cast<long long>(flight.id), DateTimeText(flight.dateTime).c_str(), f.points,
+            kilometres(f.trackMetres).c_str(), kilometres(f.straightMetres).c_str(), f.maxAltitude,
+            f.minAltitude, static_cast<long long>(f.gainMetres),
+            (completeText(flight.complete) + leftOutWord(flight.positionsLeftOut)).c_str());
         year.add(f);
         book.add(f);
         const bool yearEnds =
@@ -162,7 +172,7 @@ std::string FlightShowText(const StoredFlight& flight) {
     text += "date and time: " + DateTimeText(s.dateTime) + " UTC\n";
     text += "source:        " + std::string(FlightSourceName(s.source)) + "\n";
     text += "complete:      " + completeText(s.complete) + "\n";
-    text += "positions:     " + std::to_string(f.points) + "\n";
+    text += "positions:     " + std::to_string(f.points) + leftOutText(s.positionsLeftOut) + "\n";
     text += "track:         " + kilometres(f.trackMetres) + " km\n";
     text += "straight:      " + kilometres(f.straightMetres) + " km from Launch to Land\n";
     text += "altitude:      " + std::to_string(f.minAltitude) + " to " +

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "flightlog/PointCheck.h"
+#include "flightlog/PositionCount.h"
 #include "job/Download.h"
 #include "job/OutcomeText.h"
 #include "job/Protocol.h"
@@ -56,6 +57,8 @@ int RunConvertCommand(const CliOptions& options, std::FILE* out, std::FILE* err)
         std::vector<std::size_t> lines =
             UnreadablePointLines(capture.bytes.data(), capture.bytes.size());
         if (!lines.empty()) PrintWarning(err, PointLinesWarning(lines));
+        const int leftOut = ventrix::PositionsLeftOut({capture.bytes.data(), capture.bytes.size()});
+        if (leftOut > 0) PrintWarning(err, ventrix::PositionsLeftOutText(options.file, leftOut));
     }
     const std::string backup = BackupText(saved.kml, options.outputDirectory);
     if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());

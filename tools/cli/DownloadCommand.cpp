@@ -16,6 +16,7 @@
 
 #include "flightlog/PathText.h"
 #include "flightlog/PointCheck.h"
+#include "flightlog/PositionCount.h"
 #include "flightlog/WholeFile.h"
 #include "job/Download.h"
 #include "job/OutcomeText.h"
@@ -154,6 +155,8 @@ void warnOfPointLines(const DownloadReport& report, std::FILE* err) {
     std::vector<std::size_t> lines =
         UnreadablePointLines(report.received.data(), report.received.size());
     if (!lines.empty()) PrintWarning(err, PointLinesWarning(lines));
+    const int leftOut = ventrix::PositionsLeftOut({report.received.data(), report.received.size()});
+    if (leftOut > 0) PrintWarning(err, ventrix::PositionsLeftOutText("the log", leftOut));
 }
 
 void warnOfStaleLock(const std::string& portName, std::FILE* err) {

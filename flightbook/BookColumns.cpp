@@ -1,0 +1,193 @@
+#include "flightbook/BookColumns.h"
+
+#include <iterator>
+
+namespace ventrix {
+
+namespace {
+
+FlightSource sourceNamed(const std::string& name) {
+    if (name == "download") return FlightSource::Download;
+    if (name == "kml") return FlightSource::Kml;
+    return FlightSource::Raw;
+}
+
+std::int32_t int32At(const SqliteStatement& row, int column) {
+    return static_cast<std::int32_t>(row.Integer(column));
+}
+
+void bindOptional(SqliteStatement& s, int index, const std::optional<bool>& value) {
+    if (value) {
+        s.Bind(index, std::int64_t{*value ? 1 : 0});
+    } else {
+        s.BindNull(index);
+    }
+}
+
+using Bind = void (*)(SqliteStatement&, int, const FlightRecord&);
+using Read = void (*)(const SqliteStatement&, int, FlightRecord&);
+
+struct FlightColumn {
+    const char* name;
+    Bind bind;
+    Read read;
+};
+
+// A TrackPoint member of the figures as three columns: _lon, _lat, _alt.
+template <TrackPoint FlightFigures::*point>
+constexpr FlightColumn lonColumn(const char* name) {
+    return {name,
+            [](SqliteStatement& s, int i, const FlightRecord& f) {
+                s.Bind(i, (f.summary.figures.*point).longitude);
+            },
+            [](const SqliteStatement& r, int c, FlightRecord& f) {
+                (f.summary.figures.*point).longitude = r.Real(c);
+            }};
+}
+template <TrackPoint FlightFigures::*point>
+constexpr FlightColumn latColumn(const char* name) {
+    return {name,
+            [](SqliteStatement& s, int i, const FlightRecord& f) {
+                s.Bind(i, (f.summary.figures.*point).latitude);
+            },
+            [](const SqliteStatement& r, int c, FlightRecord& f) {
+                (f.summary.figures.*point).latitude = r.Real(c);
+            }};
+}
+template <TrackPoint FlightFigures::*point>
+constexpr FlightColumn altColumn(const char* name) {
+    return {name,
+            [](SqliteStatement& s, int i, const FlightRecord& f) {
+                s.Bind(i, std::int64_t{(f.summary.figures.*point).altitude});
+            },
+            [](const SqliteStatement& r, int c, FlightRecord& f) {
+                (f.summary.figures.*point).altitude = int32At(r, c);
+            }};
+}
+
+// A field of the start's date and time.
+template <std::int32_t LogDateTime::*field>
+constexpr FlightColumn dateColumn(const char* name) {
+    return {name,
+            [](SqliteStatement& s, int i, const FlightRecord& f) {
+                s.Bind(i, std::int64_t{f.summary.dateTime.*field});
+            },
+            [](const SqliteStatement& r, int c, FlightRecord& f) {
+                f.summary.dateTime.*field = int32At(r, c);
+            }};
+}
+
+// clang-format off
+constexpr FlightColumn kSummaryColumns[] = {
+    {"source",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { s.Bind(i, std::string_view(FlightSourceName(f.summary.source))); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.source = sourceNamed(r.Blob(c)); }},
+    {"header",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { s.BindBlob(i, f.summary.header); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.header = r.Blob(c); }},
+    dateColumn<&LogDateTime::year>("year"),
+    dateColumn<&LogDateTime::month>("month"),
+    dateColumn<&LogDateTime::day>("day"),
+    dateColumn<&LogDateTime::hour>("hour"),
+    dateColumn<&LogDateTime::minute>("minute"),
+    {"complete",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { bindOptional(s, i, f.summary.complete); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) {
+         if (auto complete = r.OptionalInteger(c)) f.summary.complete = *complete != 0;
+     }},
+    {"points",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { s.Bind(i, std::int64_t{f.summary.figures.points}); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.figures.points = int32At(r, c); }},
+    {"track_m",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { s.Bind(i, f.summary.figures.trackMetres); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.figures.trackMetres = r.Real(c); }},
+    {"straight_m",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { s.Bind(i, f.summary.figures.straightMetres); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.figures.straightMetres = r.Real(c); }},
+    {"max_alt_m",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { s.Bind(i, std::int64_t{f.summary.figures.maxAltitude}); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.figures.maxAltitude = int32At(r, c); }},
+    {"min_alt_m",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { s.Bind(i, std::int64_t{f.summary.figures.minAltitude}); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.figures.minAltitude = int32At(r, c); }},
+    {"gain_m",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { s.Bind(i, f.summary.figures.gainMetres); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.figures.gainMetres = r.Integer(c); }},
+    lonColumn<&FlightFigures::launch>("launch_lon"),
+    latColumn<&FlightFigures::launch>("launch_lat"),
+    altColumn<&FlightFigures::launch>("launch_alt"),
+    lonColumn<&FlightFigures::land>("land_lon"),
+    latColumn<&FlightFigures::land>("land_lat"),
+    altColumn<&FlightFigures::land>("land_alt"),
+    lonColumn<&FlightFigures::high>("high_lon"),
+    latColumn<&FlightFigures::high>("high_lat"),
+    altColumn<&FlightFigures::high>("high_alt"),
+    {"positions_left_out",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { s.Bind(i, std::int64_t{f.summary.positionsLeftOut}); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.positionsLeftOut = int32At(r, c); }},
+};
+
+// Read only where the positions are needed: large beside the summary.
+constexpr FlightColumn kStoredOnlyColumns[] = {
+    {"bytes",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { s.BindBlob(i, f.bytes); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.bytes = r.Blob(c); }},
+    {"track",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { s.BindBlob(i, f.track); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.track = r.Blob(c); }},
+};
+// clang-format on
+
+constexpr int kSummaryCount = static_cast<int>(std::size(kSummaryColumns));
+constexpr int kStoredCount = kSummaryCount + static_cast<int>(std::size(kStoredOnlyColumns));
+
+const FlightColumn& columnAt(int index) {
+    return index < kSummaryCount ? kSummaryColumns[index]
+                                 : kStoredOnlyColumns[index - kSummaryCount];
+}
+
+int countOf(FlightColumns set) {
+    return set == FlightColumns::Summary ? kSummaryCount : kStoredCount;
+}
+
+}  // namespace
+
+std::string FlightColumnList(FlightColumns set) {
+    std::string list;
+    for (int i = 0; i < countOf(set); ++i) {
+        if (i > 0) list += ", ";
+        list += columnAt(i).name;
+    }
+    return list;
+}
+
+std::string InsertFlightSql() {
+    std::string values;
+    for (int i = 1; i <= kStoredCount; ++i) {
+        values += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    }
+    return "INSERT INTO flight (" + FlightColumnList(FlightColumns::Stored) + ") VALUES (" +
+           values + ")";
+}
+
+std::string UpdateFlightSql() {
+    std::string set;
+    for (int i = 0; i < kStoredCount; ++i) {
+        if (i > 0) set += ", ";
+        set += std::string(columnAt(i).name) + " = ?" + std::to_string(i + 1);
+    }
+    return "UPDATE flight SET " + set + " WHERE id = ?" + std::to_string(kStoredCount + 1);
+}
+
+int StoredColumnCount() { return kStoredCount; }
+
+void BindFlightColumns(SqliteStatement& statement, const FlightRecord& flight) {
+    for (int i = 0; i < kStoredCount; ++i) columnAt(i).bind(statement, i + 1, flight);
+}
+
+void ReadFlightColumns(const SqliteStatement& row, int first, FlightColumns set,
+                       FlightRecord& flight) {
+    for (int i = 0; i < countOf(set); ++i) columnAt(i).read(row, first + i, flight);
+}
+
+}  // namespace ventrix

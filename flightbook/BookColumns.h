@@ -1,0 +1,42 @@
+// The flight table's columns, once: each row names a column and says how a
+// flight's value is bound to it and read from it. Every read, insert and
+// update of a flight is made from this table; the schema's steps make the
+// columns, in the book's history.
+#pragma once
+
+#include <string>
+
+#include "flightbook/FlightBook.h"
+#include "flightbook/Sqlite.h"
+
+namespace ventrix {
+
+// A flight as its row holds it.
+struct FlightRecord {
+    FlightSummary summary;  // id aside
+    std::string bytes;      // as added
+    std::string track;      // the positions decoded at add (TrackBlob)
+};
+
+enum class FlightColumns {
+    Summary,  // what list and show print
+    Stored,   // the summary's columns, then the bytes and the track
+};
+
+// "source, header, ...": the columns of the set, in the table's order.
+std::string FlightColumnList(FlightColumns set);
+
+// "INSERT INTO flight (...) VALUES (?1, ...)" of the stored columns.
+std::string InsertFlightSql();
+// "UPDATE flight SET source = ?1, ... WHERE id = ?N": N one past the columns.
+std::string UpdateFlightSql();
+int StoredColumnCount();
+
+// Binds the stored columns to parameters 1 to StoredColumnCount().
+void BindFlightColumns(SqliteStatement& statement, const FlightRecord& flight);
+
+// Reads the set's columns from the row, the first at column first.
+void ReadFlightColumns(const SqliteStatement& row, int first, FlightColumns set,
+                       FlightRecord& flight);
+
+}  // namespace ventrix

@@ -1,0 +1,130 @@
+#include "flightbook/BookSchema.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "flightbook/TrackBlob.h"
+#include "flightlog/KmlRead.h"
+#include "flightlog/PositionCount.h"
+
+namespace ventrix {
+
+namespace {
+
+struct StoredBytes {
+    std::int64_t id = 0;
+    std::string source;
+    std::string header;
+    std::string bytes;
+};
+
+std::vector<StoredBytes> storedBytes(SqliteDatabase& db) {
+    SqliteStatement rows(db, "SELECT id, source, header, bytes FROM flight ORDER BY id");
+    std::vector<StoredBytes> flights;
+    while (rows.Step()) {
+        flights.push_back({rows.Integer(0), rows.Blob(1), rows.Blob(2), rows.Blob(3)});
+    }
+    return flights;
+}
+
+// The positions of a flight added before they were stored decoded, read from
+// its bytes as that release read them.
+void fillTracks(SqliteDatabase& db) {
+    for (const StoredBytes& flight : storedBytes(db)) {
+        FlightLog log;
+        if (flight.source == "kml") {
+            std::optional<FlightLog> read = ReadKmlTrack(flight.bytes, flight.header);
+            if (!read) {
+                throw FlightBookError("flight " + std::to_string(flight.id) +
+                                      ", from a KML file, no longer reads back");
+            }
+            log = *read;
+        } else {
+            log = DecodeFlightLog(std::string(flight.bytes).data(), flight.bytes.size());
+        }
+        SqliteStatement update(db, "UPDATE flight SET track = ?1 WHERE id = ?2");
+        update.BindBlob(1, EncodeTrack(log)).Bind(2, flight.id).Run();
+    }
+}
+
+void fillPositionsLeftOut(SqliteDatabase& db) {
+    for (const StoredBytes& flight : storedBytes(db)) {
+        if (flight.source == "kml") continue;  // the file holds what the window wrote
+        const int leftOut = PositionsLeftOut(flight.bytes);
+        if (leftOut == 0) continue;
+        SqliteStatement update(db, "UPDATE flight SET positions_left_out = ?1 WHERE id = ?2");
+        update.Bind(1, std::int64_t{leftOut}).Bind(2, flight.id).Run();
+    }
+}
+
+struct SchemaStep {
+    const char* sql;
+    void (*fill)(SqliteDatabase&);
+};
+
+// Degrees and distances can be NaN (a point line "nan"), which SQLite keeps as NULL.
+constexpr SchemaStep kSchemaSteps[] = {
+    // 0 -> 1: the flights, their identity and their figures.
+    {"CREATE TABLE flight ("
+     "  id INTEGER PRIMARY KEY,"
+     "  source TEXT NOT NULL CHECK (source IN ('raw', 'download', 'kml')),"
+     "  header BLOB NOT NULL,"
+     "  year INTEGER NOT NULL, month INTEGER NOT NULL, day INTEGER NOT NULL,"
+     "  hour INTEGER NOT NULL, minute INTEGER NOT NULL,"
+     "  complete INTEGER CHECK (complete IN (0, 1)),"
+     "  bytes BLOB NOT NULL,"
+     "  points INTEGER NOT NULL CHECK (points BETWEEN 1 AND 100),"
+     "  track_m REAL, straight_m REAL,"
+     "  max_alt_m INTEGER NOT NULL, min_alt_m INTEGER NOT NULL, gain_m INTEGER NOT NULL,"
+     "  launch_lon REAL, launch_lat REAL, launch_alt INTEGER NOT NULL,"
+     "  land_lon REAL, land_lat REAL, land_alt INTEGER NOT NULL,"
+     "  high_lon REAL, high_lat REAL, high_alt INTEGER NOT NULL,"
+     "  added TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')));"
+     "CREATE INDEX flight_identity ON flight (header, year, month, day, hour, minute,"
+     "  launch_lon, launch_lat, launch_alt);"
+     "CREATE INDEX flight_start ON flight (year, month, day, hour, minute, id);",
+     nullptr},
+    // 1 -> 2: an id is never given out again once its flight was removed.
+    // SQLite keeps the highest id given in sqlite_sequence only for a table
+    // made with AUTOINCREMENT, so the table is made again; the copies of one
+    // flight are found by their start, which flight_start serves.
+    {"CREATE TABLE flight_ids ("
+     "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+     "  source TEXT NOT NULL CHECK (source IN ('raw', 'download', 'kml')),"
+     "  header BLOB NOT NULL,"
+     "  year INTEGER NOT NULL, month INTEGER NOT NULL, day INTEGER NOT NULL,"
+     "  hour INTEGER NOT NULL, minute INTEGER NOT NULL,"
+     "  complete INTEGER CHECK (complete IN (0, 1)),"
+     "  bytes BLOB NOT NULL,"
+     "  points INTEGER NOT NULL CHECK (points BETWEEN 1 AND 100),"
+     "  track_m REAL, straight_m REAL,"
+     "  max_alt_m INTEGER NOT NULL, min_alt_m INTEGER NOT NULL, gain_m INTEGER NOT NULL,"
+     "  launch_lon REAL, launch_lat REAL, launch_alt INTEGER NOT NULL,"
+     "  land_lon REAL, land_lat REAL, land_alt INTEGER NOT NULL,"
+     "  high_lon REAL, high_lat REAL, high_alt INTEGER NOT NULL,"
+     "  added TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')));"
+     "INSERT INTO flight_ids SELECT * FROM flight ORDER BY id;"
+     "DROP TABLE flight;"
+     "ALTER TABLE flight_ids RENAME TO flight;"
+     "CREATE INDEX flight_start ON flight (year, month, day, hour, minute, id);",
+     nullptr},
+    // 2 -> 3: the positions decoded once, at add.
+    {"ALTER TABLE flight ADD COLUMN track BLOB NOT NULL DEFAULT x'';", fillTracks},
+    // 3 -> 4: how many positions the log held past the point table.
+    {"ALTER TABLE flight ADD COLUMN positions_left_out INTEGER NOT NULL DEFAULT 0"
+     "  CHECK (positions_left_out >= 0);",
+     fillPositionsLeftOut},
+};
+
+}  // namespace
+
+int BookSchemaVersion() { return static_cast<int>(std::size(kSchemaSteps)); }
+
+void RunSchemaStep(SqliteDatabase& db, int version) {
+    const SchemaStep& step = kSchemaSteps[version];
+    db.Execute(step.sql);
+    if (step.fill != nullptr) step.fill(db);
+}
+
+}  // namespace ventrix

@@ -1,0 +1,41 @@
+#include "flightbook/KmlFileName.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "flightlog/CLocale.h"
+
+namespace ventrix {
+
+namespace {
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::string exportPrefix(const LogDateTime& t) {
+    CLocaleScope cLocale;
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "%04d-%02d-%02d_%02d%02d_", t.year, t.month, t.day, t.hour,
+                  t.minute);
+    return prefix;
+}
+
+}  // namespace
+
+std::string HeaderOfKmlFile(const std::string& fileName, const LogDateTime& start) {
+    std::string stem = std::filesystem::path(fileName).filename().string();
+    if (stem.ends_with(kKmlExtension)) stem.resize(stem.size() - kKmlExtension.size());
+    const std::string prefix = exportPrefix(start);
+    if (!stem.starts_with(prefix) || stem.size() == prefix.size()) return stem;
+    std::string header = stem.substr(prefix.size());
+    // The id an export adds to the second flight of one name and minute.
+    const std::size_t idMark = header.rfind('_');
+    if (idMark != std::string::npos && idMark > 0 &&
+        allDigits(std::string_view(header).substr(idMark + 1))) {
+        header.resize(idMark);
+    }
+    return header;
+}
+
+}  // namespace ventrix
