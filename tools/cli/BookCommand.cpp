@@ -19,9 +19,11 @@
 #include "job/OutcomeText.h"
 #include "job/Protocol.h"
 #include "tools/cli/BookCommandLine.h"
+#include "tools/cli/BookEntries.h"
 #include "tools/cli/BookText.h"
 #include "tools/cli/DownloadCommand.h"
 #include "tools/cli/RawCapture.h"
+#include "tools/cli/serve/BookServer.h"
 
 using ventrix::AddOutcome;
 using ventrix::FlightBook;
@@ -31,33 +33,7 @@ using ventrix::FlightSource;
 
 namespace {
 
-// Larger than any KML document Ventrix writes (100 points of the longest
-// numbers), so that a larger file is refused without being read whole.
-constexpr std::size_t kLargestKmlFile = 1 << 20;
-
 constexpr const char* kDefaultReportName = "flightbook.html";
-
-constexpr std::string_view kReservedInNames = "<>:\"/\\|?*";
-
-std::string addedLine(const ventrix::AddResult& result, FlightSource source) {
-    const std::string id = std::to_string(result.id);
-    switch (result.outcome) {
-        case AddOutcome::Added:
-            if (source == FlightSource::Kml) {
-                return "added as " + id +
-                       " (from a KML file: its points, the header from the file name, the date "
-                       "from its Launch description)";
-            }
-            return "added as " + id;
-        case AddOutcome::Updated:
-            return "updated " + id + " (a complete copy that continues the incomplete one there)";
-        case AddOutcome::AlreadyThere:
-            return "already in the book as " + id + " (the same bytes)";
-        case AddOutcome::FullerCopyThere:
-            return "already in the book as " + id + " (the book has a fuller copy)";
-    }
-    return "added as " + id;
-}
 
 // The entry for one file, or the reason it cannot be one.
 std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, std::FILE* err) {
@@ -70,21 +46,10 @@ std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, st
         why = "it is not a regular file";
         return std::nullopt;
     }
-    std::string bytes(capture.bytes.begin(), capture.bytes.end());
-    if (ventrix::LooksLikeKml(bytes)) {
-        ventrix::KmlFlightEntry kml = ventrix::KmlFileEntry(std::move(bytes), file);
-        why = kml.error;
-        return kml.entry;
-    }
-    // Only the first bytes a download stores count, as convert reads them.
-    if (bytes.size() > kReceiveBufferSize) {
-        PrintWarning(err, EscapedText(file) +
-                              " holds more bytes than a download stores; adding the first " +
-                              std::to_string(kReceiveBufferSize));
-        bytes.resize(kReceiveBufferSize);
-    }
-    std::optional<FlightEntry> entry = ventrix::RawFlightEntry(std::move(bytes), FlightSource::Raw);
-    if (!entry) why = "it holds no position";
+    std::string warning;
+    std::optional<FlightEntry> entry =
+        EntryOfBytes(std::string(capture.bytes.begin(), capture.bytes.end()), file, why, warning);
+    if (!warning.empty()) PrintWarning(err, EscapedText(file) + warning);
     return entry;
 }
 
@@ -100,7 +65,7 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
         }
         const ventrix::AddResult result = book.Add(*entry);
         std::fprintf(out, "%s: %s\n", EscapedText(file).c_str(),
-                     addedLine(result, entry->source).c_str());
+                     AddedLine(result, entry->source).c_str());
     }
     return status;
 }
@@ -136,29 +101,6 @@ int runShow(FlightBook& book, const BookOptions& options, std::FILE* out, std::F
     return kExitWritten;
 }
 
-std::string exportDocument(const ventrix::StoredFlight& flight, const std::string& format) {
-    if (format == "gpx") return ventrix::FormatGpxTrack(flight.log);
-    if (format == "geojson") {
-        return ventrix::FormatGeoJsonTrack(flight.log, ventrix::FlightJsonMembers(flight.summary));
-    }
-    if (format == "csv") return ventrix::FormatCsvTrack(flight.log);
-    return FormatKmlTrack(flight.log);
-}
-
-// "YYYY-MM-DD_HHMM_<header>.<format>", with what no file name may hold made "_".
-std::string exportName(const ventrix::FlightSummary& flight, const std::string& format) {
-    std::string name = ventrix::DateTimeText(flight.dateTime);
-    name[10] = '_';
-    name.erase(13, 1);
-    name += "_";
-    for (char c : flight.header) {
-        const bool reserved = static_cast<unsigned char>(c) < 0x20 || c == 0x7F ||
-                              kReservedInNames.find(c) != std::string_view::npos;
-        name += reserved ? '_' : c;
-    }
-    return name + "." + format;
-}
-
 std::string pathIn(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
@@ -180,7 +122,7 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
             status = kExitNoFile;
             continue;
         }
-        std::string name = exportName(flight->summary, options.format);
+        std::string name = ExportName(flight->summary, options.format);
         // Two flights of the same header and minute: the later one is not
         // written over the earlier one's file, but beside it with its id.
         if (!namesWritten.insert(name).second) {
@@ -188,7 +130,7 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         }
         const std::string shown = EscapedText(pathIn(options.outputDirectory, name));
         WholeFileResult written =
-            WriteWholeFileIn(folder, name, exportDocument(*flight, options.format));
+            WriteWholeFileIn(folder, name, ExportDocument(*flight, options.format));
         if (written.status != WholeFileStatus::Written) {
             PrintError(err, "could not write " + shown + ": " + std::strerror(written.error));
             status = kExitNoFile;
@@ -240,12 +182,16 @@ int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FIL
             return runRemove(book, options, out, err);
         case BookCommand::Report:
             return runReport(book, options, out, err);
+        case BookCommand::Serve:
+            break;  // opens the book itself; see run
     }
     return kExitBadUsage;
 }
 
 // What failed in the book once it was open is said with its path.
 int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
+    // The server keeps one connection of its own for as long as it serves.
+    if (options.command == BookCommand::Serve) return RunBookServer(options, out, err);
     const std::string path = ventrix::FlightBookPath(options.book);
     FlightBook book(path);
     try {
@@ -290,7 +236,7 @@ bool AddDownloadToBook(const std::vector<char>& received, const std::string& boo
     try {
         FlightBook book(ventrix::FlightBookPath(bookOption));
         const ventrix::AddResult result = book.Add(*entry);
-        std::fprintf(out, "flight book: %s\n", addedLine(result, FlightSource::Download).c_str());
+        std::fprintf(out, "flight book: %s\n", AddedLine(result, FlightSource::Download).c_str());
         return true;
     } catch (const FlightBookError& error) {
         PrintError(err, std::string("not added to the flight book: ") + error.what());
