@@ -15,6 +15,7 @@ a:focus, button:focus, input:focus, select:focus { outline: 3px solid #f59e0b; o
 button { font: inherit; padding: 4px 12px; }
 form.filter { display: flex; flex-wrap: wrap; align-items: center; gap: 6px 10px; margin: 8px 0; }
 table.flights { border-collapse: collapse; width: 100%; }
+.flights td:nth-child(-n+2) { white-space: nowrap; }
 .flights th, .flights td { padding: 4px 10px; border-bottom: 1px solid #d9dee4; text-align: right; }
 .flights th:nth-child(-n+3), .flights td:nth-child(-n+3) { text-align: left; }
 .totals tfoot td { font-weight: bold; border-top: 2px solid #1d2733; border-bottom: none; }
