@@ -22,10 +22,12 @@
 #include "flightlog/WholeFile.h"
 #include "job/Protocol.h"
 #include "tools/cli/BookCommandLine.h"
+#include "tools/cli/BookEntries.h"
 #include "tools/cli/BookText.h"
 #include "tools/cli/DownloadCommand.h"
 #include "tools/cli/Print.h"
 #include "tools/cli/RawCapture.h"
+#include "tools/cli/serve/BookServer.h"
 
 using ventrix::AddOutcome;
 using ventrix::EscapedText;
@@ -36,39 +38,7 @@ using ventrix::FlightSource;
 
 namespace {
 
-// Larger than any KML document Ventrix writes (100 points of the longest
-// numbers), so that a larger file is refused without being read whole.
-constexpr std::size_t kLargestKmlFile = 1 << 20;
-
 constexpr const char* kDefaultReportName = "flightbook.html";
-
-constexpr std::string_view kReservedInNames = "<>:\"/\\|?*";
-
-std::string addedLine(const ventrix::AddResult& result, FlightSource source) {
-    const std::string id = std::to_string(result.id);
-    switch (result.reason) {
-        case ventrix::AddReason::OwnFlight:
-            break;
-        case ventrix::AddReason::Continues:
-            return "updated " + id + " (a complete copy that continues the incomplete one there)";
-        case ventrix::AddReason::RawOfKmlFlight:
-            return "updated " + id + " (the raw capture of the flight there from a KML file)";
-        case ventrix::AddReason::SameBytes:
-            return "already in the book as " + id + " (the same bytes)";
-        case ventrix::AddReason::SamePositions:
-            return "already in the book as " + id + " (the same start and positions)";
-        case ventrix::AddReason::FullerCopy:
-            return "already in the book as " + id + " (the book has a fuller copy)";
-        case ventrix::AddReason::RawCaptureThere:
-            return "already in the book as " + id + " (the book has its raw capture)";
-    }
-    if (source == FlightSource::Kml) {
-        return "added as " + id +
-               " (from a KML file: its points, the header from the file name, the date from its "
-               "Launch description)";
-    }
-    return "added as " + id;
-}
 
 // The entry for one file, or the reason it cannot be one.
 std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, std::FILE* err) {
@@ -81,25 +51,10 @@ std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, st
         why = "it is not a regular file";
         return std::nullopt;
     }
-    std::string bytes(capture.bytes.begin(), capture.bytes.end());
-    if (std::optional<std::string> other = ventrix::OtherTrackFormat(bytes)) {
-        why = *other + ", not a raw capture or a KML file that Ventrix wrote";
-        return std::nullopt;
-    }
-    if (ventrix::LooksLikeKml(bytes)) {
-        ventrix::KmlFlightEntry kml = ventrix::KmlFileEntry(std::move(bytes), file);
-        why = kml.error;
-        return kml.entry;
-    }
-    // Only the first bytes a download stores count, as convert reads them.
-    if (bytes.size() > kReceiveBufferSize) {
-        PrintWarning(err, EscapedText(file) +
-                              " holds more bytes than a download stores; adding the first " +
-                              std::to_string(kReceiveBufferSize));
-        bytes.resize(kReceiveBufferSize);
-    }
-    std::optional<FlightEntry> entry = ventrix::RawFlightEntry(std::move(bytes), FlightSource::Raw);
-    if (!entry) why = "it holds no position";
+    std::string warning;
+    std::optional<FlightEntry> entry =
+        EntryOfBytes(std::string(capture.bytes.begin(), capture.bytes.end()), file, why, warning);
+    if (!warning.empty()) PrintWarning(err, EscapedText(file) + warning);
     return entry;
 }
 
@@ -120,7 +75,7 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
         warnOfPositionsLeftOut(err, EscapedText(file), entry->positionsLeftOut);
         const ventrix::AddResult result = book.Add(*entry);
         std::fprintf(out, "%s: %s\n", EscapedText(file).c_str(),
-                     addedLine(result, entry->source).c_str());
+                     AddedLine(result, entry->source).c_str());
     }
     return status;
 }
@@ -156,29 +111,6 @@ int runShow(FlightBook& book, const BookOptions& options, std::FILE* out, std::F
     return kExitWritten;
 }
 
-std::string exportDocument(const ventrix::StoredFlight& flight, const std::string& format) {
-    if (format == "gpx") return ventrix::FormatGpxTrack(flight.log);
-    if (format == "geojson") {
-        return ventrix::FormatGeoJsonTrack(flight.log, ventrix::FlightJsonMembers(flight.summary));
-    }
-    if (format == "csv") return ventrix::FormatCsvTrack(flight.log);
-    return FormatKmlTrack(flight.log);
-}
-
-// "YYYY-MM-DD_HHMM_<header>.<format>", with what no file name may hold made "_".
-std::string exportName(const ventrix::FlightSummary& flight, const std::string& format) {
-    std::string name = ventrix::DateTimeText(flight.dateTime);
-    name[10] = '_';
-    name.erase(13, 1);
-    name += "_";
-    for (char c : flight.header) {
-        const bool reserved = static_cast<unsigned char>(c) < 0x20 || c == 0x7F ||
-                              kReservedInNames.find(c) != std::string_view::npos;
-        name += reserved ? '_' : c;
-    }
-    return name + "." + format;
-}
-
 // A path as printed, escaped where its bytes may be anything; on Windows a
 // "\" is the separator, printed once, and no name holds a control character.
 std::string shownPath(const std::string& path) {
@@ -206,7 +138,7 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
             status = kExitNoFile;
             continue;
         }
-        std::string name = exportName(flight->summary, options.format);
+        std::string name = ExportName(flight->summary, options.format);
         // Two flights of the same header and minute: the later one is not
         // written over the earlier one's file, but beside it with its id.
         if (!namesWritten.insert(name).second) {
@@ -214,7 +146,7 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         }
         const std::string shown = pathIn(options.outputDirectory, name);
         WholeFileResult written =
-            WriteWholeFileIn(folder, name, exportDocument(*flight, options.format));
+            WriteWholeFileIn(folder, name, ExportDocument(*flight, options.format));
         if (written.status != WholeFileStatus::Written) {
             PrintError(err, "could not write " + shown + ": " + std::strerror(written.error));
             status = kExitNoFile;
@@ -265,6 +197,8 @@ int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FIL
             return runRemove(book, options, out, err);
         case BookCommand::Report:
             return runReport(book, options, out, err);
+        case BookCommand::Serve:
+            break;  // opens the book itself; see run
     }
     return kExitBadUsage;
 }
@@ -281,6 +215,8 @@ void warnOfJournal(const FlightBook& book, const std::string& path, std::FILE* e
 
 // What failed in the book once it was open is said with its path.
 int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
+    // The server keeps one connection of its own for as long as it serves.
+    if (options.command == BookCommand::Serve) return RunBookServer(options, out, err);
     const std::string path = ventrix::FlightBookPath(options.book);
     FlightBook book(path);
     warnOfJournal(book, path, err);
@@ -328,7 +264,7 @@ bool AddDownloadToBook(const std::vector<char>& received, const std::string& boo
         FlightBook book(path);
         warnOfJournal(book, path, err);
         const ventrix::AddResult result = book.Add(*entry);
-        std::fprintf(out, "flight book: %s\n", addedLine(result, FlightSource::Download).c_str());
+        std::fprintf(out, "flight book: %s\n", AddedLine(result, FlightSource::Download).c_str());
         return true;
     } catch (const FlightBookError& error) {
         PrintError(err, std::string("not added to the flight book: ") + error.what());

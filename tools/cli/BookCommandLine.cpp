@@ -21,6 +21,7 @@ const char kBookUsage[] =
     "  export ID...|--all write flights as KML, GPX, GeoJSON or CSV files\n"
     "  remove ID          take one flight out of the book\n"
     "  report             one page of every flight with its drawings, for a browser\n"
+    "  serve              the book as pages in the browser, on this computer only\n"
     "\n"
     "  --book FILE        the book to use, on any command; without it $VENTRIX_BOOK,\n"
     "                     else $XDG_DATA_HOME/ventrix/flightbook.sqlite (by default\n"
@@ -112,6 +113,24 @@ const char kReportUsage[] =
     "Exit status: 0 when written, 1 when the page could not be written (or the\n"
     "book could not be read), 2 on wrong usage.\n";
 
+const char kServeUsage[] =
+    "Usage: ventrix-cli book serve [--port N] [--open] [--book FILE]\n"
+    "Serves the flight book as pages for a browser on this computer, at\n"
+    "127.0.0.1 only, and prints one line with the address to open,\n"
+    "http://127.0.0.1:PORT/?token=TOKEN. The token is new at each start; without\n"
+    "it nothing of the book is shown. The pages list the season, show each flight\n"
+    "with its drawings and exports, add files, remove flights and download from\n"
+    "a logger into the book. Serves until Ctrl-C, SIGTERM, the page's Stop, or\n"
+    "30 minutes without a request.\n"
+    "\n"
+    "  --port N          the port on 127.0.0.1 (default 0: a free one)\n"
+    "  --open            also open the page in the user's browser\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 once stopped, 1 when the book could not be used or the port\n"
+    "not taken, 2 on wrong usage.\n";
+
 // What a subcommand takes beside --book and --help.
 enum OptionSet : unsigned {
     kNoOptions = 0,
@@ -120,6 +139,7 @@ enum OptionSet : unsigned {
     kFormatOption = 1u << 2,
     kOutputDirOption = 1u << 3,
     kOutputOption = 1u << 4,
+    kServeOptions = 1u << 5,  // --port, --open
 };
 
 enum class Operands { Files, OneId, Ids };
@@ -140,6 +160,7 @@ constexpr Subcommand kSubcommands[] = {
     {"export", BookCommand::Export, kExportUsage, kAllOption | kFormatOption | kOutputDirOption, Operands::Ids},
     {"remove", BookCommand::Remove, kRemoveUsage, kNoOptions,                                   Operands::OneId},
     {"report", BookCommand::Report, kReportUsage, kOutputOption,                                Operands::Ids},
+    {"serve",  BookCommand::Serve,  kServeUsage,  kServeOptions,                                Operands::Ids},
 };
 // clang-format on
 
@@ -200,12 +221,25 @@ class BookParser {
         if (name == "--format" && takes(kFormatOption)) return format(name);
         if (name == "--json" && takes(kJsonOption)) return flag(name, o.json);
         if (name == "--all" && takes(kAllOption)) return flag(name, o.all);
+        if (name == "--open" && takes(kServeOptions)) return flag(name, o.open);
+        if (name == "--port" && takes(kServeOptions)) return port(name);
         return reader_.Fail("unknown option " + std::string(name));
     }
 
     bool flag(std::string_view name, bool& target) {
         target = true;
         return reader_.NoValue(name);
+    }
+
+    bool port(std::string_view name) {
+        std::string text;
+        if (!reader_.Value(name, text)) return false;
+        int& p = result_.options.port;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), p);
+        if (error != std::errc() || end != text.data() + text.size() || p < 0 || p > 65535) {
+            return reader_.Fail("\"" + text + "\" is not a port (0 to 65535)");
+        }
+        return true;
     }
 
     bool format(std::string_view name) {
@@ -241,6 +275,7 @@ class BookParser {
         switch (subcommand_.command) {
             case BookCommand::List:
             case BookCommand::Report:
+            case BookCommand::Serve:
                 if (!o.ids.empty())
                     return reader_.Fail(std::string(subcommand_.name) + " takes no argument");
                 return true;

@@ -9,7 +9,7 @@
 
 #include "tools/cli/CommandLine.h"
 
-enum class BookCommand { Add, List, Show, Export, Remove, Report };
+enum class BookCommand { Add, List, Show, Export, Remove, Report, Serve };
 
 struct BookOptions {
     BookCommand command = BookCommand::List;
@@ -21,6 +21,8 @@ struct BookOptions {
     std::string format;              // export: kml, gpx, geojson or csv
     std::string outputDirectory;     // export: empty for the current directory
     std::string output;              // report: empty for flightbook.html
+    int port = 0;                    // serve: the port on 127.0.0.1; 0 for a free one
+    bool open = false;               // serve: open the page in the user's browser
 };
 
 struct BookCommandLine {

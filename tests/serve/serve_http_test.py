@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""ventrix-cli book serve over real HTTP: who is refused (each refusal a 403
+that leaves the book as it was), the headers on every answer, markup from
+logs and file names shown as text, a body too large refused without the
+server's memory growing, and the API answering as the commands print.
+
+Usage: serve_http_test.py VENTRIX_CLI GOLDEN_DIR"""
+
+import json
+import os
+import signal
+import socket
+import sys
+import time
+from html.parser import HTMLParser
+
+sys.path.insert(0, os.path.dirname(__file__))
+from serve_support import Failure, Run, Server, check, wait_for  # noqa: E402
+
+CLI, GOLDEN = sys.argv[1], sys.argv[2]
+
+SECURITY_HEADERS = {
+    "Content-Security-Policy":
+        "default-src 'none'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; "
+        "script-src 'self'; connect-src 'self'; form-action 'self'; frame-ancestors 'none'",
+    "X-Content-Type-Options": "nosniff",
+    "Referrer-Policy": "same-origin",
+}
+
+# A log whose header holds markup: it must reach the page as text.
+MARKUP_LOG = b"<\n<i id=x>i</i>\n11.380000,47.210000,1200\n11.385000,47.213000,1230\n>\n"
+MARKUP_FILE_NAME = '<img id="y" src=x>.raw'
+
+
+class Elements(HTMLParser):
+    """The elements a page's markup makes, with their ids."""
+
+    def __init__(self, text):
+        super().__init__()
+        self.ids = set()
+        self.tags = []
+        self.feed(text)
+
+    def handle_starttag(self, tag, attrs):
+        self.tags.append(tag)
+        for name, value in attrs:
+            if name == "id":
+                self.ids.add(value)
+
+
+def has_security_headers(headers, what):
+    for name, value in SECURITY_HEADERS.items():
+        check(headers.get(name) == value, f"{what}: {name} is {headers.get(name)!r}")
+
+
+def refused(server, run, what, answer):
+    status, headers, body = answer
+    check(status == 403, f"{what}: status {status}, not 403")
+    has_security_headers(headers, what)
+    check(b"47.21" not in body and b"1435150608" not in body,
+          f"{what}: the refusal holds something of the book: {body[:200]!r}")
+
+
+def test_refusals(server, run):
+    before = run.flights()
+    cases = {
+        "no token, the season page": server.request("GET", "/"),
+        "no token, the API": server.request("GET", "/api/flights"),
+        "a wrong token in the address": server.request("GET", "/?token=" + "0" * 64),
+        "a wrong cookie": server.request("GET", "/api/flights",
+                                         {"Cookie": f"ventrix_book_{server.port}={'1' * 64}"}),
+        "a wrong bearer": server.request("GET", "/api/flights",
+                                         {"Authorization": "Bearer " + "2" * 64}),
+        "a foreign Host (a rebound name)": server.request(
+            "GET", "/api/flights", {"Authorization": f"Bearer {server.token}"},
+            host=f"evil.example:{server.port}"),
+        "a foreign Host on the address's token": server.request(
+            "GET", f"/?token={server.token}", host=f"evil.example:{server.port}"),
+        "a foreign Origin on a removal": server.request(
+            "DELETE", "/api/flights/1", {"Cookie": server.cookie, "Origin": "http://evil.example"}),
+        "a foreign Origin beside the bearer": server.request(
+            "DELETE", "/api/flights/1",
+            {"Authorization": f"Bearer {server.token}", "Origin": "http://evil.example"}),
+        "Origin null on a removal": server.request(
+            "POST", "/flights/1/remove", {"Cookie": server.cookie, "Origin": "null"}, b""),
+        "a cookie and no Origin on a change": server.request(
+            "POST", "/flights/1/remove", {"Cookie": server.cookie}, b""),
+        # What a form on another site sends: its Origin, no SameSite=Strict cookie.
+        "a cross-site form post": server.request(
+            "POST", "/flights/1/remove",
+            {"Origin": "http://evil.example", "Content-Type": "application/x-www-form-urlencoded"},
+            b"x=1"),
+        "a cross-site form post that adds": server.request(
+            "POST", "/api/flights",
+            {"Origin": "http://evil.example", "Content-Type": "text/plain",
+             "X-File-Name": "a.raw"}, MARKUP_LOG),
+        "the address's token on a change": server.request(
+            "DELETE", f"/api/flights/1?token={server.token}", {"Origin": server.origin}),
+        "a cross-site Stop": server.request(
+            "POST", "/stop", {"Origin": "http://evil.example"}, b""),
+    }
+    for what, answer in cases.items():
+        refused(server, run, what, answer)
+    check(run.flights() == before, "a refused request changed the book")
+    check(server.process.poll() is None, "a refused Stop stopped the server")
+
+
+def test_cookie_and_headers(server, run):
+    status, headers, body = server.request("GET", f"/?token={server.token}")
+    check(status == 200, f"the address gave {status}")
+    cookie = headers.get("Set-Cookie", "")
+    parts = [p.strip() for p in cookie.split(";")]
+    check(parts[0] == server.cookie, f"the cookie is {cookie!r}")
+    for attribute in ("HttpOnly", "SameSite=Strict", "Path=/"):
+        check(attribute in parts, f"the cookie lacks {attribute}: {cookie!r}")
+    for path in ("/", "/flights/1", "/add", "/download", "/static/book.css", "/static/book.js",
+                 "/api/flights", "/api/flights/999", "/no-such-page"):
+        status, headers, _ = server.page(path)
+        check(status in (200, 404), f"{path}: status {status}")
+        has_security_headers(headers, path)
+    status, headers, body = server.page("/")
+    check(b"<script>" not in body and b"<script " in body, "the season page has inline script")
+
+
+def test_markup_shown_as_text(server, run):
+    status, _, body = server.api("POST", "/api/flights", MARKUP_LOG,
+                                 {"X-File-Name": MARKUP_FILE_NAME})
+    check(status == 200, f"adding the markup log: {status} {body!r}")
+    answer = json.loads(body)
+    flight = answer["flight"]["id"]
+    check(answer["flight"]["header"] == "<i id=x>i</i>", f"header in JSON: {answer!r}")
+    # The line as book add prints it: quotes escaped as the terminal shows them.
+    check(answer["line"] == f'<img id=\\"y\\" src=x>.raw: added as {flight}',
+          f"line: {answer['line']!r}")
+    for path in ("/", f"/flights/{flight}", f"/flights/{flight}/remove"):
+        _, _, page = server.page(path)
+        text = page.decode()
+        elements = Elements(text)
+        check("x" not in elements.ids and "i" not in elements.tags,
+              f"{path}: the header became an element")
+        check("&lt;i id=x&gt;i&lt;/i&gt;" in text, f"{path}: the header is not shown as text")
+    # The same file through the page's form: its name in the result line.
+    boundary = "ventrixboundary"
+    form = (f"--{boundary}\r\nContent-Disposition: form-data; name=\"files\"; "
+            f"filename=\"{MARKUP_FILE_NAME.replace(chr(34), '%22')}\"\r\n"
+            "Content-Type: application/octet-stream\r\n\r\n").encode() + MARKUP_LOG + \
+        f"\r\n--{boundary}--\r\n".encode()
+    status, _, page = server.request(
+        "POST", "/add", {"Cookie": server.cookie, "Origin": server.origin,
+                         "Content-Type": f"multipart/form-data; boundary={boundary}"}, form)
+    check(status == 200, f"the add form: {status}")
+    elements = Elements(page.decode())
+    check("y" not in elements.ids and "img" not in elements.tags,
+          "the file name became an element")
+    check(b"already in the book as" in page, f"the add form's line: {page[-400:]!r}")
+
+
+def test_large_body_refused(server, run):
+    before = run.flights()
+    memory_before = server.memory_kib()
+    size = 100 * 1024 * 1024
+    sock = socket.create_connection(("127.0.0.1", server.port), timeout=60)
+    sock.sendall((f"POST /api/flights HTTP/1.1\r\nHost: {server.host}\r\n"
+                  f"Authorization: Bearer {server.token}\r\nX-File-Name: big.raw\r\n"
+                  f"Content-Length: {size}\r\n\r\n").encode())
+    chunk = b"1" * (1 << 20)
+    sent = 0
+    try:
+        while sent < size:
+            sock.sendall(chunk)
+            sent += len(chunk)
+    except (BrokenPipeError, ConnectionResetError):
+        pass  # refused before the body was all sent
+    sock.settimeout(30)
+    try:
+        answer = sock.recv(4096)
+    except (ConnectionResetError, socket.timeout):
+        answer = b""
+    sock.close()
+    check(answer.startswith(b"HTTP/1.1 413"), f"a 100 MB body got {answer[:80]!r}")
+    growth = server.memory_kib() - memory_before
+    check(growth < 40 * 1024, f"the server grew by {growth} KiB with a 100 MB body")
+    check(run.flights() == before, "the refused body changed the book")
+    check(server.process.poll() is None, "the server ended on a large body")
+
+
+def test_api_as_commands_print(server, run):
+    status, _, body = server.api("GET", "/api/flights")
+    check(status == 200 and json.loads(body) == run.flights(), "GET /api/flights is not book list")
+    check(body.decode() == run.book_command("list", "--json").decode(),
+          "GET /api/flights differs from book list --json byte for byte")
+    status, _, body = server.api("GET", "/api/flights/1")
+    check(body == run.book_command("show", "1", "--json"), "GET /api/flights/1 is not book show")
+    status, _, body = server.api("GET", "/api/flights/999")
+    check(status == 404 and json.loads(body) == {"error": "there is no flight 999 in the book"},
+          f"a missing flight: {status} {body!r}")
+    status, _, body = server.api("GET", "/api/flights?year=nineteen")
+    check(status == 400 and "error" in json.loads(body), f"a bad year: {status} {body!r}")
+    status, _, body = server.api("GET", "/api/flights?year=2008")
+    check([f["date"]["year"] for f in json.loads(body)] == [2008] * len(json.loads(body)),
+          "year=2008 kept other years")
+
+    status, headers, body = server.api("GET", "/api/flights/1/export.gpx")
+    exported = os.path.join(run.dir, "export")
+    os.makedirs(exported, exist_ok=True)
+    run.book_command("export", "1", "--format", "gpx", "--output-dir", exported)
+    name = os.listdir(exported)[0]
+    check(status == 200 and body == open(os.path.join(exported, name), "rb").read(),
+          "the GPX export differs from book export's file")
+    check(headers.get("Content-Disposition", "").startswith(f'attachment; filename="{name}"'),
+          f"the attachment is {headers.get('Content-Disposition')!r}, not {name}")
+
+    status, _, body = server.api("POST", "/api/flights", b"no positions here\n",
+                                 {"X-File-Name": "empty.raw"})
+    check(status == 400 and json.loads(body) == {
+        "error": "empty.raw: not added: it holds no position"}, f"a file of no position: {body!r}")
+    status, _, body = server.api("POST", "/api/flights", MARKUP_LOG)
+    check(status == 400, f"an add without X-File-Name: {status}")
+
+    # A command's change is seen by the next request: nothing is cached.
+    sample = os.path.join(GOLDEN, "one-point.log")
+    run.book_command("add", sample)
+    _, _, body = server.api("GET", "/api/flights")
+    served = json.loads(body)
+    check(served == run.flights(), f"a flight added by a command is not served: {len(served)} served, {len(run.flights())} in the book")
+    last = run.flights()[-1]["id"]
+    status, _, body = server.api("DELETE", f"/api/flights/{last}")
+    check(status == 200 and json.loads(body)["line"] == f"removed flight {last}",
+          f"DELETE: {status} {body!r}")
+    check(all(f["id"] != last for f in run.flights()), "DELETE left the flight in the book")
+    status, _, body = server.api("DELETE", f"/api/flights/{last}")
+    check(status == 404, f"a second DELETE: {status} {body!r}")
+
+    status, _, body = server.api("GET", "/api/ports")
+    ports = json.loads(body)
+    check(status == 200 and [p["name"] for p in ports] == [f"COM{n}" for n in range(1, 17)],
+          f"the ports: {body[:200]!r}")
+    status, _, body = server.api("POST", "/api/downloads", b"")
+    check(status == 400 and json.loads(body) == {"error": "missing PORT"},
+          f"a download without a port: {status} {body!r}")
+
+
+def test_stops(run):
+    for how in ("SIGTERM", "SIGINT", "Stop"):
+        server = Server(run)
+        if how == "Stop":
+            status, _, _ = server.request("POST", "/stop",
+                                          {"Cookie": server.cookie, "Origin": server.origin}, b"")
+            check(status == 200, f"Stop gave {status}")
+            wait_for(lambda: server.process.poll() is not None, 10, "the end after Stop")
+            status = server.process.returncode
+        else:
+            status = server.stop(getattr(signal, how))
+        check(status == 0, f"after {how} the server exited with {status}")
+
+
+def main():
+    run = Run(CLI)
+    failures = []
+    try:
+        run.book_command("add", os.path.join(GOLDEN, "sample-1435150608.log"))
+        server = Server(run)
+        try:
+            for test in (test_refusals, test_cookie_and_headers, test_markup_shown_as_text,
+                         test_api_as_commands_print, test_large_body_refused):
+                try:
+                    test(server, run)
+                    print(f"ok: {test.__name__}")
+                except Failure as failure:
+                    failures.append(f"{test.__name__}: {failure}")
+        finally:
+            server.stop()
+        try:
+            test_stops(run)
+            print("ok: test_stops")
+        except Failure as failure:
+            failures.append(f"test_stops: {failure}")
+    finally:
+        run.remove()
+    for failure in failures:
+        print(f"FAIL: {failure}", file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,125 @@
+"""The real "ventrix-cli book serve" in a folder of a test's own: start it
+on a book, read its one address line, ask it over HTTP exactly as a client
+chooses (its own Host, Origin and Cookie headers), and stop it."""
+
+import http.client
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+ADDRESS = re.compile(r"^http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]{64})\n$")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Run:
+    """A folder of the test's own, with the book, the port map and the data home in it."""
+
+    def __init__(self, cli):
+        self.cli = cli
+        self.dir = tempfile.mkdtemp(prefix="ventrix-serve-")
+        self.book = os.path.join(self.dir, "book.sqlite")
+        self.env = dict(os.environ)
+        self.env["XDG_CONFIG_HOME"] = os.path.join(self.dir, "config")
+        self.env["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
+        self.env["HOME"] = os.path.join(self.dir, "home")
+        os.makedirs(os.path.join(self.env["XDG_CONFIG_HOME"], "ventrix", "ports"))
+        os.makedirs(self.env["HOME"])
+
+    def book_command(self, *args):
+        done = subprocess.run([self.cli, "book", *args, "--book", self.book], env=self.env,
+                              capture_output=True, timeout=60)
+        check(done.returncode == 0, f"book {' '.join(args)} failed: {done.stderr.decode()}")
+        return done.stdout
+
+    def flights(self):
+        return json.loads(self.book_command("list", "--json"))
+
+    def write(self, name, data):
+        path = os.path.join(self.dir, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def remove(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Server:
+    def __init__(self, run, *args):
+        self.process = subprocess.Popen(
+            [run.cli, "book", "serve", "--book", run.book, *args], env=run.env,
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        line = self.process.stdout.readline().decode()
+        found = ADDRESS.match(line)
+        if not found:
+            self.process.kill()
+            raise Failure(f"the server printed {line!r}, then {self.process.stderr.read()!r}")
+        self.url = line.strip()
+        self.port = int(found.group(1))
+        self.token = found.group(2)
+        self.host = f"127.0.0.1:{self.port}"
+        self.origin = f"http://{self.host}"
+        self.cookie = f"ventrix_book_{self.port}={self.token}"
+
+    def request(self, method, path, headers=None, body=None, host=None):
+        """One request with exactly the headers given (and Host)."""
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
+        connection.putrequest(method, path, skip_host=True, skip_accept_encoding=True)
+        connection.putheader("Host", host or self.host)
+        for name, value in (headers or {}).items():
+            connection.putheader(name, value)
+        if body is not None:
+            connection.putheader("Content-Length", str(len(body)))
+        connection.endheaders(body)
+        answer = connection.getresponse()
+        data = answer.read()
+        connection.close()
+        return answer.status, answer.headers, data
+
+    def page(self, path, **headers):
+        """A request of the page the browser holds: its cookie."""
+        return self.request("GET", path, {"Cookie": self.cookie, **headers})
+
+    def api(self, method, path, body=None, headers=None):
+        """A request of a script: the bearer header, no Origin."""
+        return self.request(method, path,
+                            {"Authorization": f"Bearer {self.token}", **(headers or {})}, body)
+
+    def memory_kib(self):
+        with open(f"/proc/{self.process.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        raise Failure("no VmRSS for the server")
+
+    def stop(self, sig=signal.SIGTERM):
+        if self.process.poll() is None:
+            self.process.send_signal(sig)
+        try:
+            return self.process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            return None
+
+
+def wait_for(condition, seconds, what):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(0.05)
+    raise Failure(f"{what} did not happen within {seconds} s")

@@ -1,0 +1,311 @@
+#include "tools/cli/serve/BookPages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "flightbook/ReportDrawings.h"
+#include "flightbook/ReportText.h"
+#include "flightbook/SeasonTotals.h"
+#include "flightlog/CLocale.h"
+#include "flightlog/TrackFormats.h"
+#include "tools/cli/BookCommandLine.h"
+#include "tools/cli/BookText.h"
+
+namespace ventrix::serve {
+
+namespace {
+
+std::string number(long long value) { return Formatted("%lld", value); }
+
+std::string kilometres(double metres) {
+    return std::isfinite(metres) ? Formatted("%.1f km", metres / 1000) : "unknown";
+}
+
+std::string metres(long long value) { return Formatted("%lld m", value); }
+
+std::string flightLink(std::int64_t id) { return "/flights/" + number(id); }
+
+std::string page(const std::string& title, const std::string& body) {
+    return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+           "<title>" +
+           title +
+           " - Flight book</title><link rel=\"stylesheet\" href=\"/static/book.css\">"
+           "<script src=\"/static/book.js\" defer></script></head><body>\n"
+           "<header class=\"bar\"><nav aria-label=\"Flight book\"><a href=\"/\">Season</a>"
+           "<a href=\"/add\">Add files</a><a href=\"/download\">Download</a></nav>"
+           "<form method=\"post\" action=\"/stop\"><button type=\"submit\">Stop the server"
+           "</button></form></header>\n<main>\n" +
+           body + "\n</main></body></html>\n";
+}
+
+// "15 June 2008, 14:35 UTC", or the fields as they are when no real date.
+std::string whenText(const LogDateTime& t) {
+    char text[160];
+    if (LogStartText(t)) {
+        std::snprintf(text, sizeof text, "%d %s %d, %02d:%02d UTC", t.day, MonthName(t.month),
+                      t.year, t.hour, t.minute);
+    } else {
+        std::snprintf(text, sizeof text, "%02d:%02d on day %d of month %d, %d: not a real date",
+                      t.hour, t.minute, t.day, t.month, t.year);
+    }
+    return text;
+}
+
+std::string totalRow(const std::string& season, const SeasonTotal& total) {
+    return "<tr><td>" + season + "</td><td>" + number(total.flights) + "</td><td>" +
+           kilometres(total.trackMetres) + "</td><td>" +
+           (total.flights > 0 ? metres(total.highestAltitude) : "") + "</td></tr>";
+}
+
+std::string totalsTable(const std::vector<FlightSummary>& all) {
+    SeasonTotal book;
+    std::vector<SeasonTotal> seasons;
+    for (const FlightSummary& flight : all) {
+        auto season = std::find_if(seasons.begin(), seasons.end(), [&](const SeasonTotal& s) {
+            return s.year == flight.dateTime.year;
+        });
+        if (season == seasons.end()) {
+            seasons.push_back({});
+            season = seasons.end() - 1;
+            season->year = flight.dateTime.year;
+        }
+        AddToTotal(*season, flight.figures);
+        AddToTotal(book, flight.figures);
+    }
+    std::sort(seasons.begin(), seasons.end(),
+              [](const SeasonTotal& a, const SeasonTotal& b) { return a.year < b.year; });
+    std::string html =
+        "<section aria-labelledby=\"totals-title\"><h2 id=\"totals-title\">Season totals</h2>"
+        "<table class=\"totals\"><thead><tr><th scope=\"col\">Season</th><th scope=\"col\">"
+        "Flights</th><th scope=\"col\">Distance</th><th scope=\"col\">Highest</th></tr></thead>"
+        "<tbody>";
+    for (const SeasonTotal& season : seasons) html += totalRow(number(season.year), season);
+    html += "</tbody><tfoot>" + totalRow("All seasons", book) + "</tfoot></table></section>";
+    return html;
+}
+
+std::string option(const std::string& value, const std::string& label, bool selected) {
+    return "<option value=\"" + HtmlEscaped(value) + "\"" + (selected ? " selected" : "") + ">" +
+           HtmlEscaped(label) + "</option>";
+}
+
+std::string filterForm(const std::vector<FlightSummary>& all, const FlightQuery& query) {
+    std::set<int> years;
+    for (const FlightSummary& flight : all) years.insert(flight.dateTime.year);
+    std::string html =
+        "<form class=\"filter\" method=\"get\" action=\"/\" aria-label=\"Which flights\">"
+        "<label for=\"year\">Year</label><select id=\"year\" name=\"year\">" +
+        option("", "All years", !query.year);
+    for (int year : years) html += option(number(year), number(year), query.year == year);
+    html +=
+        "</select><label for=\"from\">From</label><input id=\"from\" name=\"from\" "
+        "type=\"date\" value=\"" +
+        HtmlEscaped(query.from.value_or("")) +
+        "\"><label for=\"to\">To</label><input id=\"to\" name=\"to\" type=\"date\" value=\"" +
+        HtmlEscaped(query.to.value_or("")) +
+        "\"><label for=\"sort\">Sort by</label><select id=\"sort\" name=\"sort\">";
+    for (const FlightSortName& sort : kFlightSorts) {
+        html += option(sort.value, sort.label, query.sort == sort.sort);
+    }
+    html += "</select><label for=\"order\">Order</label><select id=\"order\" name=\"order\">" +
+            option("ascending", "Ascending", !query.descending) +
+            option("descending", "Descending", query.descending) +
+            "</select><button type=\"submit\">Show</button></form>";
+    return html;
+}
+
+std::string completeText(const std::optional<bool>& complete) {
+    if (!complete) return "KML file";
+    return *complete ? "yes" : "no";
+}
+
+std::string flightRow(const FlightSummary& f) {
+    const FlightFigures& g = f.figures;
+    return "<tr><td><a href=\"" + flightLink(f.id) + "\">Flight " + number(f.id) + "</a></td><td>" +
+           HtmlEscaped(DateTimeText(f.dateTime)) + "</td><td><code>" + HtmlEscaped(f.header) +
+           "</code></td><td>" + number(g.points) + "</td><td>" + kilometres(g.trackMetres) +
+           "</td><td>" + kilometres(g.straightMetres) + "</td><td>" + metres(g.maxAltitude) +
+           "</td><td>" + metres(g.gainMetres) + "</td><td>" + completeText(f.complete) +
+           "</td></tr>";
+}
+
+std::string flightTable(const std::vector<FlightSummary>& flights) {
+    if (flights.empty()) return "<p class=\"empty\">No flights to show.</p>";
+    std::string html =
+        "<table class=\"flights\"><thead><tr><th scope=\"col\">Flight</th><th scope=\"col\">"
+        "Start (UTC)</th><th scope=\"col\">Header</th><th scope=\"col\">Positions</th>"
+        "<th scope=\"col\">Track</th><th scope=\"col\">Launch to Land</th><th scope=\"col\">"
+        "Highest</th><th scope=\"col\">Height gained</th><th scope=\"col\">Complete log</th>"
+        "</tr></thead><tbody>";
+    for (const FlightSummary& flight : flights) html += flightRow(flight);
+    return html + "</tbody></table>";
+}
+
+void appendFigure(std::string& html, const char* name, const std::string& value) {
+    html += std::string("<dt>") + name + "</dt><dd>" + value + "</dd>";
+}
+
+std::string figuresList(const FlightSummary& flight) {
+    const FlightFigures& f = flight.figures;
+    std::string html = "<dl class=\"figures\">";
+    appendFigure(html, "Positions", number(f.points));
+    appendFigure(html, "Track", kilometres(f.trackMetres));
+    appendFigure(html, "Launch to Land", kilometres(f.straightMetres));
+    appendFigure(html, "Highest", metres(f.maxAltitude));
+    appendFigure(html, "Lowest", metres(f.minAltitude));
+    appendFigure(html, "Height gained", metres(f.gainMetres));
+    appendFigure(html, "Complete log", completeText(flight.complete));
+    appendFigure(html, "From", FlightSourceName(flight.source));
+    return html + "</dl>";
+}
+
+std::string exportLinks(std::int64_t id) {
+    std::string html =
+        "<section aria-labelledby=\"export-title\"><h2 id=\"export-title\">Export</h2>"
+        "<ul class=\"exports\">";
+    for (const char* format : kExportFormats) {
+        html += "<li><a href=\"/api/flights/" + number(id) + "/export." + format + "\">" + format +
+                " file</a></li>";
+    }
+    return html + "</ul></section>";
+}
+
+std::string portLabel(const PortStatus& port) {
+    std::string label = port.name;
+    if (port.opens) {
+        label += " (opens)";
+    } else if (!port.exists) {
+        label += " (missing)";
+    } else {
+        label += " (does not open)";
+    }
+    return label;
+}
+
+}  // namespace
+
+std::string SeasonPage(const std::vector<FlightSummary>& all, const FlightQuery& query) {
+    CLocaleScope cLocale;
+    const std::vector<FlightSummary> shown = SelectFlights(all, query);
+    std::string body = "<h1>Flight book</h1><p class=\"lede\">" + number(all.size()) +
+                       (all.size() == 1 ? " flight" : " flights") + " in the book.</p>";
+    body += totalsTable(all);
+    body += "<section aria-labelledby=\"flights-title\"><h2 id=\"flights-title\">Flights</h2>" +
+            filterForm(all, query) + "<p class=\"count\">" + number(shown.size()) + " shown.</p>" +
+            flightTable(shown) + "</section>";
+    return page("Season", body);
+}
+
+std::string FlightPage(const StoredFlight& flight) {
+    CLocaleScope cLocale;
+    const FlightSummary& s = flight.summary;
+    const std::string id = number(s.id);
+    std::string body = "<article class=\"flight\"><header><h1>Flight " + id +
+                       "</h1><span class=\"when\">" + whenText(s.dateTime) +
+                       "</span><span class=\"logheader\">header <code>" + HtmlEscaped(s.header) +
+                       "</code></span></header><div class=\"drawings\">" + figuresList(s) +
+                       TrackDrawing(flight.log) + ProfileDrawing(flight.log) + "</div></article>";
+    body += exportLinks(s.id);
+    body += "<p><a class=\"danger\" href=\"/flights/" + id + "/remove\">Remove flight " + id +
+            "...</a></p>";
+    return page("Flight " + id, body);
+}
+
+std::string RemovePage(const FlightSummary& flight) {
+    const std::string id = number(flight.id);
+    const std::string body =
+        "<h1>Remove flight " + id + "?</h1><p>Flight " + id + " of " + whenText(flight.dateTime) +
+        ", header <code>" + HtmlEscaped(flight.header) +
+        "</code>, leaves the book with its bytes. This cannot be undone.</p>"
+        "<form method=\"post\" action=\"/flights/" +
+        id +
+        "/remove\"><button type=\"submit\" class=\"danger\" id=\"confirm-remove\">Remove flight " +
+        id + "</button> <a href=\"" + flightLink(flight.id) + "\">Keep it</a></form>";
+    return page("Remove flight " + id, body);
+}
+
+std::string AddPage() {
+    return page("Add files",
+                "<h1>Add files</h1><p>Raw captures (as <code>download --raw</code> saves "
+                "them) and KML files that Ventrix wrote. Each file gets its line.</p>"
+                "<form method=\"post\" action=\"/add\" enctype=\"multipart/form-data\">"
+                "<label for=\"files\">Files to add</label> <input type=\"file\" id=\"files\" "
+                "name=\"files\" multiple required> <button type=\"submit\">Add to the book</button>"
+                "</form>");
+}
+
+std::string ResultPage(const std::string& title, const std::vector<ResultLine>& lines) {
+    std::string body = "<h1>" + HtmlEscaped(title) + "</h1><ul class=\"lines\" role=\"status\">";
+    for (const ResultLine& line : lines) {
+        body += std::string("<li") + (line.failed ? " class=\"failed\"" : "") + ">" +
+                HtmlEscaped(line.text);
+        if (line.flight) {
+            body += " <a href=\"" + flightLink(*line.flight) + "\">Flight " + number(*line.flight) +
+                    "</a>";
+        }
+        body += "</li>";
+    }
+    return page(HtmlEscaped(title), body + "</ul><p><a href=\"/\">Back to the season</a></p>");
+}
+
+std::string DownloadPage(const std::vector<PortStatus>& ports, const std::string& folder) {
+    std::string body =
+        "<h1>Download from the logger</h1><form method=\"post\" action=\"/downloads\">"
+        "<p><label for=\"port\">Port</label> <select id=\"port\" name=\"port\">";
+    bool chosen = false;
+    for (const PortStatus& port : ports) {
+        const bool select = !chosen && port.opens;
+        chosen = chosen || select;
+        body += option(port.name, portLabel(port), select);
+    }
+    body +=
+        "</select></p><p><label for=\"folder\">Folder for the KML file</label> <input "
+        "id=\"folder\" name=\"folder\" type=\"text\" size=\"50\" value=\"" +
+        HtmlEscaped(folder) +
+        "\"></p><p><input id=\"until_end\" name=\"until_end\" type=\"checkbox\" value=\"1\" "
+        "checked> <label for=\"until_end\">Stop at the log's end line (faster)</label></p>"
+        "<p><button type=\"submit\" id=\"download\">Download</button></p></form>"
+        "<h2>Ports</h2><pre class=\"ports\">";
+    for (const std::string& line : FormatPortStatuses(ports)) body += HtmlEscaped(line) + "\n";
+    return page("Download", body + "</pre>");
+}
+
+std::string DownloadJobPage(const DownloadState& s) {
+    const std::string id = number(s.id);
+    std::string body = "<h1>Download from " + HtmlEscaped(s.request.port) +
+                       "</h1><div class=\"job\" id=\"job\" data-job=\"" + id +
+                       "\"><label for=\"progress\">Download progress</label> <progress "
+                       "id=\"progress\" max=\"100\" value=\"" +
+                       number(s.progress) + "\">" + number(s.progress) +
+                       " %</progress><p id=\"phase\">" + HtmlEscaped(s.phase) +
+                       "</p><p id=\"line\" role=\"status\"" +
+                       (s.done && !s.written ? " class=\"failed\"" : "") + ">" +
+                       HtmlEscaped(s.line) + "</p><p id=\"book-line\">" + HtmlEscaped(s.bookLine);
+    if (s.flight) {
+        body += " <a href=\"" + flightLink(*s.flight) + "\">Flight " + number(*s.flight) + "</a>";
+    }
+    body += "</p></div>";
+    if (!s.done) {
+        body += "<p class=\"reload\"><a href=\"/downloads/" + id +
+                "\">Reload</a> to see how far it is.</p>";
+    }
+    return page("Download", body);
+}
+
+std::string StoppedPage() {
+    return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Stopped - "
+           "Flight book</title><link rel=\"stylesheet\" href=\"/static/book.css\"></head><body>"
+           "<main><h1>The flight book's server has stopped</h1><p>Start it again with "
+           "<code>ventrix-cli book serve</code>.</p></main></body></html>\n";
+}
+
+std::string MessagePage(const std::string& title, const std::string& message) {
+    return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
+           HtmlEscaped(title) + "</title></head><body><main><h1>" + HtmlEscaped(title) +
+           "</h1><p>" + HtmlEscaped(message) + "</p></main></body></html>\n";
+}
+
+}  // namespace ventrix::serve

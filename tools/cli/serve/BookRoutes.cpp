@@ -1,0 +1,341 @@
+// Every read or change of the book is one of the book's own transactions on
+// the server's one connection, so a command changing the book meanwhile is
+// seen by the next request; nothing of the book is kept between requests.
+
+#include "tools/cli/serve/BookRoutes.h"
+
+#include <httplib.h>
+
+#include <charconv>
+
+#include "flightbook/FlightBook.h"
+#include "job/OutcomeText.h"
+#include "platform/serial/PortMap.h"
+#include "tools/cli/BookEntries.h"
+#include "tools/cli/BookText.h"
+#include "tools/cli/PortsCommand.h"
+#include "tools/cli/serve/BookPages.h"
+#include "tools/cli/serve/ServeAssets.h"
+#include "tools/cli/serve/ServeJson.h"
+
+namespace ventrix::serve {
+
+namespace {
+
+constexpr const char* kJson = "application/json";
+constexpr const char* kHtml = "text/html; charset=utf-8";
+
+constexpr int kBadRequest = 400;
+constexpr int kNotFound = 404;
+constexpr int kConflict = 409;
+constexpr int kServerError = 500;
+
+void json(httplib::Response& res, int status, const std::string& body) {
+    res.status = status;
+    res.set_content(body, kJson);
+}
+
+void html(httplib::Response& res, int status, const std::string& body) {
+    res.status = status;
+    res.set_content(body, kHtml);
+}
+
+bool isApi(const httplib::Request& req) { return req.path.starts_with("/api/"); }
+
+void fail(const httplib::Request& req, httplib::Response& res, int status,
+          const std::string& error) {
+    if (isApi(req)) {
+        json(res, status, ErrorJson(error));
+    } else {
+        html(res, status, MessagePage(status == kNotFound ? "Not found" : "Not done", error));
+    }
+}
+
+// Runs act on the book; a failure of the book is the answer 500, in the
+// words a command would print.
+template <typename Act>
+void withBook(const ServeContext& context, const httplib::Request& req, httplib::Response& res,
+              Act act) {
+    try {
+        std::lock_guard lock(context.book.mutex);
+        act(context.book.book);
+    } catch (const FlightBookError& error) {
+        fail(req, res, kServerError,
+             "the book " + context.bookPath + ": " + error.what() + "; the change was not made");
+    }
+}
+
+std::optional<std::int64_t> idOf(const std::string& text) {
+    std::int64_t id = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error != std::errc() || end != text.data() + text.size() || id < 1) return std::nullopt;
+    return id;
+}
+
+std::string noFlight(const std::string& text) {
+    return "there is no flight " + text + " in the book";
+}
+
+QueryValue queryValue(const httplib::Request& req, const char* name) {
+    if (!req.has_param(name)) return std::nullopt;
+    std::string value = req.get_param_value(name);
+    if (value.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<FlightQuery> flightQuery(const httplib::Request& req, httplib::Response& res) {
+    FlightQueryResult read =
+        ReadFlightQuery(queryValue(req, "year"), queryValue(req, "from"), queryValue(req, "to"),
+                        queryValue(req, "sort"), queryValue(req, "order"));
+    if (!read.query) fail(req, res, kBadRequest, read.error);
+    return read.query;
+}
+
+struct FileAdded {
+    ResultLine line;
+    std::optional<FlightSummary> flight;
+};
+
+// What "book add" does with one file's bytes, and its line.
+FileAdded addFile(FlightBook& book, std::string bytes, const std::string& name) {
+    if (bytes.size() > kLargestKmlFile) bytes.resize(kLargestKmlFile);
+    std::string why;
+    std::string warning;
+    std::optional<FlightEntry> entry = EntryOfBytes(std::move(bytes), name, why, warning);
+    if (!entry) return {{EscapedText(name) + ": not added: " + why, std::nullopt, true}, {}};
+    const AddResult result = book.Add(*entry);
+    std::optional<StoredFlight> stored = book.Find(result.id);
+    return {{EscapedText(name) + ": " + AddedLine(result, entry->source), result.id, false},
+            stored ? std::optional(stored->summary) : std::nullopt};
+}
+
+std::vector<PortStatus> ports() {
+    std::vector<PortStatus> statuses;
+    for (int number = kFirstComPort; number <= kLastComPort; ++number) {
+        statuses.push_back(ProbePort(number, "/sys"));
+    }
+    return statuses;
+}
+
+bool checked(const std::string& value) {
+    return value == "1" || value == "true" || value == "on" || value == "yes";
+}
+
+// Starts the download the request asks for: its id, or the answer given.
+std::optional<int> startDownload(ServeContext& context, const httplib::Request& req,
+                                 httplib::Response& res) {
+    DownloadRequest request;
+    request.port = req.get_param_value("port");
+    request.folder = req.get_param_value("folder");
+    if (request.folder.empty()) request.folder = DefaultDownloadFolder();
+    request.untilEnd = checked(req.get_param_value("until_end"));
+    if (request.port.empty()) {
+        fail(req, res, kBadRequest, "missing PORT");
+        return std::nullopt;
+    }
+    std::optional<int> id = context.downloads.Start(request);
+    if (!id) {
+        fail(req, res, kConflict,
+             "a download from " + EscapedText(request.port) + " is running already");
+    }
+    return id;
+}
+
+void addPageRoutes(httplib::Server& server, ServeContext& context) {
+    server.Get("/", [&](const httplib::Request& req, httplib::Response& res) {
+        std::optional<FlightQuery> query = flightQuery(req, res);
+        if (!query) return;
+        withBook(context, req, res,
+                 [&](FlightBook& book) { html(res, 200, SeasonPage(book.List(), *query)); });
+    });
+    server.Get(R"(/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        withBook(context, req, res, [&](FlightBook& book) {
+            std::optional<std::int64_t> id = idOf(req.matches[1]);
+            std::optional<StoredFlight> flight = id ? book.Find(*id) : std::nullopt;
+            if (!flight) return fail(req, res, kNotFound, noFlight(req.matches[1]));
+            html(res, 200, FlightPage(*flight));
+        });
+    });
+    server.Get(R"(/flights/(\d+)/remove)",
+               [&](const httplib::Request& req, httplib::Response& res) {
+                   withBook(context, req, res, [&](FlightBook& book) {
+                       std::optional<std::int64_t> id = idOf(req.matches[1]);
+                       std::optional<StoredFlight> flight = id ? book.Find(*id) : std::nullopt;
+                       if (!flight) return fail(req, res, kNotFound, noFlight(req.matches[1]));
+                       html(res, 200, RemovePage(flight->summary));
+                   });
+               });
+    server.Post(
+        R"(/flights/(\d+)/remove)", [&](const httplib::Request& req, httplib::Response& res) {
+            withBook(context, req, res, [&](FlightBook& book) {
+                std::optional<std::int64_t> id = idOf(req.matches[1]);
+                if (!id || !book.Remove(*id))
+                    return fail(req, res, kNotFound, noFlight(req.matches[1]));
+                html(res, 200,
+                     ResultPage("Removed", {{"removed flight " + std::to_string(*id), {}, false}}));
+            });
+        });
+    server.Get("/add",
+               [](const httplib::Request&, httplib::Response& res) { html(res, 200, AddPage()); });
+    server.Post("/add", [&](const httplib::Request& req, httplib::Response& res) {
+        withBook(context, req, res, [&](FlightBook& book) {
+            std::vector<ResultLine> lines;
+            auto [first, last] = req.files.equal_range("files");
+            for (auto file = first; file != last; ++file) {
+                if (file->second.filename.empty() && file->second.content.empty()) continue;
+                lines.push_back(addFile(book, file->second.content, file->second.filename).line);
+            }
+            if (lines.empty()) return fail(req, res, kBadRequest, "missing FILE");
+            html(res, 200, ResultPage("Added files", lines));
+        });
+    });
+    server.Get("/download", [](const httplib::Request&, httplib::Response& res) {
+        html(res, 200, DownloadPage(ports(), DefaultDownloadFolder()));
+    });
+    server.Post("/downloads", [&](const httplib::Request& req, httplib::Response& res) {
+        if (std::optional<int> id = startDownload(context, req, res)) {
+            res.status = 303;
+            res.set_header("Location", "/downloads/" + std::to_string(*id));
+        }
+    });
+    server.Get(R"(/downloads/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        std::optional<std::int64_t> id = idOf(req.matches[1]);
+        std::optional<DownloadState> state =
+            id && *id < INT32_MAX ? context.downloads.Find(static_cast<int>(*id)) : std::nullopt;
+        if (!state)
+            return fail(req, res, kNotFound, "there is no download " + req.matches[1].str());
+        html(res, 200, DownloadJobPage(*state));
+    });
+    server.Post("/stop", [&](const httplib::Request&, httplib::Response& res) {
+        html(res, 200, StoppedPage());
+        context.stop();
+    });
+    server.Get("/static/book.css", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(ServeStyle(), "text/css; charset=utf-8");
+    });
+    server.Get("/static/book.js", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(kServeScript, "text/javascript; charset=utf-8");
+    });
+}
+
+// An attachment's name: the export's own, and an ASCII one for clients that
+// read no other, with what a quoted header value cannot hold made "_".
+std::string attachment(const std::string& name) {
+    std::string ascii;
+    std::string encoded;
+    for (unsigned char c : name) {
+        ascii += c < 0x20 || c >= 0x7F || c == '"' || c == '\\' ? '_' : static_cast<char>(c);
+        if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
+            encoded += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            encoded += hex;
+        }
+    }
+    return "attachment; filename=\"" + ascii + "\"; filename*=UTF-8''" + encoded;
+}
+
+constexpr const char* kMediaTypes[][2] = {
+    {"kml", "application/vnd.google-earth.kml+xml"},
+    {"gpx", "application/gpx+xml"},
+    {"geojson", "application/geo+json"},
+    {"csv", "text/csv"},
+};
+
+const char* mediaType(const std::string& format) {
+    for (const auto& [name, type] : kMediaTypes) {
+        if (format == name) return type;
+    }
+    return "application/octet-stream";
+}
+
+void addFlightApi(httplib::Server& server, ServeContext& context) {
+    server.Get("/api/flights", [&](const httplib::Request& req, httplib::Response& res) {
+        std::optional<FlightQuery> query = flightQuery(req, res);
+        if (!query) return;
+        withBook(context, req, res, [&](FlightBook& book) {
+            json(res, 200, FlightArrayJson(SelectFlights(book.List(), *query)));
+        });
+    });
+    server.Get(R"(/api/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        withBook(context, req, res, [&](FlightBook& book) {
+            std::optional<std::int64_t> id = idOf(req.matches[1]);
+            std::optional<StoredFlight> flight = id ? book.Find(*id) : std::nullopt;
+            if (!flight) return fail(req, res, kNotFound, noFlight(req.matches[1]));
+            json(res, 200, FlightJson(flight->summary) + "\n");
+        });
+    });
+    server.Delete(
+        R"(/api/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+            withBook(context, req, res, [&](FlightBook& book) {
+                std::optional<std::int64_t> id = idOf(req.matches[1]);
+                if (!id || !book.Remove(*id))
+                    return fail(req, res, kNotFound, noFlight(req.matches[1]));
+                json(res, 200, LineJson("removed flight " + std::to_string(*id), nullptr));
+            });
+        });
+    server.Post("/api/flights", [&](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.get_header_value("X-File-Name");
+        if (name.empty()) return fail(req, res, kBadRequest, "missing X-File-Name");
+        withBook(context, req, res, [&](FlightBook& book) {
+            FileAdded added = addFile(book, req.body, name);
+            if (added.line.failed) return fail(req, res, kBadRequest, added.line.text);
+            json(res, 200, LineJson(added.line.text, added.flight ? &*added.flight : nullptr));
+        });
+    });
+    server.Get(R"(/api/flights/(\d+)/export\.(kml|gpx|geojson|csv))",
+               [&](const httplib::Request& req, httplib::Response& res) {
+                   withBook(context, req, res, [&](FlightBook& book) {
+                       std::optional<std::int64_t> id = idOf(req.matches[1]);
+                       std::optional<StoredFlight> flight = id ? book.Find(*id) : std::nullopt;
+                       if (!flight) return fail(req, res, kNotFound, noFlight(req.matches[1]));
+                       const std::string format = req.matches[2];
+                       res.set_header("Content-Disposition",
+                                      attachment(ExportName(flight->summary, format)));
+                       res.set_content(ExportDocument(*flight, format), mediaType(format));
+                   });
+               });
+}
+
+void addDeviceApi(httplib::Server& server, ServeContext& context) {
+    server.Get("/api/ports", [](const httplib::Request&, httplib::Response& res) {
+        json(res, 200, PortsJson(ports()));
+    });
+    server.Post("/api/downloads", [&](const httplib::Request& req, httplib::Response& res) {
+        if (std::optional<int> id = startDownload(context, req, res)) {
+            json(res, 201, DownloadJson(*context.downloads.Find(*id)));
+        }
+    });
+    server.Get(R"(/api/downloads/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        std::optional<std::int64_t> id = idOf(req.matches[1]);
+        std::optional<DownloadState> state =
+            id && *id < INT32_MAX ? context.downloads.Find(static_cast<int>(*id)) : std::nullopt;
+        if (!state)
+            return fail(req, res, kNotFound, "there is no download " + req.matches[1].str());
+        json(res, 200, DownloadJson(*state));
+    });
+    server.Post("/api/stop", [&](const httplib::Request&, httplib::Response& res) {
+        json(res, 200, LineJson("stopped", nullptr));
+        context.stop();
+    });
+}
+
+}  // namespace
+
+void AddBookRoutes(httplib::Server& server, ServeContext& context) {
+    addPageRoutes(server, context);
+    addFlightApi(server, context);
+    addDeviceApi(server, context);
+    server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (!res.body.empty()) return;
+        if (res.status == 404)
+            return fail(req, res, kNotFound, "no such page: " + EscapedText(req.path));
+        if (res.status == 413) {
+            return fail(req, res, 413, "refused: the request is larger than the server takes");
+        }
+        fail(req, res, res.status, "the request was refused (" + std::to_string(res.status) + ")");
+    });
+}
+
+}  // namespace ventrix::serve

@@ -1,0 +1,232 @@
+// The server's life: the token, the one address line, the access rule before
+// every answer, the security headers on every answer, and the ways it ends.
+
+#include "tools/cli/serve/BookServer.h"
+
+#include <fcntl.h>
+#include <httplib.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "flightbook/BookLocation.h"
+#include "job/OutcomeText.h"
+#include "tools/cli/serve/AccessRule.h"
+#include "tools/cli/serve/BookPages.h"
+#include "tools/cli/serve/BookRoutes.h"
+#include "tools/cli/serve/ServeJson.h"
+#include "tools/cli/serve/ServeToken.h"
+
+namespace ventrix::serve {
+
+namespace {
+
+constexpr const char* kListenAddress = "127.0.0.1";
+constexpr auto kIdleLimit = std::chrono::minutes(30);
+constexpr auto kWatchInterval = std::chrono::milliseconds(100);
+// Several files from the add page at once; far below what would hurt.
+constexpr std::size_t kLargestRequestBody = 8 << 20;
+
+// clang-format off
+const httplib::Headers kSecurityHeaders = {
+    {"Content-Security-Policy",
+     "default-src 'none'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; "
+     "script-src 'self'; connect-src 'self'; form-action 'self'; frame-ancestors 'none'"},
+    {"X-Content-Type-Options", "nosniff"},
+    // With no-referrer Chromium sends "Origin: null" on the page's own form
+    // posts; same-origin keeps the origin for this server and sends nothing
+    // to any other.
+    {"Referrer-Policy", "same-origin"},
+    {"Cache-Control", "no-store"},
+};
+// clang-format on
+
+std::atomic<bool> stopSignalled{false};
+
+void onStopSignal(int) { stopSignalled.store(true); }
+
+void handleStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+std::string cookieName(int port) { return "ventrix_book_" + std::to_string(port); }
+
+// The value of the cookie called name in a Cookie header, if it is there.
+std::optional<std::string_view> cookieValue(std::string_view header, std::string_view name) {
+    while (!header.empty()) {
+        const std::size_t end = std::min(header.find(';'), header.size());
+        std::string_view pair = header.substr(0, end);
+        while (pair.starts_with(' ')) pair.remove_prefix(1);
+        if (pair.starts_with(name) && pair.substr(name.size()).starts_with('=')) {
+            return pair.substr(name.size() + 1);
+        }
+        header.remove_prefix(std::min(end + 1, header.size()));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> bearerOf(const std::string& authorization) {
+    constexpr std::string_view kBearer = "Bearer ";
+    if (!std::string_view(authorization).starts_with(kBearer)) return std::nullopt;
+    return std::string_view(authorization).substr(kBearer.size());
+}
+
+std::optional<std::string_view> headerOf(const httplib::Request& req, const char* name) {
+    auto found = req.headers.find(name);
+    if (found == req.headers.end()) return std::nullopt;
+    return found->second;
+}
+
+class AccessGuard {
+  public:
+    AccessGuard(std::string token, int port) : token_(std::move(token)), port_(port) {}
+
+    // Handled (refused) or not (the routes answer).
+    httplib::Server::HandlerResponse check(const httplib::Request& req,
+                                           httplib::Response& res) const {
+        const std::string host = req.get_header_value("Host");
+        const std::string cookies = req.get_header_value("Cookie");
+        const std::string authorization = req.get_header_value("Authorization");
+        std::optional<std::string> query;
+        if (req.has_param("token")) query = req.get_param_value("token");
+        RequestFacts facts;
+        facts.token = token_;
+        facts.port = port_;
+        facts.host = host;
+        facts.origin = headerOf(req, "Origin");
+        if (query) facts.queryToken = *query;
+        facts.cookieToken = cookieValue(cookies, cookieName(port_));
+        facts.bearerToken = bearerOf(authorization);
+        facts.changesBook = req.method != "GET" && req.method != "HEAD";
+        const ventrix::serve::Access access = DecideAccess(facts);
+        if (access == ventrix::serve::Access::AllowedSetCookie) {
+            res.set_header("Set-Cookie", cookieName(port_) + "=" + token_ +
+                                             "; HttpOnly; SameSite=Strict; Path=/");
+        }
+        if (access == ventrix::serve::Access::Allowed ||
+            access == ventrix::serve::Access::AllowedSetCookie) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        res.status = 403;
+        res.set_header("Connection", "close");
+        if (req.path.starts_with("/api/")) {
+            res.set_content(ErrorJson(AccessRefusalText(access)), "application/json");
+        } else {
+            res.set_content(MessagePage("Refused", AccessRefusalText(access)),
+                            "text/html; charset=utf-8");
+        }
+        return httplib::Server::HandlerResponse::Handled;
+    }
+
+  private:
+    std::string token_;
+    int port_;
+};
+
+// Opens address in the user's browser without putting the token on a command
+// line that every user can read: a page of this user's alone redirects there.
+std::string openInBrowser(const std::string& address, int port, std::FILE* err) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string folder = runtime != nullptr && *runtime != '\0' ? runtime : "/tmp";
+    const std::string path = folder + "/ventrix-book-" + std::to_string(port) + ".html";
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        PrintWarning(err, "could not open the browser: cannot write " + path);
+        return {};
+    }
+    const std::string redirect =
+        "<!DOCTYPE html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0; url=" +
+        address + "\"><title>Flight book</title><a href=\"" + address + "\">Flight book</a>\n";
+    const bool written =
+        ::write(fd, redirect.data(), redirect.size()) == static_cast<ssize_t>(redirect.size());
+    ::close(fd);
+    if (!written) return path;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (child < 0) PrintWarning(err, "could not start xdg-open");
+    return path;
+}
+
+// Ends the server on a signal, on Stop, or when it has been idle too long.
+void watch(httplib::Server& server, const std::atomic<bool>& stopAsked,
+           const std::atomic<std::int64_t>& lastRequest) {
+    using Clock = std::chrono::steady_clock;
+    while (!stopSignalled.load() && !stopAsked.load()) {
+        const Clock::duration idle =
+            Clock::now().time_since_epoch() - Clock::duration(lastRequest.load());
+        if (idle > kIdleLimit) break;
+        std::this_thread::sleep_for(kWatchInterval);
+    }
+    server.stop();
+}
+
+}  // namespace
+
+}  // namespace ventrix::serve
+
+int RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
+    using namespace ventrix::serve;
+    const std::string bookPath = ventrix::FlightBookPath(options.book);
+    std::string token;
+    try {
+        token = NewServeToken();
+    } catch (const std::runtime_error& error) {
+        PrintError(err, error.what());
+        return 1;
+    }
+    httplib::Server server;
+    const int port = options.port == 0
+                         ? server.bind_to_any_port(kListenAddress)
+                         : (server.bind_to_port(kListenAddress, options.port) ? options.port : -1);
+    if (port <= 0) {
+        PrintError(err, "cannot serve on " + std::string(kListenAddress) + ":" +
+                            std::to_string(options.port) + ": " + std::strerror(errno));
+        return 1;
+    }
+    handleStopSignals();
+    ::signal(SIGPIPE, SIG_IGN);  // a browser that closes early is no reason to end
+    std::atomic<bool> stopAsked{false};
+    std::atomic<std::int64_t> lastRequest{
+        std::chrono::steady_clock::now().time_since_epoch().count()};
+    {
+        SharedBook book(bookPath);
+        DownloadJobs downloads(book, stopAsked);
+        ServeContext context{bookPath, book, downloads, [&] { stopAsked.store(true); }};
+        const AccessGuard access(token, port);
+        server.set_default_headers(kSecurityHeaders);
+        server.set_payload_max_length(kLargestRequestBody);
+        server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+            lastRequest.store(std::chrono::steady_clock::now().time_since_epoch().count());
+            return access.check(req, res);
+        });
+        AddBookRoutes(server, context);
+
+        const std::string address = "http://" + std::string(kListenAddress) + ":" +
+                                    std::to_string(port) + "/?token=" + token;
+        std::fprintf(out, "%s\n", address.c_str());
+        std::fflush(out);
+        std::string redirectPage;
+        if (options.open) redirectPage = openInBrowser(address, port, err);
+
+        std::thread watcher([&] { watch(server, stopAsked, lastRequest); });
+        server.listen_after_bind();
+        stopAsked.store(true);  // downloads end before their next read
+        watcher.join();
+        if (!redirectPage.empty()) ::unlink(redirectPage.c_str());
+    }
+    return 0;
+}

@@ -1,0 +1,129 @@
+#include "tools/cli/serve/DownloadJobs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "flightbook/FlightBook.h"
+#include "job/Download.h"
+#include "job/OutcomeText.h"
+#include "tools/cli/BookEntries.h"
+#include "tools/cli/DownloadCommand.h"
+
+namespace ventrix::serve {
+
+namespace {
+
+constexpr const char* kPhaseOpening = "opening the port";
+constexpr const char* kPhaseHandshake = "waking the logger (PING)";
+constexpr const char* kPhaseTransfer = "receiving the log";
+constexpr const char* kPhaseDone = "finished";
+
+// What a function printed on a stream, for one that prints its message.
+template <typename Print>
+std::string printedBy(Print print) {
+    std::FILE* stream = std::tmpfile();
+    if (stream == nullptr) return {};
+    print(stream);
+    std::string text;
+    std::rewind(stream);
+    for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+    std::fclose(stream);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    constexpr std::string_view kProgramPrefix = "ventrix-cli: ";
+    if (text.starts_with(kProgramPrefix)) text.erase(0, kProgramPrefix.size());
+    return text;
+}
+
+}  // namespace
+
+struct DownloadJobs::Job : ProgressSink {
+    mutable std::mutex mutex;
+    DownloadState state;
+    bool handshakeSeen = false;
+
+    // The job reports 0 once the port is set up, then each transfer read.
+    void SetPos(int nPos) override {
+        std::lock_guard lock(mutex);
+        if (!handshakeSeen) {
+            handshakeSeen = true;
+            state.phase = kPhaseHandshake;
+        } else {
+            state.phase = kPhaseTransfer;
+        }
+        state.progress = std::clamp(nPos, 0, 100);
+    }
+};
+
+DownloadJobs::DownloadJobs(SharedBook& book, const std::atomic<bool>& stop)
+    : book_(book), stop_(stop) {}
+
+DownloadJobs::~DownloadJobs() {
+    for (std::thread& thread : threads_) thread.join();
+}
+
+std::optional<int> DownloadJobs::Start(const DownloadRequest& request) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, job] : jobs_) {
+        std::lock_guard jobLock(job->mutex);
+        if (!job->state.done && job->state.request.port == request.port) return std::nullopt;
+    }
+    auto job = std::make_shared<Job>();
+    job->state.id = nextId_++;
+    job->state.request = request;
+    job->state.phase = kPhaseOpening;
+    jobs_[job->state.id] = job;
+    threads_.emplace_back([this, job] { run(job); });
+    return job->state.id;
+}
+
+std::optional<DownloadState> DownloadJobs::Find(int id) const {
+    std::lock_guard lock(mutex_);
+    auto found = jobs_.find(id);
+    if (found == jobs_.end()) return std::nullopt;
+    std::lock_guard jobLock(found->second->mutex);
+    return found->second->state;
+}
+
+void DownloadJobs::run(const std::shared_ptr<Job>& job) {
+    const DownloadRequest request = job->state.request;  // set before the thread began
+    DownloadState result;
+    const std::string folderError =
+        printedBy([&](std::FILE* err) { CheckOutputDirectory(request.folder, err); });
+    if (!folderError.empty()) {
+        result.line = folderError;
+    } else {
+        DownloadOptions options{request.folder, request.untilEnd, &stop_, KmlReplace::KeepBackup};
+        const DownloadReport report = RunDownload(request.port.c_str(), *job, options);
+        result.line = DescribeDownload(report, request.port, request.folder).line;
+        result.written = report.outcome == DownloadOutcome::FileWritten;
+        std::optional<FlightEntry> entry = RawFlightEntry(
+            std::string(report.received.begin(), report.received.end()), FlightSource::Download);
+        if (entry && report.outcome != DownloadOutcome::Stopped) {
+            try {
+                std::lock_guard bookLock(book_.mutex);
+                const AddResult added = book_.book.Add(*entry);
+                result.bookLine = "flight book: " + AddedLine(added, FlightSource::Download);
+                result.flight = added.id;
+            } catch (const FlightBookError& error) {
+                result.bookLine = std::string("not added to the flight book: ") + error.what();
+            }
+        }
+    }
+    std::lock_guard lock(job->mutex);
+    job->state.done = true;
+    job->state.phase = kPhaseDone;
+    job->state.written = result.written;
+    job->state.line = result.line;
+    job->state.bookLine = result.bookLine;
+    job->state.flight = result.flight;
+    if (result.written) job->state.progress = 100;
+}
+
+std::string DefaultDownloadFolder() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home != '\0' ? home : ".";
+}
+
+}  // namespace ventrix::serve
