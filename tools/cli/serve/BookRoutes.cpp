@@ -9,7 +9,7 @@
 #include <charconv>
 
 #include "flightbook/FlightBook.h"
-#include "job/OutcomeText.h"
+#include "flightlog/Utf8.h"
 #include "platform/serial/PortMap.h"
 #include "tools/cli/BookEntries.h"
 #include "tools/cli/BookText.h"

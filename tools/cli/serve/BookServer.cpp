@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "flightbook/BookLocation.h"
-#include "job/OutcomeText.h"
+#include "tools/cli/Print.h"
 #include "tools/cli/serve/AccessRule.h"
 #include "tools/cli/serve/BookPages.h"
 #include "tools/cli/serve/BookRoutes.h"

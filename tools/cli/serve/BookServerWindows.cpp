@@ -1,6 +1,6 @@
 // The Windows build has no HTTP library yet: "book serve" says so and fails.
 
-#include "job/OutcomeText.h"
+#include "tools/cli/Print.h"
 #include "tools/cli/serve/BookServer.h"
 
 int RunBookServer(const BookOptions&, std::FILE*, std::FILE* err) {

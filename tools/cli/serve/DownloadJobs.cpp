@@ -8,8 +8,10 @@
 #include "flightbook/FlightBook.h"
 #include "job/Download.h"
 #include "job/OutcomeText.h"
+#include "platform/serial/PortFacts.h"
 #include "tools/cli/BookEntries.h"
 #include "tools/cli/DownloadCommand.h"
+#include "tools/cli/Print.h"
 
 namespace ventrix::serve {
 
@@ -96,7 +98,10 @@ void DownloadJobs::run(const std::shared_ptr<Job>& job) {
     } else {
         DownloadOptions options{request.folder, request.untilEnd, &stop_, KmlReplace::KeepBackup};
         const DownloadReport report = RunDownload(request.port.c_str(), *job, options);
-        result.line = DescribeDownload(report, request.port, request.folder).line;
+        result.line = DescribeOutcome(
+                          {report, request.port, request.folder,
+                           GatherPortFacts(request.port, static_cast<PortError>(report.openError))})
+                          .line;
         result.written = report.outcome == DownloadOutcome::FileWritten;
         std::optional<FlightEntry> entry = RawFlightEntry(
             std::string(report.received.begin(), report.received.end()), FlightSource::Download);
