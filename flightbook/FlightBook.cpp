@@ -126,8 +126,7 @@ FlightLog decodeStored(FlightSource source, const std::string& bytes, const std:
         if (auto log = ReadKmlTrack(bytes, header)) return *log;
         throw FlightBookError("a stored KML flight no longer reads back");
     }
-    std::string copy = bytes;  // the decoder writes into its buffer
-    return DecodeFlightLog(copy.data(), copy.size());
+    return DecodeFlightLog(bytes);
 }
 
 // Degrees as the book compares them: a NaN (a point line "nan") is the same as another.
@@ -227,8 +226,7 @@ std::optional<FlightEntry> RawFlightEntry(std::string bytes, FlightSource source
     FlightEntry entry;
     entry.source = source;
     entry.complete = HoldsEndLine(bytes.data(), bytes.size());
-    std::string copy = bytes;
-    entry.log = DecodeFlightLog(copy.data(), copy.size());
+    entry.log = DecodeFlightLog(bytes);
     if (entry.log.pointCount < 1) return std::nullopt;
     entry.bytes = std::move(bytes);
     return entry;
