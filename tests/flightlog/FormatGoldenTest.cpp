@@ -19,20 +19,13 @@ std::vector<ventrix::JsonMember> goldenProperties(const FlightLog& flight) {
             {"points", std::to_string(flight.pointCount)}};
 }
 
+// Each written by the writer the format table names, as an export writes it.
 struct Format {
     const char* extension;
     const char* lineEnd;
-    std::string (*write)(const FlightLog&);
 };
 
-// clang-format off
-const Format kFormats[] = {
-    {"gpx",     "\n",   [](const FlightLog& f) { return ventrix::FormatGpxTrack(f); }},
-    {"geojson", "\n",   [](const FlightLog& f) {
-                            return ventrix::FormatGeoJsonTrack(f, goldenProperties(f)); }},
-    {"csv",     "\r\n", [](const FlightLog& f) { return ventrix::FormatCsvTrack(f); }},
-};
-// clang-format on
+const Format kFormats[] = {{"gpx", "\n"}, {"geojson", "\n"}, {"csv", "\r\n"}};
 
 const char* const kLogs[] = {"one-point",         "no-altitude-above-zero", "equal-highest",
                              "sample-1435150608", "negative-and-rounding",  "odd-header",
@@ -47,7 +40,9 @@ TEST_P(FormatGoldenTest, DocumentMatchesGolden) {
     FlightLog flight = DecodeFlightLog(log);
     ASSERT_GE(flight.pointCount, 1);
 
-    std::string document = format.write(flight);
+    const ventrix::TrackFormat* table = ventrix::FindTrackFormat(format.extension);
+    ASSERT_NE(table, nullptr);
+    std::string document = table->write(flight, goldenProperties(flight));
     std::string golden = GoldenPath(std::string(name) + "." + format.extension);
     if (UpdatingGoldens()) WriteFileBytes(golden, document);
     EXPECT_EQ(document, ReadFileBytes(golden));
