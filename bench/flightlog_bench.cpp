@@ -27,16 +27,14 @@ std::string fullLog() {
 void BM_DecodeFlightLog(benchmark::State& state) {
     const std::string log = fullLog();
     for (auto _ : state) {
-        std::string buffer = log;
-        FlightLog flight = DecodeFlightLog(buffer.data(), buffer.size());
+        FlightLog flight = DecodeFlightLog(log);
         benchmark::DoNotOptimize(flight);
     }
 }
 BENCHMARK(BM_DecodeFlightLog);
 
 void BM_FormatKmlTrack(benchmark::State& state) {
-    std::string buffer = fullLog();
-    const FlightLog flight = DecodeFlightLog(buffer.data(), buffer.size());
+    const FlightLog flight = DecodeFlightLog(fullLog());
     for (auto _ : state) benchmark::DoNotOptimize(FormatKmlTrack(flight));
 }
 BENCHMARK(BM_FormatKmlTrack);
@@ -50,8 +48,7 @@ void BM_DecodeAndWrite(benchmark::State& state) {
     }
     const std::string log = fullLog();
     for (auto _ : state) {
-        std::string buffer = log;
-        FlightLog flight = DecodeFlightLog(buffer.data(), buffer.size());
+        FlightLog flight = DecodeFlightLog(log);
         benchmark::DoNotOptimize(WriteKmlTrackTo(flight, directory));
     }
     std::string file = std::string(directory) + "/1435150608.kml";

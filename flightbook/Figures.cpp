@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "flightlog/Positions.h"
 #include "flightlog/TrackFormats.h"
 
 namespace ventrix {
@@ -14,11 +15,6 @@ namespace ventrix {
 namespace {
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
-
-// A point line that read as "nan" or "inf" holds no position to measure from.
-bool isPosition(const TrackPoint& p) {
-    return std::isfinite(p.longitude) && std::isfinite(p.latitude);
-}
 
 }  // namespace
 
@@ -38,16 +34,15 @@ FlightFigures ComputeFigures(const FlightLog& log) {
     f.launch = log.points[0];
     f.land = log.points[log.pointCount - 1];
     f.high = log.points[HighPointIndex(log)];
-    f.maxAltitude = f.minAltitude = f.launch.altitude;
-    // The track runs through the positions, passing over points that are none.
-    const TrackPoint* lastPosition = isPosition(f.launch) ? &log.points[0] : nullptr;
-    for (int i = 1; i < log.pointCount; ++i) {
-        const TrackPoint& before = log.points[i - 1];
-        const TrackPoint& point = log.points[i];
-        if (isPosition(point)) {
-            if (lastPosition != nullptr) f.trackMetres += GreatCircleMetres(*lastPosition, point);
-            lastPosition = &point;
-        }
+    // The track and its altitudes run through the positions, passing over
+    // points that are none (a line of no numbers would count as 0,0 at 0 m).
+    const FlightLog track = PositionsOf(log);
+    f.maxAltitude = f.minAltitude =
+        track.pointCount > 0 ? track.points[0].altitude : f.launch.altitude;
+    for (int i = 1; i < track.pointCount; ++i) {
+        const TrackPoint& before = track.points[i - 1];
+        const TrackPoint& point = track.points[i];
+        f.trackMetres += GreatCircleMetres(before, point);
         f.maxAltitude = std::max(f.maxAltitude, point.altitude);
         f.minAltitude = std::min(f.minAltitude, point.altitude);
         if (point.altitude > before.altitude)

@@ -148,8 +148,7 @@ std::optional<FlightEntry> RawFlightEntry(std::string bytes, FlightSource source
     FlightEntry entry;
     entry.source = source;
     entry.complete = HoldsEndLine(bytes.data(), bytes.size());
-    std::string copy = bytes;
-    entry.log = DecodeFlightLog(copy.data(), copy.size());
+    entry.log = DecodeFlightLog(bytes);
     if (entry.log.pointCount < 1) return std::nullopt;
     entry.positionsLeftOut = PositionsLeftOut(bytes);
     entry.bytes = std::move(bytes);

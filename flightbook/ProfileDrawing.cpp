@@ -10,6 +10,7 @@
 #include "flightbook/ReportText.h"
 #include "flightbook/SvgText.h"
 #include "flightlog/CLocale.h"
+#include "flightlog/Positions.h"
 #include "flightlog/TrackFormats.h"
 
 namespace ventrix {
@@ -45,9 +46,10 @@ struct Axis {
     }
 };
 
-// The distance flown up to each point, in kilometres. A step that cannot be
-// measured (a point that is not a position) adds nothing.
+// The distance flown up to each position, in kilometres (0 for a track of
+// none). A step too far to measure adds nothing.
 std::vector<double> distancesAlong(const FlightLog& log) {
+    if (log.pointCount == 0) return {0.0};
     std::vector<double> km(static_cast<std::size_t>(log.pointCount), 0.0);
     for (int i = 1; i < log.pointCount; ++i) {
         const double step = GreatCircleMetres(log.points[i - 1], log.points[i]) / 1000;
@@ -58,6 +60,7 @@ std::vector<double> distancesAlong(const FlightLog& log) {
 }
 
 Axis altitudeAxis(const FlightLog& log) {
+    if (log.pointCount == 0) return Axis::covering(0, kSmallestRise, 1);
     const auto [lowest, highest] = std::minmax_element(
         log.points, log.points + log.pointCount,
         [](const TrackPoint& a, const TrackPoint& b) { return a.altitude < b.altitude; });
@@ -99,6 +102,7 @@ void appendAxes(std::string& svg, const Axis& km, const Axis& metres) {
 
 void appendProfile(std::string& svg, const FlightLog& log, const std::vector<double>& along,
                    const Axis& km, const Axis& metres) {
+    if (log.pointCount == 0) return;
     std::string line;
     for (int i = 0; i < log.pointCount; ++i) {
         AppendSvgPoint(line, km.at(along[static_cast<std::size_t>(i)], kLeft, kRight),
@@ -126,8 +130,9 @@ void appendProfile(std::string& svg, const FlightLog& log, const std::vector<dou
 
 }  // namespace
 
-std::string ProfileDrawing(const FlightLog& log) {
+std::string ProfileDrawing(const FlightLog& flight) {
     CLocaleScope cLocale;
+    const FlightLog log = PositionsOf(flight);
     const std::vector<double> along = distancesAlong(log);
     const Axis km = distanceAxis(along.back());
     const Axis metres = altitudeAxis(log);

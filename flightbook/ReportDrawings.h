@@ -1,7 +1,8 @@
 // The two drawings of a flight on the flight book's page, as inline SVG: the
 // track seen from above and the altitude profile. Each is one <svg> element
 // with a fixed viewBox, whose class ("track", "profile") the page's style and
-// its tests find it by. For a log of at least one point.
+// its tests find it by. Both draw the positions (IsPosition) alone: a log of
+// none gives an empty frame.
 #pragma once
 
 #include <string>

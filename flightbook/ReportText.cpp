@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "flightlog/NumberText.h"
 #include "flightlog/Utf8.h"
 
 namespace ventrix {
@@ -32,17 +33,6 @@ std::size_t printableCharAt(std::string_view bytes, std::size_t at) {
     return character && character->codePoint > 0x9F ? character->length : 0;
 }
 
-template <typename Number>
-std::string formattedNumber(const char* format, Number value) {
-    // Enough for any double through "%.1f" (309 digits before the point).
-    char buffer[400];
-    const int length = std::snprintf(buffer, sizeof buffer, format, value);
-    if (length < 0) return {};
-    return std::string(buffer, static_cast<std::size_t>(length) < sizeof buffer
-                                   ? static_cast<std::size_t>(length)
-                                   : sizeof buffer - 1);
-}
-
 }  // namespace
 
 std::string HtmlEscaped(std::string_view bytes) {
@@ -67,10 +57,8 @@ std::string HtmlEscaped(std::string_view bytes) {
     return out;
 }
 
-std::string Formatted(const char* format, double value) { return formattedNumber(format, value); }
+std::string Formatted(const char* format, double value) { return PrintedText(format, value); }
 
-std::string Formatted(const char* format, long long value) {
-    return formattedNumber(format, value);
-}
+std::string Formatted(const char* format, long long value) { return PrintedText(format, value); }
 
 }  // namespace ventrix

@@ -13,6 +13,7 @@
 #include "flightbook/ReportText.h"
 #include "flightbook/SvgText.h"
 #include "flightlog/CLocale.h"
+#include "flightlog/Positions.h"
 #include "flightlog/TrackFormats.h"
 
 namespace ventrix {
@@ -27,25 +28,17 @@ constexpr double kLabelLine = 13;
 constexpr double kLabelCharWidth = 6.5;  // of the page's 11-unit sans-serif
 constexpr double kMetresPerDegree = kEarthRadiusMetres * std::numbers::pi / 180.0;
 
-bool finitePoint(const TrackPoint& p) {
-    return std::isfinite(p.longitude) && std::isfinite(p.latitude);
-}
-
 // Longitudes made continuous along the track: each differs from the one
 // before by at most 180 degrees, so a track across the antimeridian stays one
-// piece instead of spanning the globe. Not a number where the point is not.
-std::vector<double> continuousLongitudes(const FlightLog& log) {
-    std::vector<double> out(static_cast<std::size_t>(log.pointCount), std::nan(""));
-    bool any = false;
-    double previousRead = 0, previousOut = 0;
-    for (int i = 0; i < log.pointCount; ++i) {
-        const TrackPoint& p = log.points[i];
-        if (!finitePoint(p)) continue;
-        previousOut =
-            any ? previousOut + std::remainder(p.longitude - previousRead, 360.0) : p.longitude;
-        previousRead = p.longitude;
-        any = true;
-        out[static_cast<std::size_t>(i)] = previousOut;
+// piece instead of spanning the globe. For a track of positions only.
+std::vector<double> continuousLongitudes(const FlightLog& track) {
+    std::vector<double> out(static_cast<std::size_t>(track.pointCount));
+    for (int i = 0; i < track.pointCount; ++i) {
+        const double longitude = track.points[i].longitude;
+        out[static_cast<std::size_t>(i)] =
+            i == 0 ? longitude
+                   : out[static_cast<std::size_t>(i) - 1] +
+                         std::remainder(longitude - track.points[i - 1].longitude, 360.0);
     }
     return out;
 }
@@ -55,8 +48,6 @@ class Projection {
     explicit Projection(const FlightLog& log) : log_(log), longitudes_(continuousLongitudes(log)) {
         fit();
     }
-
-    bool drawable(int i) const { return std::isfinite(longitudes_[static_cast<std::size_t>(i)]); }
 
     double x(int i) const {
         return onCanvas(kWidth / 2 + (longitudes_[static_cast<std::size_t>(i)] - centreLongitude_) *
@@ -77,7 +68,6 @@ class Projection {
         double meanLat = 0;
         int n = 0;
         for (int i = 0; i < log_.pointCount; ++i) {
-            if (!drawable(i)) continue;
             const double lon = longitudes_[static_cast<std::size_t>(i)];
             const double lat = log_.points[i].latitude;
             minLon = std::min(minLon, lon), maxLon = std::max(maxLon, lon);
@@ -107,19 +97,13 @@ class Projection {
 
 void appendPath(std::string& svg, const FlightLog& log, const Projection& at) {
     std::string d, last;
-    bool inRun = false;
     for (int i = 0; i < log.pointCount; ++i) {
-        if (!at.drawable(i)) {
-            inRun = false;
-            continue;
-        }
         std::string point;
         AppendSvgPoint(point, at.x(i), at.y(i));
-        if (inRun && point == last) continue;  // the same place at the page's resolution
-        if (!inRun) d += 'M';
+        if (i > 0 && point == last) continue;  // the same place at the page's resolution
+        if (i == 0) d += 'M';
         d += point;
         last = std::move(point);
-        inRun = true;
     }
     if (!d.empty()) d.pop_back();
     svg += "<path class=\"path\" d=\"" + d + "\"/>";
@@ -176,12 +160,12 @@ PlacedLabel placeLabel(double x, double y, std::size_t chars,
 }
 
 void appendMarks(std::string& svg, const FlightLog& log, const Projection& at) {
+    if (log.pointCount == 0) return;
     const Mark marks[] = {{"launch", "Launch", 0, "6.5"},
                           {"land", "Land", log.pointCount - 1, "4.5"},
                           {"high", "High-point", HighPointIndex(log), "2.8"}};
     std::vector<PlacedLabel> placed;
     for (const Mark& mark : marks) {
-        if (!at.drawable(mark.index)) continue;
         const double x = at.x(mark.index), y = at.y(mark.index);
         const PlacedLabel label = placeLabel(x, y, std::string_view(mark.label).size(), placed);
         placed.push_back(label);
@@ -194,8 +178,9 @@ void appendMarks(std::string& svg, const FlightLog& log, const Projection& at) {
 
 }  // namespace
 
-std::string TrackDrawing(const FlightLog& log) {
+std::string TrackDrawing(const FlightLog& flight) {
     CLocaleScope cLocale;
+    const FlightLog log = PositionsOf(flight);
     const Projection at(log);
     std::string svg = "<svg class=\"track\" viewBox=\"0 0 " + SvgNumber(kWidth) + ' ' +
                       SvgNumber(kHeight) + "\" role=\"img\" aria-label=\"The track from above\">";

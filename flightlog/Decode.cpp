@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "flightlog/CLocale.h"
 #include "flightlog/FlightLog.h"
@@ -66,8 +67,9 @@ TrackPoint readPoint(const char* text) {
     double longitude = 0.0;
     double latitude = 0.0;
     long long altitude = 0;
-    std::sscanf(text, "%lf,%lf,%lld", &longitude, &latitude, &altitude);
+    const int fields = std::sscanf(text, "%lf,%lf,%lld", &longitude, &latitude, &altitude);
     TrackPoint point;
+    point.heldNumbers = fields >= 2;
     point.longitude = longitude;
     point.latitude = latitude;
     point.altitude =
@@ -103,9 +105,10 @@ const char* MonthName(std::int32_t month) {
     return month >= 1 && month <= 12 ? kMonthNames[month - 1] : kUnknownMonth;
 }
 
-FlightLog DecodeFlightLog(char* buffer, std::size_t storedCount) {
+FlightLog DecodeFlightLog(std::string_view bytes) {
     FlightLog log;
-    storedCount = decodedCount(buffer, storedCount);
+    const char* buffer = bytes.data();
+    const std::size_t storedCount = decodedCount(buffer, bytes.size());
     const char* end = buffer + storedCount;
     const char* header = headerStart(buffer, end);
     const char* headerEnd = header ? findByte(header, end, '\n') : nullptr;
@@ -116,7 +119,6 @@ FlightLog DecodeFlightLog(char* buffer, std::size_t storedCount) {
     std::size_t textLength = std::min<std::size_t>(textEnd - header, kMaxHeaderTextLength);
     std::memcpy(log.headerText, header, textLength);
     log.dateTime = unpackDateTime(headerNumber(header, textEnd));
-    buffer[headerEnd - buffer] = '\0';
 
     CLocaleScope cLocale;
     // sscanf needs a terminated string; the copy ends where the stored bytes do.

@@ -1,7 +1,7 @@
 // A flight as the position logger records it, and its conversion to KML.
 //
-// DecodeFlightLog reads the bytes a download received; WriteKmlTrack writes the
-// flight as "<header text>.kml" into the current directory. Neither touches a
+// DecodeFlightLog reads the bytes a download received; WriteKmlTrackTo writes
+// the flight as "<header text>.kml" into a directory. Neither touches a
 // window or a port, and both read and print numbers in the "C" locale whatever
 // the process locale is.
 #pragma once
@@ -15,6 +15,9 @@ struct TrackPoint {
     double longitude = 0.0;
     double latitude = 0.0;
     std::int32_t altitude = 0;
+    // False for a line the decoder read no longitude and latitude from (such
+    // as "hello" or an empty line): its 0,0 is no place the logger was at.
+    bool heldNumbers = true;
 };
 
 struct LogDateTime {
@@ -42,10 +45,9 @@ struct FlightLog {
 // "Jan" to "Dec" for months 1 to 12, "???" for any other month.
 const char* MonthName(std::int32_t month);
 
-// Decodes the first storedCount bytes of buffer; nothing beyond them is read.
+// Decodes the stored bytes; nothing beyond them is read, nothing is written.
 // Without the end line, the bytes after the last line feed are not decoded.
-// Writes a zero byte over the header's line feed, as the logger's format allows.
-FlightLog DecodeFlightLog(char* buffer, std::size_t storedCount);
+FlightLog DecodeFlightLog(std::string_view bytes);
 
 // True when the stored bytes hold a whole log: a "<", its header line, and a
 // line that begins with ">". The decoder then stops within the stored bytes.
@@ -82,6 +84,3 @@ enum class KmlReplace {
 // existing file of that name is replaced only by a complete new one.
 KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory,
                                KmlReplace replace = KmlReplace::Overwrite);
-
-// Writes the document into the current directory; reports nothing.
-void WriteKmlTrack(FlightLog& log);

@@ -7,6 +7,7 @@
 
 #include "flightlog/CLocale.h"
 #include "flightlog/NumberText.h"
+#include "flightlog/Positions.h"
 #include "flightlog/TrackFormats.h"
 
 namespace {
@@ -27,10 +28,11 @@ std::string properties(const std::vector<ventrix::JsonMember>& members) {
 }
 
 // A LineString needs two or more positions: a flight of one position is
-// drawn as a line that stays at it.
-std::string lineString(const FlightLog& log) {
+// drawn as a line that stays at it, and a flight of none has no geometry.
+std::string lineString(const FlightLog& track) {
+    if (track.pointCount == 0) return "null";
     std::vector<std::string> positions;
-    for (int i = 0; i < log.pointCount; ++i) positions.push_back(position(log.points[i]));
+    for (int i = 0; i < track.pointCount; ++i) positions.push_back(position(track.points[i]));
     if (positions.size() == 1) positions.push_back(positions.front());
     std::string json = "{\"type\":\"LineString\",\"coordinates\":[\n";
     for (std::size_t i = 0; i < positions.size(); ++i) {
@@ -39,9 +41,13 @@ std::string lineString(const FlightLog& log) {
     return json + "]}";
 }
 
-std::string pointFeature(const char* name, const TrackPoint& point) {
+std::string pointFeature(const char* name, const FlightLog& track, int index) {
+    const std::string geometry =
+        track.pointCount == 0
+            ? "null"
+            : "{\"type\":\"Point\",\"coordinates\":" + position(track.points[index]) + "}";
     return "{\"type\":\"Feature\",\"properties\":{\"name\":" + ventrix::JsonQuoted(name) +
-           "},\"geometry\":{\"type\":\"Point\",\"coordinates\":" + position(point) + "}}";
+           "},\"geometry\":" + geometry + "}";
 }
 
 }  // namespace
@@ -49,11 +55,12 @@ std::string pointFeature(const char* name, const TrackPoint& point) {
 std::string ventrix::FormatGeoJsonTrack(const FlightLog& log,
                                         const std::vector<JsonMember>& trackProperties) {
     CLocaleScope cLocale;
+    const FlightLog track = PositionsOf(log);
     std::string json = "{\"type\":\"FeatureCollection\",\"features\":[\n";
     json += "{\"type\":\"Feature\",\"properties\":" + properties(trackProperties) +
-            ",\"geometry\":" + lineString(log) + "},\n";
-    json += pointFeature("Launch", log.points[0]) + ",\n";
-    json += pointFeature("Land", log.points[log.pointCount - 1]) + ",\n";
-    json += pointFeature("High-point", log.points[HighPointIndex(log)]) + "\n";
+            ",\"geometry\":" + lineString(track) + "},\n";
+    json += pointFeature("Launch", track, 0) + ",\n";
+    json += pointFeature("Land", track, track.pointCount - 1) + ",\n";
+    json += pointFeature("High-point", track, HighPointIndex(track)) + "\n";
     return json + "]}\n";
 }

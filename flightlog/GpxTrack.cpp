@@ -7,6 +7,7 @@
 
 #include "flightlog/CLocale.h"
 #include "flightlog/NumberText.h"
+#include "flightlog/Positions.h"
 #include "flightlog/TrackFormats.h"
 #include "flightlog/Utf8.h"
 
@@ -85,7 +86,9 @@ std::string ventrix::FormatGpxTrack(const FlightLog& log) {
         gpx += "<metadata><time>" + *start + "</time></metadata>\n";
     }
     gpx += "<trk><name>" + xmlText(log.headerText) + "</name><trkseg>\n";
-    for (int i = 0; i < log.pointCount; ++i) gpx += trackPoint(log.points[i]);
+    for (int i = 0; i < log.pointCount; ++i) {
+        if (IsPosition(log.points[i])) gpx += trackPoint(log.points[i]);
+    }
     gpx += "</trkseg></trk>\n</gpx>\n";
     return gpx;
 }

@@ -2,7 +2,6 @@
 // and the Launch, Land and High-point placemarks. Every line ends in CR LF, as
 // a text-mode stream on Windows stores it, on every platform.
 
-#include <cstdio>
 #include <string>
 
 #include "flightlog/CLocale.h"
@@ -28,9 +27,7 @@ class KmlText {
     // For the dates and the altitude: the degrees go through DegreesText.
     template <typename... Args>
     void format(const char* fmt, Args... args) {
-        char buffer[256];
-        std::snprintf(buffer, sizeof buffer, fmt, args...);
-        put(buffer);
+        put(ventrix::PrintedText(fmt, args...).c_str());
     }
 
     void coordinates(const TrackPoint& point) {

@@ -57,5 +57,3 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlR
     result.error = written.error;
     return result;
 }
-
-void WriteKmlTrack(FlightLog& log) { WriteKmlTrackTo(log, nullptr); }

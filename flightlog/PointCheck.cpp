@@ -10,11 +10,9 @@
 #include <string_view>
 
 #include "flightlog/FlightLog.h"
+#include "flightlog/Positions.h"
 
 namespace {
-
-constexpr double kLongitudeLimit = 180.0;
-constexpr double kLatitudeLimit = 90.0;
 
 std::string_view trimmed(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\r";
@@ -63,8 +61,8 @@ bool readsAsPosition(std::string_view line) {
     if (second == std::string_view::npos || line.find(',', second + 1) != std::string_view::npos) {
         return false;
     }
-    return inRange(trimmed(line.substr(0, first)), kLongitudeLimit) &&
-           inRange(trimmed(line.substr(first + 1, second - first - 1)), kLatitudeLimit) &&
+    return inRange(trimmed(line.substr(0, first)), ventrix::kLongitudeLimit) &&
+           inRange(trimmed(line.substr(first + 1, second - first - 1)), ventrix::kLatitudeLimit) &&
            isAltitude(trimmed(line.substr(second + 1)));
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,20 +38,35 @@ struct JsonMember {
 // in UTF-8: bytes that are not UTF-8 read as Latin-1, controls XML cannot hold
 // as U+FFFD) with one trkseg, ele on every point, the flight's start in
 // metadata/time where it is a real date and time (no time per point: the log
-// has none). Line ends LF.
+// has none), a trkpt for each position (IsPosition) only. Line ends LF.
 std::string FormatGpxTrack(const FlightLog& log);
 
 // A GeoJSON FeatureCollection: the track as a LineString Feature with
 // trackProperties, then the Launch, Land and High-point Point Features, each
-// with its name as the "name" property. A flight of one position gives that
-// position twice (a LineString has two at least); degrees that read as "nan"
-// or "inf" are null. Line ends LF.
+// with its name as the "name" property; all of them over the positions
+// (IsPosition) alone. A flight of one position gives that position twice (a
+// LineString has two at least); a flight of none gives each Feature a null
+// geometry. Line ends LF.
 std::string FormatGeoJsonTrack(const FlightLog& log,
                                const std::vector<JsonMember>& trackProperties);
 
-// One row per position after the header row
-// "point,longitude,latitude,altitude_m", points numbered from 1; rows end in
-// CR LF.
+// One row per position (IsPosition) after the header row
+// "point,longitude,latitude,altitude_m", each numbered by its point's place
+// in the log from 1; rows end in CR LF.
 std::string FormatCsvTrack(const FlightLog& log);
+
+// A document a flight can be written as: its name as a command takes it, its
+// file name's ending, and its writer (trackProperties go into GeoJSON only).
+struct TrackFormat {
+    std::string_view name;
+    std::string_view extension;
+    std::string (*write)(const FlightLog& log, const std::vector<JsonMember>& trackProperties);
+};
+
+// Every format, KML first.
+std::span<const TrackFormat> TrackFormatTable();
+
+// The format of that name, or nullptr: an unknown name is no format at all.
+const TrackFormat* FindTrackFormat(std::string_view name);
 
 }  // namespace ventrix

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // as long as the input so that any read beyond it is caught.
     if (size > kReceiveBufferSize) return 0;
     std::vector<char> buffer(data, data + size);
-    FlightLog log = DecodeFlightLog(buffer.data(), buffer.size());
+    FlightLog log = DecodeFlightLog({buffer.data(), buffer.size()});
 
     if (log.pointCount < 0 || log.pointCount > kMaxTrackPoints) fail("point count out of range");
     if (std::memchr(log.headerText, '\0', sizeof log.headerText) == nullptr)

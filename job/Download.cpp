@@ -60,7 +60,6 @@ DownloadReport RunDownload(const char* portName, ProgressSink& progress,
     }
     CloseHandle(port);
 
-    // Copied before decoding: the decoder writes a zero byte into the buffer.
     report.received.assign(buffer, buffer + storedCount);
     report.lineGone = watch.lineGone;
     if (watch.stopped) {
@@ -69,7 +68,7 @@ DownloadReport RunDownload(const char* portName, ProgressSink& progress,
         return report;
     }
     SavedLog saved =
-        SaveFlightLog(buffer, storedCount, options.outputDirectory, options.replaceIncomplete);
+        SaveFlightLog({buffer, storedCount}, options.outputDirectory, options.replaceIncomplete);
     report.endLineArrived = saved.endLineArrived;
     report.pointCount = saved.pointCount;
     report.kml = saved.kml;
@@ -78,12 +77,11 @@ DownloadReport RunDownload(const char* portName, ProgressSink& progress,
     return report;
 }
 
-SavedLog SaveFlightLog(char* buffer, std::size_t storedCount, const std::string& outputDirectory,
+SavedLog SaveFlightLog(std::string_view bytes, const std::string& outputDirectory,
                        KmlReplace replaceIncomplete) {
     SavedLog saved;
-    // Looked at before decoding, which writes a zero byte into the buffer.
-    saved.endLineArrived = HoldsEndLine(buffer, storedCount);
-    FlightLog log = DecodeFlightLog(buffer, storedCount);
+    saved.endLineArrived = HoldsEndLine(bytes.data(), bytes.size());
+    FlightLog log = DecodeFlightLog(bytes);
     saved.pointCount = log.pointCount;
     if (log.pointCount < 1) return saved;
     saved.kml = WriteKmlTrackTo(log, outputDirectory.empty() ? nullptr : outputDirectory.c_str(),

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flightlog/FlightLog.h"
@@ -76,12 +77,11 @@ struct SavedLog {
     bool endLineArrived = false;  // the bytes hold the log's end line
 };
 
-// Decodes the storedCount bytes of buffer (the decoder writes into it) and,
-// when they hold a position, writes the KML file into outputDirectory (empty:
-// the current directory). A download ends with this on its receive buffer, and
-// "ventrix-cli convert" runs it on bytes saved from one. replaceIncomplete
-// says how an existing file is replaced when the bytes lack the end line.
-SavedLog SaveFlightLog(char* buffer, std::size_t storedCount, const std::string& outputDirectory,
+// Decodes the stored bytes and, when they hold a position, writes the KML file into outputDirectory
+// (empty: the current directory). A download ends with this on its receive buffer, and "ventrix-cli
+// convert" runs it on bytes saved from one. replaceIncomplete says how an existing file is replaced
+// when the bytes lack the end line.
+SavedLog SaveFlightLog(std::string_view bytes, const std::string& outputDirectory,
                        KmlReplace replaceIncomplete = KmlReplace::Overwrite);
 
 // The whole download from portName: open and set up the port, PING until the

@@ -10,14 +10,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
-#include "flightlog/FlightLog.h"
 #include "tests/cli/CliRun.h"
 
 namespace {
@@ -82,10 +84,60 @@ Entries entriesOf(const std::string& folder) {
     return entries;
 }
 
-std::string kmlOf(const std::string& raw) {
-    std::string buffer = raw;
-    FlightLog log = DecodeFlightLog(buffer.data(), buffer.size());
-    return log.pointCount > 0 ? FormatKmlTrack(log) : std::string();
+// The whole point lines of the test logs' bytes (header 1435150608, points
+// "lon,lat,alt" with six decimals and trailing blanks), as the KML document
+// shows them: from the header's line to the end line, without the blanks,
+// a line cut off mid-way left out.
+std::vector<std::string> pointLinesOf(const std::string& raw) {
+    constexpr std::string_view kHead = "<\n1435150608\n";
+    std::vector<std::string> lines;
+    std::size_t at = raw.find(kHead);
+    if (at == std::string::npos) return lines;
+    for (at += kHead.size(); at < raw.size() && raw[at] != '>';) {
+        const std::size_t end = raw.find('\n', at);
+        if (end == std::string::npos) break;
+        const std::string line = raw.substr(at, end - at);
+        lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+        at = end + 1;
+    }
+    return lines;
+}
+
+int altitudeOf(const std::string& point) { return std::stoi(point.substr(point.rfind(',') + 1)); }
+
+// The KML document the window writes of the test logs' flight with these
+// point lines, its text written out: the track, Launch (15 Jun 2008, 14:35
+// UTC) at the first point, Land at the last, High-point at the first of
+// greatest altitude above 0.
+std::string windowKml(const std::vector<std::string>& points) {
+    std::size_t high = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (altitudeOf(points[i]) > std::max(0, altitudeOf(points[high]))) high = i;
+    }
+    const std::string pointTail = "</coordinates></Point></Placemark>\r\n\r\n";
+    const std::string pointHead =
+        "<styleUrl>#khStyle1</styleUrl><Point><altitudeMode>absolute</altitudeMode>"
+        "<coordinates>\r\n";
+    std::string kml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml><Document>\r\n"
+        "<Style id=\"yellowLineGreenPoly\"><LineStyle><color>7f00ffff</color><width>4</width>"
+        "</LineStyle><PolyStyle><color>7f00ff00</color></PolyStyle></Style>\r\n"
+        "<Style id=\"khStyle1\"><IconStyle id=\"khIconStyle2\"><Icon><href>"
+        "root://icons/palette-4.png</href><x>160</x><y>128</y><w>32</w><h>32</h></Icon>"
+        "</IconStyle></Style>\r\n"
+        "<Placemark><styleUrl>#yellowLineGreenPoly</styleUrl><LineString><extrude>1</extrude>"
+        "<tessellate>1</tessellate><altitudeMode>absolute</altitudeMode><coordinates>\r\n";
+    for (const std::string& point : points) kml += point + "\r\n";
+    kml += "</coordinates></LineString></Placemark>\r\n\r\n";
+    kml +=
+        "<Placemark><name>Launch</name><description><![CDATA[Date: 15 Jun 2008\r\n"
+        "Time: 14:35 UTC]]>\r\n</description>" +
+        pointHead + points.front() + "\r\n" + pointTail;
+    kml += "<Placemark><name>Land</name>" + pointHead + points.back() + "\r\n" + pointTail;
+    kml += "<Placemark><name>High-point</name><description><![CDATA[Altitude: " +
+           std::to_string(altitudeOf(points[high])) + "m]]>\r\n</description>" + pointHead +
+           points[high] + "\r\n" + pointTail;
+    return kml + "</Document></kml>\r\n";
 }
 
 std::string withoutEndLine(const std::string& log) { return log.substr(0, log.size() - 2); }
@@ -96,7 +148,9 @@ std::string shorterWithoutEndLine(const std::string& log) {
     return log.substr(0, log.rfind('\n', 9000) + 1);
 }
 
-const std::string kSmallLog = "<\n1435150608\n11.5,47.25,1000\n11.6,47.3,1100\n>\n";
+// A short log whose point lines are as the KML document shows them.
+const std::string kSmallLog =
+    "<\n1435150608\n11.500000,47.250000,1000\n11.600000,47.300000,1100\n>\n";
 
 class FaultTest : public ::testing::TestWithParam<FaultCase> {
   protected:
@@ -207,10 +261,10 @@ TEST_P(FaultTest, EndsAsTheRowSays) {
             expected[kFullLogKml] = kPrevious;
             break;
         case Kml::Replaced:
-            expected[kFullLogKml] = kmlOf(raw);
+            expected[kFullLogKml] = windowKml(pointLinesOf(raw));
             break;
         case Kml::KeptAndNew:
-            expected[kFullLogKml] = kmlOf(raw);
+            expected[kFullLogKml] = windowKml(pointLinesOf(raw));
             expected[std::string(kFullLogKml) + "~"] = kPrevious;
             break;
     }

@@ -1,8 +1,13 @@
 #!/usr/bin/python3
-"""What a screen reader reads of a program's window over AT-SPI: for each
-combo box and progress bar, one line "ROLE<TAB>NAME<TAB>DESCRIPTION".
+"""What a screen reader reads of a program's window over AT-SPI.
 
-Usage: atspi.py PID   (waits up to 10 s for the program to appear on the bus)
+Usage: atspi.py PID          for each combo box and progress bar, one line
+                             "ROLE<TAB>NAME<TAB>DESCRIPTION"
+       atspi.py --items PID  for each combo box, its lines "name<TAB>NAME",
+                             "labelled-by<TAB>NAME" for each label, "item<TAB>NAME"
+                             for each entry and "selected<TAB>NAME" for each
+                             selected one, and "action<TAB>NAME" for each action
+(waits up to 10 s for the program to appear on the bus)
 """
 import sys
 import time
@@ -27,8 +32,26 @@ def find_application(pid):
     return None
 
 
+def combo_lines(combo):
+    yield "name", combo.name
+    for relation in combo.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            for i in range(relation.getNTargets()):
+                yield "labelled-by", relation.getTarget(i).name
+    items = [n for n in walk(combo) if n.getRoleName() in ("list item", "menu item")]
+    for item in items:
+        yield "item", item.name
+    for item in items:
+        if item.getState().contains(pyatspi.STATE_SELECTED):
+            yield "selected", item.name
+    action = combo.queryAction()
+    for i in range(action.nActions):
+        yield "action", action.getName(i)
+
+
 def main():
-    pid = int(sys.argv[1])
+    items = sys.argv[1] == "--items"
+    pid = int(sys.argv[-1])
     for _ in range(100):
         application = find_application(pid)
         if application is not None:
@@ -38,7 +61,10 @@ def main():
         sys.exit("atspi.py: process %d has no accessible application" % pid)
     for node in walk(application):
         role = node.getRoleName()
-        if role in ("combo box", "progress bar"):
+        if items and role == "combo box":
+            for line in combo_lines(node):
+                print("%s\t%s" % line)
+        elif not items and role in ("combo box", "progress bar"):
             print("%s\t%s\t%s" % (role, node.name, node.description))
 
 

@@ -11,30 +11,17 @@
 # Screenshots are kept as artifacts.
 # Usage: desktop.sh VENTRIX DESKTOP_ENTRY ARTIFACT_DIR
 set -euo pipefail
+source "$(dirname "$0")/../support/window-session.sh"
 ventrix=$1 entry=$2 artifacts=$3
 mkdir -p "$artifacts"
-run=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    rm -rf "$run"
-}
-trap cleanup EXIT
-fail() { echo "desktop: FAIL: $*" >&2; exit 1; }
-
-export XDG_CONFIG_HOME=$run/config
-mkdir -p "$XDG_CONFIG_HOME/ventrix/ports" "$run/work"
-for n in $(seq 1 16); do ln -s "$run/none/COM$n" "$XDG_CONFIG_HOME/ventrix/ports/COM$n"; done
+session_begin desktop
+map_missing_ports
 
 # Screenshots are read from Xvfb's frame buffer, which holds what the screen
 # shows: the root's image (xwd -root) leaves a popup that lies wholly over
 # another window black, however it is drawn.
 mkdir -p "$run/fb"
-Xvfb -displayfd 3 -fbdir "$run/fb" -screen 0 1024x768x24 -nolisten tcp 3>"$run/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
-[ -s "$run/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$run/display")
+start_xvfb -fbdir "$run/fb"
 openbox --sm-disable >"$run/openbox.out" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done

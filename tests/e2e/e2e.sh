@@ -9,44 +9,13 @@
 #   3. Esc while a job is still running ends the program at once, no file left.
 # Usage: e2e.sh VENTRIX LOGGER EXPECTED_KML ARTIFACT_DIR
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/lib/logger.sh"
+source "$(dirname "$0")/../support/window-session.sh"
 ventrix=$1 logger=$2 expected=$3 artifacts=$4
 mkdir -p "$artifacts"
-run=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$run"
-}
-trap cleanup EXIT
-fail() { echo "e2e: FAIL: $*" >&2; exit 1; }
-
-export XDG_CONFIG_HOME=$run/config
-mkdir -p "$XDG_CONFIG_HOME/ventrix/ports" "$run/work"
+session_begin e2e
 # Every other COMn names nothing, whatever ports this machine has.
-for n in $(seq 2 16); do ln -s "$run/none/COM$n" "$XDG_CONFIG_HOME/ventrix/ports/COM$n"; done
-
-# Xvfb picks a free display and writes its number to the file.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$run/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
-[ -s "$run/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$run/display")
-
-start_logger() {
-    start_simulated_logger "$run/logger.out" "$logger" --full-speed "$@" ||
-        fail "ventrix-logger did not start"
-    pids+=("$LOGGER_PID")
-}
-
-start_ventrix() {
-    (cd "$run/work" && exec "$ventrix") >"$run/ventrix.out" 2>&1 &
-    app=$!
-    pids+=($app)
-    wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ventrix$' | head -1) ||
-        fail "the window did not appear"
-    xdotool windowfocus --sync "$wid"
-}
+map_missing_ports 1
+start_xvfb
 
 ended_within() {  # seconds: true when the program ended within them
     for _ in $(seq $(($1 * 20))); do kill -0 "$app" 2>/dev/null || return 0; sleep 0.05; done
@@ -56,7 +25,7 @@ ended_within() {  # seconds: true when the program ended within them
 # 1. The sample flight: the logger hangs up once the job has read it all, so
 #    the remaining transfer reads end at once instead of after 1.1 s each.
 sample_size=$(wc -c <"$(dirname "$0")/../../tools/logger/sample-flight.log")
-start_logger --hang-up-after "$sample_size"
+start_logger --full-speed --hang-up-after "$sample_size"
 # A decimal-comma locale: the file's numbers must not follow it.
 if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then export LC_ALL=de_DE.UTF-8; fi
 start_ventrix
@@ -72,7 +41,7 @@ download_by_enter first
 xwd -root -silent | convert xwd:- "$artifacts/e2e-window.png"
 echo "e2e: KML file matches; screenshot $artifacts/e2e-window.png"
 mv "$kml" "$run/first.kml"
-start_logger --hang-up-after "$sample_size"
+start_logger --full-speed --hang-up-after "$sample_size"
 download_by_enter second
 kill -0 "$app" 2>/dev/null || fail "the program ended instead of downloading again"
 echo "e2e: Enter after the first download downloaded again; the second file matches"
@@ -83,7 +52,7 @@ ended_within 5 || fail "Esc did not end the program"
 
 # 3. A silent logger keeps the job in its handshake; Esc must not wait for it.
 rm -f "$kml"
-start_logger --silent
+start_logger --full-speed --silent
 start_ventrix
 xdotool key Return
 sleep 0.5

@@ -16,47 +16,15 @@ if [ -z "${VENTRIX_OUTCOME_BUS:-}" ]; then
     exec env VENTRIX_OUTCOME_BUS=1 dbus-run-session -- "$0" "$@"
 fi
 here=$(dirname "$0")
-source "$here/../../scripts/lib/logger.sh"
+source "$here/../support/window-session.sh"
 ventrix=$1 logger=$2 sample=$3 artifacts=$4
 mkdir -p "$artifacts"
-run=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$run"
-}
-trap cleanup EXIT
-fail() {
-    echo "outcome: FAIL: $*" >&2
-    [ -s "$run/ventrix.out" ] && sed "s/^/ventrix: /" "$run/ventrix.out" >&2
-    exit 1
-}
-
-export XDG_CONFIG_HOME=$run/config VENTRIX_LOCK_DIR=$run/locks
+session_begin outcome
+export VENTRIX_LOCK_DIR=$run/locks
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
-mkdir -p "$XDG_CONFIG_HOME/ventrix/ports" "$run/work" "$VENTRIX_LOCK_DIR"
-for n in $(seq 2 16); do ln -s "$run/none/COM$n" "$XDG_CONFIG_HOME/ventrix/ports/COM$n"; done
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$run/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
-[ -s "$run/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$run/display")
-
-start_logger() {
-    start_simulated_logger "$run/logger.out" "$logger" --full-speed "$@" ||
-        fail "ventrix-logger did not start"
-    pids+=("$LOGGER_PID")
-}
-
-start_ventrix() {
-    (cd "$run/work" && exec "$ventrix") >"$run/ventrix.out" 2>&1 &
-    app=$!
-    pids+=($app)
-    wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ventrix$' | head -1) ||
-        fail "the window did not appear"
-    xdotool windowfocus --sync "$wid"
-}
+mkdir -p "$VENTRIX_LOCK_DIR"
+map_missing_ports 1
+start_xvfb
 
 accessible() {  # role: "NAME<TAB>DESCRIPTION" of the control of that role
     /usr/bin/python3 "$here/atspi.py" "$app" | awk -F'\t' -v role="$1" \
@@ -102,7 +70,7 @@ expect_description() {  # $1 name, $2 the description's start
 
 kml=$run/work/1435150608.kml
 sample_size=$(wc -c <"$sample")
-start_logger --hang-up-after "$sample_size"
+start_logger --full-speed --hang-up-after "$sample_size"
 start_ventrix
 
 # 1. Names.
@@ -123,7 +91,7 @@ echo "outcome: a good download: the usual bar, \"$description\""
 # 3. Cut short 12 bytes into the 53rd line ("<", the header, 50 whole point
 #    lines before it): the "47" of its latitude is the last byte received.
 cut_at=$(($(head -n 52 "$sample" | wc -c) + 12))
-start_logger --hang-up-after "$cut_at"
+start_logger --full-speed --hang-up-after "$cut_at"
 download cut-short
 expect_description cut-short "wrote $kml (50 points) from an incomplete log: the line went away after "
 case $description in
@@ -141,13 +109,13 @@ echo "outcome: cut short: NAME~ kept, no made-up point, red bar: \"$description\
 # 4. A file that cannot be written; then a good one clears the red.
 rm -f "$kml" "$kml~"
 mkdir "$kml"
-start_logger --hang-up-after "$sample_size"
+start_logger --full-speed --hang-up-after "$sample_size"
 download not-written
 expect_description not-written "no file written: could not "
 expect_red not-written
 echo "outcome: not written: red bar: \"$description\""
 rmdir "$kml"
-start_logger --hang-up-after "$sample_size"
+start_logger --full-speed --hang-up-after "$sample_size"
 download again
 expect_description again "wrote $kml (100 points)"
 expect_not_red again
@@ -155,7 +123,7 @@ echo "outcome: the next good download clears the red"
 xdotool key Escape
 
 # 5. Esc while a silent logger keeps the job in its handshake, port held.
-start_logger --silent
+start_logger --full-speed --silent
 start_ventrix
 xdotool key Return
 for _ in $(seq 50); do [ -n "$(ls -A "$VENTRIX_LOCK_DIR")" ] && break; sleep 0.1; done

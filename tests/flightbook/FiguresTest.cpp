@@ -60,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(Tracks, FiguresTest, ::testing::ValuesIn(std::vector<Fi
     // before it; its altitude still counts.
     {"PointThatIsNoPosition", {{0, 0, 100}, {NAN, 0.5, 300}, {0, 1, 700}},
      kMetresPerDegree, kMetresPerDegree, 700, 100, 600, 2},
+    // A line of no numbers ("hello") reads as 0,0 at 0 m: no position, and
+    // neither its distance nor its altitude counts.
+    {"LineOfNoNumbers", {{0, 1, 100}, {0, 0, 0, false}, {0, 2, 300}},
+     kMetresPerDegree, kMetresPerDegree, 300, 100, 200, 2},
+    {"LatitudeBeyondThePole", {{0, 0, 100}, {0, 95, 50}, {0, 1, 200}},
+     kMetresPerDegree, kMetresPerDegree, 200, 100, 100, 2},
     // From 179.5 E to 179.5 W is one degree over the antimeridian, not 359.
     {"AcrossTheAntimeridian", {{179.5, 0, 10}, {-179.5, 0, 20}},
      kMetresPerDegree, kMetresPerDegree, 20, 10, 10, 1},

@@ -331,6 +331,18 @@ TEST(TrackDrawing, CrossesTheAntimeridianAsOnePiece) {
     EXPECT_NEAR(path[3].first - path[2].first, step, 1.0);
 }
 
+// A line of no numbers (0,0 as read) and a longitude of 500 are drawn
+// nowhere: the track and the profile run through the two positions alone.
+TEST(Drawings, PassOverPointsThatAreNoPositions) {
+    const ReportFlight flight = flightOf(
+        1, "x", kJune2008, {{7, 46, 100}, {0, 0, 0, false}, {7.1, 46.1, 200}, {500, 46, 300}});
+    EXPECT_EQ(pathPoints(onlyTrack(flight)).size(), 2u);
+    const std::vector<std::string> profiles =
+        pieces(ventrix::FormatFlightBookReport({flight}), "<polyline class=\"line\"", "/>");
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(numbersIn(attribute(profiles[0], "points")).size(), 4u) << profiles[0];
+}
+
 TEST(TrackDrawing, OnePointStandsInTheMiddle) {
     const std::string track = onlyTrack(flightOf(1, "x", kJune2008, {{7, 46, 1520}}));
     const Box box = viewBoxOf(track);

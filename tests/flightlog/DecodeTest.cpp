@@ -142,7 +142,7 @@ TEST_P(DecodeFlightLogTest, Decodes) {
     auto buffer = std::make_unique<char[]>(stored ? stored : 1);
     std::memcpy(buffer.get(), c.log.data(), stored);
 
-    FlightLog log = DecodeFlightLog(buffer.get(), stored);
+    FlightLog log = DecodeFlightLog({buffer.get(), stored});
 
     EXPECT_EQ(std::string(log.headerText), c.headerText);
     if (c.dateTime.year != 0) {
@@ -167,11 +167,16 @@ TEST_P(DecodeFlightLogTest, Decodes) {
 INSTANTIATE_TEST_SUITE_P(Cases, DecodeFlightLogTest, testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(DecodeFlightLog, ZeroByteReplacesHeaderLineFeedInBuffer) {
-    char log[] = "<\n1435150608\n1,2,3\n>";
-    DecodeFlightLog(log, sizeof log - 1);
-    EXPECT_EQ(log[12], '\0');
-    EXPECT_EQ(log[13], '1');
+// The bytes a download received stay as they came: the raw capture and the
+// book keep them, and a second decoding gives the same flight.
+TEST(DecodeFlightLog, LeavesTheBytesAsTheyAre) {
+    const std::string log = "<\n1435150608\n1,2,3\n>";
+    const std::string before = log;
+    FlightLog flight = DecodeFlightLog(log);
+    EXPECT_EQ(log, before);
+    EXPECT_EQ(log[12], '\n');
+    EXPECT_EQ(flight.pointCount, 1);
+    EXPECT_STREQ(flight.headerText, "1435150608");
 }
 
 TEST(MonthName, NamesMonthsOneToTwelveAndMarksOthers) {

@@ -19,23 +19,17 @@ std::vector<ventrix::JsonMember> goldenProperties(const FlightLog& flight) {
             {"points", std::to_string(flight.pointCount)}};
 }
 
+// Each written by the writer the format table names, as an export writes it.
 struct Format {
     const char* extension;
     const char* lineEnd;
-    std::string (*write)(const FlightLog&);
 };
 
-// clang-format off
-const Format kFormats[] = {
-    {"gpx",     "\n",   [](const FlightLog& f) { return ventrix::FormatGpxTrack(f); }},
-    {"geojson", "\n",   [](const FlightLog& f) {
-                            return ventrix::FormatGeoJsonTrack(f, goldenProperties(f)); }},
-    {"csv",     "\r\n", [](const FlightLog& f) { return ventrix::FormatCsvTrack(f); }},
-};
-// clang-format on
+const Format kFormats[] = {{"gpx", "\n"}, {"geojson", "\n"}, {"csv", "\r\n"}};
 
 const char* const kLogs[] = {"one-point",         "no-altitude-above-zero", "equal-highest",
-                             "sample-1435150608", "negative-and-rounding",  "odd-header"};
+                             "sample-1435150608", "negative-and-rounding",  "odd-header",
+                             "not-positions"};
 
 class FormatGoldenTest : public testing::TestWithParam<std::tuple<const char*, Format>> {};
 
@@ -43,10 +37,12 @@ TEST_P(FormatGoldenTest, DocumentMatchesGolden) {
     auto [name, format] = GetParam();
     std::string log = ReadFileBytes(GoldenPath(std::string(name) + ".log"));
     ASSERT_FALSE(log.empty()) << "missing " << GoldenPath(std::string(name) + ".log");
-    FlightLog flight = DecodeFlightLog(log.data(), log.size());
+    FlightLog flight = DecodeFlightLog(log);
     ASSERT_GE(flight.pointCount, 1);
 
-    std::string document = format.write(flight);
+    const ventrix::TrackFormat* table = ventrix::FindTrackFormat(format.extension);
+    ASSERT_NE(table, nullptr);
+    std::string document = table->write(flight, goldenProperties(flight));
     std::string golden = GoldenPath(std::string(name) + "." + format.extension);
     if (UpdatingGoldens()) WriteFileBytes(golden, document);
     EXPECT_EQ(document, ReadFileBytes(golden));
@@ -73,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Goldens, FormatGoldenTest,
                              return name;
                          });
 
-FlightLog decoded(std::string log) { return DecodeFlightLog(log.data(), log.size()); }
+FlightLog decoded(std::string log) { return DecodeFlightLog(log); }
 
 // The start goes into metadata/time with seconds, as xsd:dateTime needs them.
 TEST(FormatGpxTrack, StartWithSeconds) {
@@ -117,12 +113,63 @@ TEST_P(GpxTrackNameTest, HeaderBecomesSafeXml) {
 INSTANTIATE_TEST_SUITE_P(Cases, GpxTrackNameTest, testing::ValuesIn(kNameCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// A point line of "nan" or "inf" reads as a number JSON has none for.
+// A point line of "nan" or "inf" is no position: a track of none has no
+// geometry, rather than coordinates of null that readers refuse.
 TEST(FormatGeoJsonTrack, NonFiniteDegreesStayValidJson) {
     std::string json = ventrix::FormatGeoJsonTrack(decoded("<\n1435150608\nnan,inf,3\n>"), {});
-    EXPECT_NE(json.find("[null,null,3]"), std::string::npos) << json;
+    EXPECT_EQ(json,
+              "{\"type\":\"FeatureCollection\",\"features\":[\n"
+              "{\"type\":\"Feature\",\"properties\":{},\"geometry\":null},\n"
+              "{\"type\":\"Feature\",\"properties\":{\"name\":\"Launch\"},\"geometry\":null},\n"
+              "{\"type\":\"Feature\",\"properties\":{\"name\":\"Land\"},\"geometry\":null},\n"
+              "{\"type\":\"Feature\",\"properties\":{\"name\":\"High-point\"},\"geometry\":null}\n"
+              "]}\n");
     EXPECT_EQ(json.find("nan"), std::string::npos);
     EXPECT_EQ(json.find("inf"), std::string::npos);
+}
+
+// No position at all: an empty track segment and a header row alone.
+TEST(FormatGpxTrack, NoPositionEmptySegment) {
+    std::string gpx = ventrix::FormatGpxTrack(decoded("<\n1435150608\nhello\n1,95,3\n>"));
+    EXPECT_NE(gpx.find("<trkseg>\n</trkseg>"), std::string::npos) << gpx;
+    EXPECT_EQ(ventrix::FormatCsvTrack(decoded("<\n1435150608\nhello\n1,95,3\n>")),
+              "point,longitude,latitude,altitude_m\r\n");
+}
+
+struct TableCase {
+    const char* name;
+    const char* extension;
+    const char* documentStart;
+};
+
+// clang-format off
+const TableCase kTableCases[] = {
+    {"kml",     ".kml",     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml><Document>\r\n"},
+    {"gpx",     ".gpx",     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\""},
+    {"geojson", ".geojson", "{\"type\":\"FeatureCollection\",\"features\":[\n"
+                            "{\"type\":\"Feature\",\"properties\":{\"b\":1}"},
+    {"csv",     ".csv",     "point,longitude,latitude,altitude_m\r\n1,1.000000,2.000000,3\r\n"},
+};
+// clang-format on
+
+class TrackFormatTableTest : public testing::TestWithParam<TableCase> {};
+
+TEST_P(TrackFormatTableTest, NameGivesExtensionAndWriter) {
+    const ventrix::TrackFormat* format = ventrix::FindTrackFormat(GetParam().name);
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->name, GetParam().name);
+    EXPECT_EQ(format->extension, GetParam().extension);
+    const std::string document = format->write(decoded("<\n1435150608\n1,2,3\n>"), {{"b", "1"}});
+    EXPECT_TRUE(document.starts_with(GetParam().documentStart)) << document;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, TrackFormatTableTest, testing::ValuesIn(kTableCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A name that is no format finds none, rather than a document of another.
+TEST(TrackFormatTable, UnknownNameIsNoFormat) {
+    for (const char* name : {"", "KML", "json", "kml ", "txt"})
+        EXPECT_EQ(ventrix::FindTrackFormat(name), nullptr) << name;
 }
 
 TEST(FormatGeoJsonTrack, PropertiesInTheOrderGiven) {

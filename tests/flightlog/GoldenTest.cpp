@@ -14,7 +14,7 @@ TEST_P(KmlGoldenTest, DocumentMatchesGolden) {
     std::string name = GetParam();
     std::string log = ReadFileBytes(GoldenPath(name + ".log"));
     ASSERT_FALSE(log.empty()) << "missing " << GoldenPath(name + ".log");
-    FlightLog flight = DecodeFlightLog(log.data(), log.size());
+    FlightLog flight = DecodeFlightLog(log);
     ASSERT_GE(flight.pointCount, 1);
 
     std::string document = FormatKmlTrack(flight);
@@ -35,7 +35,7 @@ TEST_P(KmlGoldenTest, DocumentMatchesGolden) {
 INSTANTIATE_TEST_SUITE_P(Goldens, KmlGoldenTest,
                          testing::Values("one-point", "no-altitude-above-zero", "equal-highest",
                                          "sample-1435150608", "negative-and-rounding",
-                                         "cut-inside-point", "odd-header"),
+                                         "cut-inside-point", "odd-header", "not-positions"),
                          [](const auto& row) {
                              std::string name = row.param;
                              for (char& c : name) {
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Goldens, KmlGoldenTest,
 
 TEST(FormatKmlTrack, MonthZeroShowsPlaceholderName) {
     char log[] = "<\n0000\n1,2,3\n>";
-    FlightLog flight = DecodeFlightLog(log, sizeof log - 1);
+    FlightLog flight = DecodeFlightLog({log, sizeof log - 1});
     EXPECT_NE(FormatKmlTrack(flight).find("Date:  0 ??? 2000\r\nTime: 00:00 UTC]]>"),
               std::string::npos);
 }

@@ -160,11 +160,12 @@ TEST_F(KmlFileTest, DirectoryOfThatNameIsNotReplaced) {
     EXPECT_EQ(entries(), std::set<std::string>{"1435150608.kml"});
 }
 
-TEST_F(KmlFileTest, WriteKmlTrackWritesIntoCurrentDirectory) {
+// No directory, as the window's download gives: the current directory.
+TEST_F(KmlFileTest, NoDirectoryWritesIntoCurrentDirectory) {
     fs::path previous = fs::current_path();
     fs::current_path(dir_);
     FlightLog flight = flightWithHeader("0905030199");
-    WriteKmlTrack(flight);
+    EXPECT_EQ(WriteKmlTrackTo(flight, nullptr).status, KmlWriteStatus::Written);
     fs::current_path(previous);
     EXPECT_EQ(ReadFileBytes(path("0905030199.kml")), FormatKmlTrack(flight));
 }

@@ -16,7 +16,7 @@ class KmlReadBackTest : public testing::TestWithParam<const char*> {};
 TEST_P(KmlReadBackTest, GivesTheDecodedFlightAgain) {
     const std::string name = GetParam();
     std::string log = ReadFileBytes(GoldenPath(name + ".log"));
-    const FlightLog decoded = DecodeFlightLog(log.data(), log.size());
+    const FlightLog decoded = DecodeFlightLog(log);
     const std::string kml = ReadFileBytes(GoldenPath(name + ".kml"));
 
     std::optional<FlightLog> read = ventrix::ReadKmlTrack(kml, "from-the-name");

@@ -20,7 +20,7 @@ TEST(DecimalCommaLocale, DecodingAndWritingKeepTheDecimalPoint) {
     ASSERT_STREQ(probe, "1,5") << "the locale does not use a decimal comma";
 
     char log[] = "<\n1435150608\n8.52,46.98,1450\n-0.5,1e-1,12\n>";
-    FlightLog flight = DecodeFlightLog(log, sizeof log - 1);
+    FlightLog flight = DecodeFlightLog({log, sizeof log - 1});
     std::string document = FormatKmlTrack(flight);
     std::string gpx = ventrix::FormatGpxTrack(flight);
     std::string geoJson = ventrix::FormatGeoJsonTrack(flight, {});

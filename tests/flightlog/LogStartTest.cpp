@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LogStartTextTest, testing::ValuesIn(kStartCases)
 // What the decoder makes of a header goes through unchanged: 14:35 on 15 June 2008.
 TEST(LogStartText, DecodedHeader) {
     char log[] = "<\n1435150608\n1,2,3\n>";
-    FlightLog flight = DecodeFlightLog(log, sizeof log - 1);
+    FlightLog flight = DecodeFlightLog({log, sizeof log - 1});
     EXPECT_EQ(ventrix::LogStartText(flight.dateTime), "2008-06-15T14:35Z");
 }
 

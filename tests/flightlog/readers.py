@@ -16,7 +16,7 @@ from pathlib import Path
 
 GOLDEN = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path(__file__).parent / "golden"
 LOGS = ["one-point", "no-altitude-above-zero", "equal-highest",
-        "sample-1435150608", "negative-and-rounding", "odd-header"]
+        "sample-1435150608", "negative-and-rounding", "odd-header", "not-positions"]
 GPX = "{http://www.topografix.com/GPX/1/1}"
 
 # The track name GPX readers must see: the header text, and for the header
@@ -27,7 +27,16 @@ JSON_HEADERS = {"odd-header": "0905000199&<\u00fc\x01\""}
 # The flight's start in metadata/time; none where the header is no real date.
 STARTS = {"one-point": "2099-01-03T09:05:00Z", "no-altitude-above-zero": "2024-01-01T12:00:00Z",
           "equal-highest": "2023-11-12T08:30:00Z", "sample-1435150608": "2008-06-15T14:35:00Z",
-          "negative-and-rounding": "2000-09-05T05:07:00Z", "odd-header": None}
+          "negative-and-rounding": "2000-09-05T05:07:00Z", "odd-header": None,
+          "not-positions": "2008-06-15T14:35:00Z"}
+# Where the KML golden shows points that are no positions (it writes every
+# point as it reads), the positions the other formats give instead, each with
+# its point's number in the log, and the marks among them.
+POSITIONS = {"not-positions": {
+    "track": [(8.5, 46.9, 1000.0), (8.8, 47.0, 1500.0), (8.9, 47.1, 1250.0)],
+    "numbers": [2, 6, 8],
+    "marks": {"Launch": (8.5, 46.9, 1000.0), "Land": (8.9, 47.1, 1250.0),
+              "High-point": (8.8, 47.0, 1500.0)}}}
 
 
 def run(*command):
@@ -79,7 +88,10 @@ class Readers(unittest.TestCase):
     def each_log(self, check):
         for name in LOGS:
             with self.subTest(log=name):
-                check(name, *kml(name))
+                if name in POSITIONS:
+                    check(name, POSITIONS[name]["track"], POSITIONS[name]["marks"])
+                else:
+                    check(name, *kml(name))
 
     def test_gpx_by_gdal(self):
         def check(name, track, _):
@@ -127,7 +139,8 @@ class Readers(unittest.TestCase):
             features = ogr_features(GOLDEN / f"{name}.csv", "-oo", "X_POSSIBLE_NAMES=longitude",
                                     "-oo", "Y_POSSIBLE_NAMES=latitude",
                                     "-oo", "Z_POSSIBLE_NAMES=altitude_m")
-            self.assertEqual([int(f["point"]) for f in features], list(range(1, len(track) + 1)))
+            numbers = POSITIONS.get(name, {}).get("numbers") or list(range(1, len(track) + 1))
+            self.assertEqual([int(f["point"]) for f in features], numbers)
             self.assertEqual([positions(f["wkt"])[0] for f in features], track)
         self.each_log(check)
 

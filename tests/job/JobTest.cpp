@@ -232,8 +232,7 @@ TEST_F(JobTest, WholeDownloadWritesTheKmlOfTheDecodedLog) {
     EXPECT_EQ(report.kml.fileName, "1435150608.kml");
     EXPECT_EQ(report.pointCount, 40);
 
-    std::vector<char> bytes(kLog.begin(), kLog.end());
-    FlightLog direct = DecodeFlightLog(bytes.data(), bytes.size());
+    FlightLog direct = DecodeFlightLog(kLog);
     TempDir elsewhere;
     ASSERT_EQ(WriteKmlTrackTo(direct, elsewhere.path().c_str()).status, KmlWriteStatus::Written);
     EXPECT_EQ(written("1435150608.kml"), ReadFileBytes(elsewhere.path() + "/1435150608.kml"));

@@ -28,8 +28,7 @@ inline std::vector<int> ProgressUpTo(int last) {
 
 // The KML document decoding log directly gives.
 inline std::string ExpectedKml(const std::string& log) {
-    std::vector<char> bytes(log.begin(), log.end());
-    FlightLog decoded = DecodeFlightLog(bytes.data(), bytes.size());
+    FlightLog decoded = DecodeFlightLog(log);
     return decoded.pointCount > 0 ? FormatKmlTrack(decoded) : std::string();
 }
 

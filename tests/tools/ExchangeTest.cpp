@@ -48,7 +48,7 @@ TEST_F(ExchangeTest, AnswersGetLogWithTheSampleFlight) {
     EXPECT_EQ(log, SampleFlightFile());
     EXPECT_LE(log.size(), wire::kReceiveBufferSize);
 
-    FlightLog flight = DecodeFlightLog(log.data(), log.size());
+    FlightLog flight = DecodeFlightLog(log);
     EXPECT_TRUE(HoldsEndLine(log.data(), log.size()));
     EXPECT_STREQ(flight.headerText, "1435150608");
     EXPECT_EQ(flight.dateTime.hour, 14);

@@ -74,7 +74,7 @@ TEST_P(LogScenarioTest, AnswersGetLogAsNamed) {
 }
 
 std::size_t decodedPoints(std::string bytes) {
-    return static_cast<std::size_t>(DecodeFlightLog(bytes.data(), bytes.size()).pointCount);
+    return static_cast<std::size_t>(DecodeFlightLog(bytes).pointCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(

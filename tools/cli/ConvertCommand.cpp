@@ -50,9 +50,8 @@ int RunConvertCommand(const CliOptions& options, std::FILE* out, std::FILE* err)
                               std::to_string(kReceiveBufferSize));
     }
 
-    std::vector<char> buffer = capture.bytes;  // the decoder writes into its buffer
-    SavedLog saved = SaveFlightLog(buffer.data(), buffer.size(), options.outputDirectory,
-                                   KmlReplace::KeepBackup);
+    SavedLog saved = SaveFlightLog({capture.bytes.data(), capture.bytes.size()},
+                                   options.outputDirectory, KmlReplace::KeepBackup);
     if (saved.pointCount > 0) {
         std::vector<std::size_t> lines =
             UnreadablePointLines(capture.bytes.data(), capture.bytes.size());

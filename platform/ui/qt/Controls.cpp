@@ -158,8 +158,8 @@ QWidget* createButton(const DialogItemTemplate& item, QWidget* parent) {
 }
 
 QWidget* createComboBox(const DialogItemTemplate& item, QWidget* parent) {
-    UseLabelNamedComboBoxes();
     auto* combo = new QComboBox(parent);
+    UseLabelNamedComboBox(combo);
     combo->setEditable(false);  // a drop-down list; entries stay in the order added
     combo->setFocusPolicy(focusPolicy(item));
     return combo;

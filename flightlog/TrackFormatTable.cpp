@@ -1,0 +1,30 @@
+#include <algorithm>
+
+#include "flightlog/TrackFormats.h"
+
+namespace {
+
+using ventrix::JsonMember;
+
+// clang-format off
+const ventrix::TrackFormat kFormats[] = {
+    {"kml",     kKmlExtension, [](const FlightLog& log, const std::vector<JsonMember>&) {
+                                return FormatKmlTrack(log); }},
+    {"gpx",     ".gpx",     [](const FlightLog& log, const std::vector<JsonMember>&) {
+                                return ventrix::FormatGpxTrack(log); }},
+    {"geojson", ".geojson", [](const FlightLog& log, const std::vector<JsonMember>& properties) {
+                                return ventrix::FormatGeoJsonTrack(log, properties); }},
+    {"csv",     ".csv",     [](const FlightLog& log, const std::vector<JsonMember>&) {
+                                return ventrix::FormatCsvTrack(log); }},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const ventrix::TrackFormat> ventrix::TrackFormatTable() { return kFormats; }
+
+const ventrix::TrackFormat* ventrix::FindTrackFormat(std::string_view name) {
+    const auto* found = std::find_if(std::begin(kFormats), std::end(kFormats),
+                                     [name](const TrackFormat& f) { return f.name == name; });
+    return found == std::end(kFormats) ? nullptr : found;
+}
