@@ -41,7 +41,7 @@ void fillTracks(SqliteDatabase& db) {
             }
             log = *read;
         } else {
-            log = DecodeFlightLog(std::string(flight.bytes).data(), flight.bytes.size());
+            log = DecodeFlightLog(flight.bytes);
         }
         SqliteStatement update(db, "UPDATE flight SET track = ?1 WHERE id = ?2");
         update.BindBlob(1, EncodeTrack(log)).Bind(2, flight.id).Run();
