@@ -17,6 +17,7 @@
 #include "flightlog/PathText.h"
 #include "flightlog/TrackFormats.h"
 #include "flightlog/WholeFile.h"
+#include "job/NameOnDisk.h"
 #include "job/OutcomeText.h"
 #include "job/Protocol.h"
 #include "tools/cli/BookCommandLine.h"
@@ -252,7 +253,9 @@ int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FIL
 
 // What failed in the book once it was open is said with its path.
 int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
-    const std::string path = ventrix::FlightBookPath(options.book);
+    // SQLite takes the book's name in UTF-8; Windows gives the command line
+    // in the ANSI code page.
+    const std::string path = ventrix::FlightBookPath(NameOnDisk(options.book));
     FlightBook book(path);
     try {
         return runOn(book, options, out, err);
@@ -294,7 +297,7 @@ bool AddDownloadToBook(const std::vector<char>& received, const std::string& boo
         std::string(received.begin(), received.end()), FlightSource::Download);
     if (!entry) return true;  // no position: the download already said so
     try {
-        FlightBook book(ventrix::FlightBookPath(bookOption));
+        FlightBook book(ventrix::FlightBookPath(NameOnDisk(bookOption)));
         const ventrix::AddResult result = book.Add(*entry);
         std::fprintf(out, "flight book: %s\n", addedLine(result, FlightSource::Download).c_str());
         return true;
