@@ -15,7 +15,8 @@
 #   9. a port name in lower case (com1) opens COM1;
 #  10. three cut-short downloads (on COM20, which only ventrix-cli takes)
 #      after a complete one: the complete file and capture are still there
-#      as NAME~, the later ones NAME.~2~ and NAME.~3~;
+#      as NAME~, the later ones NAME.~2~ and NAME.~3~, and ports lists COM20
+#      as opening;
 #  11. --raw naming the KML file by its whole Windows path, also through the
 #      user's Documents (a link under wine), is refused before anything is
 #      sent, and so are missing folders in backslash spellings.
@@ -158,6 +159,10 @@ for kept in "$name" capture.raw; do
     [ -f "$kept.~2~" ] && [ -f "$kept.~3~" ] || fail "$kept.~2~ and $kept.~3~ missing: $(ls)"
 done
 echo "windows cli: three cut-short downloads keep the complete file as $name~"
+"$WINE" "$cli" ports >"$run/ports20.out" 2>&1 || { cat "$run/ports20.out"; fail "ports"; }
+grep -q "^COM20 .*opens" <(tr -d '\r' <"$run/ports20.out") ||
+    { cat "$run/ports20.out"; fail "ports: COM20 not listed as opening"; }
+echo "windows cli: ports lists COM20 as opening"
 
 # 11. Refused before PING: the download never opens the port.
 refused() {
