@@ -5,7 +5,8 @@
 #   2. book list --json: one flight with the log's header, start, points and
 #      Launch, Land and High-point, read by a JSON parser;
 #   3. book export: the KML file byte for byte the Linux build's document of
-#      the same log (its golden), and the GPX and CSV files the same way;
+#      the same log (its golden), and the GPX and CSV files the same way; the
+#      paths it prints have single backslashes, however the folder is typed;
 #   4. two processes started together both add their flight, and the book they
 #      leave is whole as the Linux SQLite (Python's) reads it;
 #   5. $VENTRIX_BOOK and --book under Flüge 2024: the book is made there,
@@ -59,6 +60,15 @@ for format in kml gpx csv; do
         fail "book export --format $format: differs from the Linux build's document"
 done
 echo "windows book: export of KML, GPX and CSV byte for byte the Linux build's"
+
+# 3b. The paths printed: "\" only, once each, however the folder was typed.
+for folder in 'C:\users\Public' 'C:/users/Public/' 'C:\users\\Public'; do
+    book export 1 --format gpx --output-dir "$folder" >public.out 2>&1 ||
+        { cat public.out; fail "book export --output-dir $folder"; }
+    grep -qxF 'wrote C:\users\Public\2008-06-15_1435_1435150608.gpx (flight 1, 6 points)' \
+        <(tr -d '\r' <public.out) || { cat public.out; fail "book export --output-dir $folder: path"; }
+done
+echo "windows book: export paths printed as C:\\users\\Public\\2008-06-15_1435_1435150608.gpx"
 
 # 4. Two adds at once: SQLite's locking on Windows' file calls, through wine.
 book add "$golden/one-point.log" >first.out 2>&1 &
