@@ -12,6 +12,7 @@
 #include "flightbook/KmlFileName.h"
 #include "flightbook/TrackBlob.h"
 #include "flightlog/KmlRead.h"
+#include "flightlog/PathText.h"
 #include "flightlog/PositionCount.h"
 
 namespace ventrix {
@@ -24,7 +25,7 @@ constexpr char kSqliteMagic[] = "SQLite format 3";
 // A file that is there is refused unless it starts as SQLite files do: never
 // handed to SQLite, so nothing can write to it.
 void refuseForeignFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathFromUtf8(path), std::ios::binary);
     if (!file) return;  // not there: the book is made
     char head[sizeof kSqliteMagic] = {};
     file.read(head, sizeof head);
@@ -36,19 +37,20 @@ void refuseForeignFile(const std::string& path) {
     }
 }
 
+// The book's name is UTF-8, as SQLite takes it on every system.
 bool fileExists(const std::string& path) {
     std::error_code error;
-    return std::filesystem::exists(path, error);
+    return std::filesystem::exists(PathFromUtf8(path), error);
 }
 
 std::string openBookFile(const std::string& path) {
     refuseForeignFile(path);
     if (!fileExists(path)) {
-        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        const std::filesystem::path folder = PathFromUtf8(path).parent_path();
         std::error_code error;
         if (!folder.empty()) std::filesystem::create_directories(folder, error);
         if (error) {
-            throw FlightBookError("cannot make the folder " + folder.string() +
+            throw FlightBookError("cannot make the folder " + Utf8OfPath(folder) +
                                   " for the book: " + error.message());
         }
     }

@@ -61,6 +61,15 @@ PathParts SplitPath(std::string_view path, PathStyle style) {
     return {std::string(path.substr(0, end)), name};
 }
 
+std::filesystem::path PathFromUtf8(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8OfPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::string_view StoredName(std::string_view name, PathStyle style) {
     if (style == PathStyle::Posix || name == "." || name == "..") return name;
     while (name.ends_with('.') || name.ends_with(' ')) name.remove_suffix(1);

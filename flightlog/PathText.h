@@ -5,6 +5,7 @@
 // any system; the programs use the system's own.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,12 @@ PathParts SplitPath(std::string_view path, PathStyle style = kSystemPathStyle);
 // The name a file named name is stored under: Windows drops the dots and
 // spaces that end a name ("x.kml. " is "x.kml"); elsewhere name itself.
 std::string_view StoredName(std::string_view name, PathStyle style = kSystemPathStyle);
+
+// The path whose name is the UTF-8 text utf8. On Windows a path made from a
+// plain string reads it in the ANSI code page, which turns "ü" into "Ã¼".
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+
+// path's name as UTF-8 text.
+std::string Utf8OfPath(const std::filesystem::path& path);
 
 }  // namespace ventrix

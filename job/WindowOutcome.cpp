@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "flightlog/PathText.h"
 #include "flightlog/PositionCount.h"
 #include "job/OutcomeText.h"
 
@@ -28,7 +29,7 @@ void ShowOutcome(CProgressCtrl& bar, const DownloadReport& report, const std::st
     // The folder is named in full: a window started by a launcher does not
     // show which one its current directory is.
     std::error_code error;
-    const std::string folder = std::filesystem::current_path(error).string();
+    const std::string folder = Utf8OfPath(std::filesystem::current_path(error));
     bar.SetState(WroteCompleteFile(report) ? PBST_NORMAL : PBST_ERROR);
     const PortFacts port = report.outcome == DownloadOutcome::PortNotOpened
                                ? GatherPortFacts(portName, static_cast<PortError>(report.openError))

@@ -66,6 +66,25 @@ TEST(ProgressDisplayTest, BarOnAWideTerminalRunsToTheEnd) {
     EXPECT_EQ(capture.bytes(), golden);
 }
 
+// A Windows console without virtual terminal mode shows "\x1b[K" as text:
+// there each line is written over with spaces to the last column but one.
+TEST(ProgressDisplayTest, WithoutTheEraseEscapeSpacesWriteOverTheLine) {
+    Capture capture;
+    ProgressDisplay display(capture.stream(), true, "COM1", true, 30, false);
+    display.SetPos(0);
+    display.SetPos(0);
+    display.SetPos(50);
+    display.Finish(completeReport(25, 2496));
+    const std::string golden =
+        kOpened + "\rwaiting for the logger's answ" + "\r" + std::string(29, ' ') + "\r" +
+        "COM1: the logger answered PONG; receiving the log (until its end line)\n" +
+        "\r[...................]   0/100" + "\r[#########..........]  50/100" +
+        "\r[###################] done   \n" +
+        "COM1: transfer done: 2496 bytes in 25 reads; port closed\n";
+    EXPECT_EQ(capture.bytes(), golden);
+    EXPECT_EQ(capture.bytes().find('\x1b'), std::string::npos);
+}
+
 TEST(ProgressDisplayTest, NarrowTerminalAndAResize) {
     Capture capture;
     ProgressDisplay display(capture.stream(), true, "COM1", true, 30);

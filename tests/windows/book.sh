@@ -5,9 +5,13 @@
 #   2. book list --json: one flight with the log's header, start, points and
 #      Launch, Land and High-point, read by a JSON parser;
 #   3. book export: the KML file byte for byte the Linux build's document of
-#      the same log (its golden), and the GPX and CSV files the same way;
+#      the same log (its golden), and the GPX and CSV files the same way; the
+#      paths it prints have single backslashes, however the folder is typed;
 #   4. two processes started together both add their flight, and the book they
-#      leave is whole as the Linux SQLite (Python's) reads it.
+#      leave is whole as the Linux SQLite (Python's) reads it;
+#   5. $VENTRIX_BOOK and --book under Flüge 2024: the book is made there,
+#      under that name on the disk; the default book is made in
+#      %LOCALAPPDATA%\Ventrix, which book --help names.
 # Usage: book.sh CLI_EXE GOLDEN_DIR
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
@@ -57,6 +61,15 @@ for format in kml gpx csv; do
 done
 echo "windows book: export of KML, GPX and CSV byte for byte the Linux build's"
 
+# 3b. The paths printed: "\" only, once each, however the folder was typed.
+for folder in 'C:\users\Public' 'C:/users/Public/' 'C:\users\\Public'; do
+    book export 1 --format gpx --output-dir "$folder" >public.out 2>&1 ||
+        { cat public.out; fail "book export --output-dir $folder"; }
+    grep -qxF 'wrote C:\users\Public\2008-06-15_1435_1435150608.gpx (flight 1, 6 points)' \
+        <(tr -d '\r' <public.out) || { cat public.out; fail "book export --output-dir $folder: path"; }
+done
+echo "windows book: export paths printed as C:\\users\\Public\\2008-06-15_1435_1435150608.gpx"
+
 # 4. Two adds at once: SQLite's locking on Windows' file calls, through wine.
 book add "$golden/one-point.log" >first.out 2>&1 &
 first=$!
@@ -72,3 +85,25 @@ book list --json >list2.json 2>&1 || { cat list2.json; fail "book list --json af
 python3 -c 'import json, sys; f = json.load(open(sys.argv[1])); assert len(f if isinstance(f, list) else f["flights"]) == 3' \
     list2.json || { cat list2.json; fail "book list --json: not three flights"; }
 echo "windows book: two adds at once both in the book, which is whole"
+
+# 5. Names beyond ASCII: $VENTRIX_BOOK and --book under Flüge 2024 (wine sets
+#    LOCALAPPDATA from its own profile, whose default book lands in
+#    C:\users\USER\AppData\Local\Ventrix). The books are made under those
+#    names on the disk.
+VENTRIX_BOOK='C:\users\Public\Flüge 2024\env.sqlite' "$WINE" "$cli" book add capture.raw \
+    >env.out 2>&1 || { cat env.out; fail "book add with VENTRIX_BOOK under Flüge 2024"; }
+[ -f "$WINEPREFIX/drive_c/users/Public/Flüge 2024/env.sqlite" ] ||
+    { cat env.out; fail "no book env.sqlite in Flüge 2024"; }
+"$WINE" "$cli" book add capture.raw --book 'C:\users\Public\Flüge 2024\b.sqlite' >flights.out 2>&1 ||
+    { cat flights.out; fail "book add --book under Flüge 2024"; }
+[ -f "$WINEPREFIX/drive_c/users/Public/Flüge 2024/b.sqlite" ] ||
+    { cat flights.out; fail "no book b.sqlite in Flüge 2024"; }
+user=${USER:-$(id -un)}
+rm -f "$WINEPREFIX/drive_c/users/$user/AppData/Local/Ventrix/flightbook.sqlite"
+"$WINE" "$cli" book add capture.raw >default.out 2>&1 || { cat default.out; fail "book add"; }
+[ -f "$WINEPREFIX/drive_c/users/$user/AppData/Local/Ventrix/flightbook.sqlite" ] ||
+    { cat default.out; fail "the default book is not in %LOCALAPPDATA%\\Ventrix"; }
+"$WINE" "$cli" book --help >help.out 2>&1
+grep -qF '%LOCALAPPDATA%\Ventrix\flightbook.sqlite' <(tr -d '\r' <help.out) ||
+    { cat help.out; fail "book --help does not name %LOCALAPPDATA%\\Ventrix"; }
+echo "windows book: the book works under Flüge 2024, and by default in %LOCALAPPDATA%\\Ventrix"

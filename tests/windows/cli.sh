@@ -12,7 +12,14 @@
 #   6. a Windows folder is printed with backslashes only;
 #   7. a header that is a device's name (NUL) is refused, saying why;
 #   8. a header beyond ASCII is named as the file system stored it;
-#   9. a port name in lower case (com1) opens COM1.
+#   9. a port name in lower case (com1) opens COM1;
+#  10. three cut-short downloads (on COM20, which only ventrix-cli takes)
+#      after a complete one: the complete file and capture are still there
+#      as NAME~, the later ones NAME.~2~ and NAME.~3~, and ports lists COM20
+#      as opening;
+#  11. --raw naming the KML file by its whole Windows path, also through the
+#      user's Documents (a link under wine), is refused before anything is
+#      sent, and so are missing folders in backslash spellings.
 # Usage: cli.sh CLI_EXE LOGGER EXPECTED_KML
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
@@ -124,3 +131,58 @@ rm -f "$name"
     { cat "$run/com1.out"; fail "download com1"; }
 cmp "$name" "$expected" || fail "download com1: the KML file differs"
 echo "windows cli: download com1 matches"
+
+# 10. Step 9's complete file and step 1's complete capture, then three
+#     downloads cut short: no backup replaces another.
+cp "$name" "$run/complete.kml"
+cp capture.raw "$run/complete.raw"
+n=0
+for backup in '~' '.~2~' '.~3~'; do
+    n=$((n + 1))
+    # The logger names COM1 to COM16 only: its pseudo-terminal is mapped as
+    # COM20 of the prefix as well.
+    start_logger_as COM4 "$run/logger-cut$n.out" "$logger" --full-speed --hang-up-after 1242 ||
+        fail "logger on COM4"
+    pids+=("$LOGGER_PID")
+    map_com_port COM20 "$(sed -n 's/^COM4 is \([^ ]*\) .*/\1/p' "$run/logger-cut$n.out" | head -1)"
+    status=0
+    "$WINE" "$cli" download COM20 --raw capture.raw >"$run/cut$n.out" 2>&1 || status=$?
+    [ "$status" = 3 ] || { cat "$run/cut$n.out"; fail "cut short $n: exit status $status, not 3"; }
+    for kept in "$name" capture.raw; do
+        grep -qxF "kept the previous $kept as $kept$backup" <(tr -d '\r' <"$run/cut$n.out") ||
+            { cat "$run/cut$n.out"; fail "cut short $n: no backup $kept$backup named"; }
+    done
+done
+cmp "$name~" "$run/complete.kml" || fail "the complete file is not $name~"
+cmp capture.raw~ "$run/complete.raw" || fail "the complete capture is not capture.raw~"
+for kept in "$name" capture.raw; do
+    [ -f "$kept.~2~" ] && [ -f "$kept.~3~" ] || fail "$kept.~2~ and $kept.~3~ missing: $(ls)"
+done
+echo "windows cli: three cut-short downloads keep the complete file as $name~"
+"$WINE" "$cli" ports >"$run/ports20.out" 2>&1 || { cat "$run/ports20.out"; fail "ports"; }
+grep -q "^COM20 .*opens" <(tr -d '\r' <"$run/ports20.out") ||
+    { cat "$run/ports20.out"; fail "ports: COM20 not listed as opening"; }
+echo "windows cli: ports lists COM20 as opening"
+
+# 11. Refused before PING: the download never opens the port.
+refused() {
+    local expected=$1 says=$2 dir=$3
+    shift 3
+    local status=0
+    (cd "$dir" && "$WINE" "$cli" download COM1 --until-end "$@") >"$run/refused.out" 2>&1 ||
+        status=$?
+    tr -d '\r' <"$run/refused.out" >"$run/refused.txt"
+    [ "$status" = "$expected" ] || { cat "$run/refused.out"; fail "$*: exit status $status"; }
+    ! grep -q "opened at" "$run/refused.txt" || fail "$*: the port was opened"
+    grep -qF "$says" "$run/refused.txt" || { cat "$run/refused.out"; fail "$*: not \"$says\""; }
+    echo "windows cli: $*: refused: $(head -1 "$run/refused.txt")"
+}
+work_win=$("$WINE" winepath -w "$PWD" 2>/dev/null | tr -d '\r')
+refused 2 "is a .kml file in the folder" . --raw "$work_win\\1435150608.kml"
+refused 2 "is a .kml file in the folder" . --raw "$work_win\\1435150608.kml."
+user=${USER:-$(id -un)}
+refused 2 "is a .kml file in the folder" "$WINEPREFIX/drive_c/users/$user/Documents" \
+    --raw "C:\\users\\$user\\Documents\\1435150608.kml"
+refused 1 'cannot write into the folder C:\some\missing\folder:' . --raw 'C:\some\missing\folder\x.raw'
+refused 1 'cannot write into the folder missing:' . --raw 'missing\x.raw'
+refused 1 'cannot write into the folder missing\out:' . --output-dir 'missing/out'

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The NSIS installer under wine: a silent install (/S) puts both programs, the
+# The NSIS installer under wine: its own manifest (common controls 6, DPI
+# awareness per monitor, Windows 7 to 11), read back as the programs' are;
+# a silent install (/S) puts both programs, the
 # read-me and the uninstaller into Program Files, Start menu entries for the
 # window and a command prompt, and the uninstall entry's values; the installed
 # programs start (ventrix-cli.exe says its version; the window, started from
@@ -23,6 +25,14 @@ fail() { echo "windows installer: FAIL: $*" >&2; exit 1; }
 drive_c=$WINEPREFIX/drive_c
 install_dir="$drive_c/Program Files/Ventrix"
 start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Ventrix"
+
+manifest=$(strings -n 8 "$setup")
+for want in 'name="Microsoft.Windows.Common-Controls"' 'version="6.0.0.0"' '>true</dpiAware>' \
+    '>PerMonitorV2,System</dpiAwareness>' '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' \
+    '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+    grep -qF "$want" <<<"$manifest" || fail "the installer's manifest lacks $want"
+done
+echo "windows installer: its manifest asks for common controls 6, per-monitor DPI, Windows 7 to 11"
 
 "$WINE" "$setup" /S
 wineserver -w

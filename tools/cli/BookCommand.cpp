@@ -20,6 +20,7 @@
 #include "flightlog/TrackFormats.h"
 #include "flightlog/Utf8.h"
 #include "flightlog/WholeFile.h"
+#include "job/NameOnDisk.h"
 #include "job/Protocol.h"
 #include "tools/cli/BookCommandLine.h"
 #include "tools/cli/BookEntries.h"
@@ -217,7 +218,9 @@ void warnOfJournal(const FlightBook& book, const std::string& path, std::FILE* e
 int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
     // The server keeps one connection of its own for as long as it serves.
     if (options.command == BookCommand::Serve) return RunBookServer(options, out, err);
-    const std::string path = ventrix::FlightBookPath(options.book);
+    // SQLite takes the book's name in UTF-8; Windows gives the command line
+    // in the ANSI code page.
+    const std::string path = ventrix::FlightBookPath(NameOnDisk(options.book));
     FlightBook book(path);
     warnOfJournal(book, path, err);
     try {
@@ -260,7 +263,7 @@ bool AddDownloadToBook(const std::vector<char>& received, const std::string& boo
         std::string(received.begin(), received.end()), FlightSource::Download);
     if (!entry) return true;  // no position: the download already said so
     try {
-        const std::string path = ventrix::FlightBookPath(bookOption);
+        const std::string path = ventrix::FlightBookPath(NameOnDisk(bookOption));
         FlightBook book(path);
         warnOfJournal(book, path, err);
         const ventrix::AddResult result = book.Add(*entry);

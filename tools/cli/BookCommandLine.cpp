@@ -24,8 +24,13 @@ const char kBookUsage[] =
     "  serve              the book as pages in the browser, on this computer only\n"
     "\n"
     "  --book FILE        the book to use, on any command; without it $VENTRIX_BOOK,\n"
+#ifdef _WIN32
+    "                     else %LOCALAPPDATA%\\Ventrix\\flightbook.sqlite, made on first\n"
+    "                     use\n"
+#else
     "                     else $XDG_DATA_HOME/ventrix/flightbook.sqlite (by default\n"
     "                     ~/.local/share/ventrix/flightbook.sqlite), made on first use\n"
+#endif
     "  -h, --help         show this text; COMMAND --help shows a command's options\n"
     "\n"
     "Exit status: 0 when done, 1 when a file or flight could not be added, found or\n"

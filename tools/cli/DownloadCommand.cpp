@@ -20,6 +20,7 @@
 #include "flightlog/WholeFile.h"
 #include "job/Download.h"
 #include "job/OutcomeText.h"
+#include "platform/console/Console.h"
 #include "platform/serial/PortFacts.h"
 #include "platform/serial/PortMap.h"
 #include "tools/cli/BookCommand.h"
@@ -43,11 +44,14 @@ void onStopSignal(int signal) {
 }
 
 #ifdef _WIN32
-// Windows raises SIGINT for Ctrl-C (and SIGTERM never by itself); it tells
-// no console width through the C library, so the display takes 80 columns.
+// Windows raises SIGINT for Ctrl-C (and SIGTERM never by itself); a console
+// tells its width once, at the start.
 void handle(int signal, void (*handler)(int)) { std::signal(signal, handler); }
 
-int terminalColumns(int) { return kDefaultColumns; }
+int terminalColumns(int fd) {
+    const int columns = ventrix::PrepareConsole(fd).columns;
+    return columns > 0 ? columns : kDefaultColumns;
+}
 
 void followTerminalResizes() {}
 #else
@@ -192,9 +196,11 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
     handle(SIGINT, onStopSignal);
     handle(SIGTERM, onStopSignal);
     const int errFd = ::fileno(err);
-    const bool onTerminal = ::isatty(errFd) == 1;
+    const ventrix::ConsoleOutput console = ventrix::PrepareConsole(errFd);
+    const bool onTerminal = console.terminal;
     ProgressDisplay progress(err, onTerminal, options.port, options.untilEnd,
-                             onTerminal ? terminalColumns(errFd) : kDefaultColumns);
+                             onTerminal ? terminalColumns(errFd) : kDefaultColumns,
+                             console.eraseEscape);
     DownloadOptions jobOptions{options.outputDirectory, options.untilEnd, &stopRequested,
                                KmlReplace::KeepBackup};
     DownloadReport report;

@@ -24,12 +24,13 @@ static_assert(kParity == NOPARITY && kStopBits == ONESTOPBIT, "the line is shown
 }  // namespace
 
 ProgressDisplay::ProgressDisplay(std::FILE* out, bool drawBar, std::string portLabel, bool untilEnd,
-                                 int columns)
+                                 int columns, bool eraseEscape)
     : out_(out),
       drawBar_(drawBar),
       portLabel_(std::move(portLabel)),
       untilEnd_(untilEnd),
-      columns_(columns) {}
+      columns_(columns),
+      eraseEscape_(eraseEscape) {}
 
 void ProgressDisplay::SetPos(int nPos) {
     std::lock_guard lock(mutex_);
@@ -44,7 +45,7 @@ void ProgressDisplay::SetPos(int nPos) {
             return;
         case Phase::Handshake:
             phase_ = Phase::Transfer;
-            if (drawBar_) std::fprintf(out_, "\r%s", kEraseToLineEnd);
+            if (drawBar_) eraseLine();
             std::fprintf(out_, "%s: the logger answered PONG; receiving the log (%s)\n",
                          portLabel_.c_str(), untilEnd_ ? "until its end line" : allReads().c_str());
             break;
@@ -81,8 +82,24 @@ void ProgressDisplay::SetColumns(int columns) {
 
 // The line in place of the last one, never wider than the terminal.
 void ProgressDisplay::redraw(const std::string& line) {
-    std::string fitted = line.substr(0, static_cast<std::size_t>(std::max(columns_ - 1, 0)));
-    std::fprintf(out_, "\r%s%s", fitted.c_str(), kEraseToLineEnd);
+    const auto width = static_cast<std::size_t>(std::max(columns_ - 1, 0));
+    std::string fitted = line.substr(0, width);
+    if (eraseEscape_) {
+        std::fprintf(out_, "\r%s%s", fitted.c_str(), kEraseToLineEnd);
+        return;
+    }
+    fitted.resize(width, ' ');
+    std::fprintf(out_, "\r%s", fitted.c_str());
+}
+
+// Back to the start of an empty line.
+void ProgressDisplay::eraseLine() {
+    if (eraseEscape_) {
+        std::fprintf(out_, "\r%s", kEraseToLineEnd);
+        return;
+    }
+    const std::string blank(static_cast<std::size_t>(std::max(columns_ - 1, 0)), ' ');
+    std::fprintf(out_, "\r%s\r", blank.c_str());
 }
 
 void ProgressDisplay::drawWaiting() {
@@ -110,7 +127,7 @@ void ProgressDisplay::drawBar(int position, bool done) {
 void ProgressDisplay::Finish(const DownloadReport& report) {
     std::lock_guard lock(mutex_);
     const Phase phase = std::exchange(phase_, Phase::Finished);
-    if (phase == Phase::Handshake && drawBar_) std::fprintf(out_, "\r%s", kEraseToLineEnd);
+    if (phase == Phase::Handshake && drawBar_) eraseLine();
     if (phase != Phase::Transfer) {
         std::fflush(out_);
         return;

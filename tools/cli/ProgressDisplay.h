@@ -18,9 +18,11 @@
 class ProgressDisplay : public ProgressSink {
   public:
     // drawBar: a bar redrawn in place (out is a terminal of columns columns);
-    // else one line per phase.
+    // else one line per phase. eraseEscape: the terminal erases to the line's
+    // end on "\x1b[K"; else (a console without virtual terminal mode) the
+    // rest of a line is written over with spaces.
     ProgressDisplay(std::FILE* out, bool drawBar, std::string portLabel, bool untilEnd,
-                    int columns = 80);
+                    int columns = 80, bool eraseEscape = true);
 
     void SetPos(int nPos) override;
 
@@ -40,6 +42,7 @@ class ProgressDisplay : public ProgressSink {
     void drawBar(int position, bool done);
     void drawWaiting();
     void redraw(const std::string& line);
+    void eraseLine();
 
     std::mutex mutex_;
     std::FILE* out_;
@@ -47,6 +50,7 @@ class ProgressDisplay : public ProgressSink {
     std::string portLabel_;
     bool untilEnd_;
     int columns_;
+    bool eraseEscape_;
     Phase phase_ = Phase::Opening;
     int shown_ = -1;
     int elapsed_ = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/console/Console.h"
 #include "tools/cli/BookCommand.h"
 #include "tools/cli/CommandLine.h"
 #include "tools/cli/ConvertCommand.h"
@@ -55,6 +56,9 @@ int withOutputChecked(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A Windows console shows the UTF-8 text as it is meant only once told.
+    ventrix::PrepareConsole(1);
+    ventrix::PrepareConsole(2);
     // The flight book's commands parse their own command line.
     if (argc >= 2 && std::strcmp(argv[1], "book") == 0) {
         return withOutputChecked(RunBookCommandLine({argv + 2, argv + argc}, stdout, stderr));

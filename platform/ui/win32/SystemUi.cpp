@@ -18,11 +18,11 @@ constexpr UINT kRunMessage = WM_APP + 0x100;
 
 HWND hwndOf(void* window) { return static_cast<HWND>(window); }
 
-std::wstring wide(const char* text) {
+std::wstring wide(const char* text, UINT codePage = CP_ACP) {
     if (text == nullptr) return {};
-    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    int size = MultiByteToWideChar(codePage, 0, text, -1, nullptr, 0);
     std::wstring out(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
-    if (size > 0) MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), size);
+    if (size > 0) MultiByteToWideChar(codePage, 0, text, -1, out.data(), size);
     out.resize(out.size() - 1);
     return out;
 }
@@ -85,7 +85,8 @@ HWND toolTipOf(HWND dialog, HWND control) {
     return tip;
 }
 
-void annotate(HWND window, const MSAAPROPID& property, const std::string& text, DWORD event) {
+void annotate(HWND window, const MSAAPROPID& property, const std::string& text, DWORD event,
+              UINT codePage = CP_ACP) {
     // The dialog's thread is a single-threaded apartment, as dialogs need.
     static const bool comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     (void)comReady;
@@ -99,7 +100,7 @@ void annotate(HWND window, const MSAAPROPID& property, const std::string& text, 
                                  1);
     } else {
         services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
-                                 wide(text.c_str()).c_str());
+                                 wide(text.c_str(), codePage).c_str());
     }
     services->Release();
     NotifyWinEvent(event, window, OBJID_CLIENT, CHILDID_SELF);
@@ -198,7 +199,8 @@ std::intptr_t SetProgressState(void* bar, int state, std::uint32_t colour) {
 
 void SetToolTip(void* dialog, void* control, const std::string& text) {
     HWND tip = toolTipOf(hwndOf(dialog), hwndOf(control));
-    std::wstring wideText = wide(text.c_str());
+    // The outcome line is UTF-8, folder and file names as the system gave them.
+    std::wstring wideText = wide(text.c_str(), CP_UTF8);
     // The size without lpReserved, which common controls before version 6 refuse.
     TOOLINFOW info{};
     info.cbSize = TTTOOLINFOW_V2_SIZE;
@@ -215,7 +217,7 @@ void AnnotateName(void* window, const std::string& text) {
 }
 
 void AnnotateDescription(void* window, const std::string& text) {
-    annotate(hwndOf(window), PROPID_ACC_DESCRIPTION, text, EVENT_OBJECT_DESCRIPTIONCHANGE);
+    annotate(hwndOf(window), PROPID_ACC_DESCRIPTION, text, EVENT_OBJECT_DESCRIPTIONCHANGE, CP_UTF8);
 }
 
 void MapDialogRect(void* dialog, std::int32_t& left, std::int32_t& top, std::int32_t& right,

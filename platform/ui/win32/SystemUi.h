@@ -52,12 +52,12 @@ int SystemMetric(int index);
 // colour is also red (colour, a COLORREF), which the classic look draws where
 // it ignores the state. Returns the state before.
 std::intptr_t SetProgressState(void* bar, int state, std::uint32_t colour);
-// The tooltip of control, a child of dialog (made on first use); empty text
-// removes it.
+// The tooltip of control, a child of dialog (made on first use), text in
+// UTF-8 as the outcome lines are; empty text removes it.
 void SetToolTip(void* dialog, void* control, const std::string& text);
 // What a screen reader reads of window besides its own text, by the system's
 // dynamic annotation (IAccPropServices): its accessible name or its
-// description. Empty text removes it.
+// description (in UTF-8, as the tooltip). Empty text removes it.
 void AnnotateName(void* window, const std::string& text);
 void AnnotateDescription(void* window, const std::string& text);
 // Dialog units to pixels, by the dialog's font.
