@@ -277,8 +277,14 @@ def test_concurrent_clients(server, run):
             if status != 200:
                 errors.append(f"DELETE {flight} by client {n}: {status} {body!r}")
 
-    threads = [threading.Thread(target=reader) for _ in range(12)]
-    threads += [threading.Thread(target=writer, args=(n,)) for n in range(4)]
+    def guarded(client, *args):
+        try:
+            client(*args)
+        except OSError as error:
+            errors.append(f"{client.__name__}: {error!r}")
+
+    threads = [threading.Thread(target=guarded, args=(reader,)) for _ in range(12)]
+    threads += [threading.Thread(target=guarded, args=(writer, n)) for n in range(4)]
     for thread in threads:
         thread.start()
     for thread in threads:
