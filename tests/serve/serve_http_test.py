@@ -10,7 +10,9 @@ import json
 import os
 import signal
 import socket
+import sqlite3
 import sys
+import threading
 import time
 from html.parser import HTMLParser
 
@@ -240,6 +242,60 @@ def test_api_as_commands_print(server, run):
           f"a download without a port: {status} {body!r}")
 
 
+def test_concurrent_clients(server, run):
+    """16 clients at once for a while, 4 of them adding and removing flights
+    of their own: every answer right, and the book sound afterwards."""
+    expected_first = server.api("GET", "/api/flights/1")[2]
+    stop_at = time.monotonic() + 20
+    errors = []
+
+    def reader():
+        while time.monotonic() < stop_at and not errors:
+            status, _, body = server.api("GET", "/api/flights")
+            flights = json.loads(body)
+            if status != 200 or not any(f["id"] == 1 for f in flights):
+                errors.append(f"GET /api/flights: {status} {body[:100]!r}")
+            status, _, body = server.page("/flights/1")
+            if status != 200 or b"svg class=\"track\"" not in body:
+                errors.append(f"GET /flights/1: {status}")
+            status, _, body = server.api("GET", "/api/flights/1")
+            if body != expected_first:
+                errors.append(f"GET /api/flights/1 changed: {body[:100]!r}")
+
+    def writer(n):
+        log = (f"<\n09{n:02d}010199\n{7 + n / 100:.6f},46.000000,1000\n"
+               f"{7 + n / 100:.6f},46.010000,1100\n>\n").encode()
+        while time.monotonic() < stop_at and not errors:
+            status, _, body = server.api("POST", "/api/flights", log, {"X-File-Name": f"{n}.raw"})
+            answer = json.loads(body)
+            if status != 200 or not answer["line"].startswith(f"{n}.raw: added as "):
+                errors.append(f"POST by client {n}: {status} {body!r}")
+                return
+            flight = answer["flight"]["id"]
+            status, _, body = server.request("DELETE", f"/api/flights/{flight}",
+                                             {"Cookie": server.cookie, "Origin": server.origin})
+            if status != 200:
+                errors.append(f"DELETE {flight} by client {n}: {status} {body!r}")
+
+    def guarded(client, *args):
+        try:
+            client(*args)
+        except OSError as error:
+            errors.append(f"{client.__name__}: {error!r}")
+
+    threads = [threading.Thread(target=guarded, args=(reader,)) for _ in range(12)]
+    threads += [threading.Thread(target=guarded, args=(writer, n)) for n in range(4)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    check(not errors, f"{len(errors)} wrong answers, the first: {errors[0] if errors else ''}")
+    with sqlite3.connect(run.book) as db:
+        verdict = db.execute("PRAGMA integrity_check").fetchone()[0]
+    check(verdict == "ok", f"the book after 16 clients: {verdict}")
+    check(server.api("GET", "/api/flights/1")[2] == expected_first, "flight 1 changed")
+
+
 def test_stops(run):
     for how in ("SIGTERM", "SIGINT", "Stop"):
         server = Server(run)
@@ -262,7 +318,8 @@ def main():
         server = Server(run)
         try:
             for test in (test_refusals, test_cookie_and_headers, test_markup_shown_as_text,
-                         test_api_as_commands_print, test_large_body_refused):
+                         test_api_as_commands_print, test_large_body_refused,
+                         test_concurrent_clients):
                 try:
                     test(server, run)
                     print(f"ok: {test.__name__}")

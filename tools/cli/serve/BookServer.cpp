@@ -163,12 +163,17 @@ std::string openInBrowser(const std::string& address, int port, std::FILE* err) 
 
 // Ends the server on a signal, on Stop, or when it has been idle too long.
 void watch(httplib::Server& server, const std::atomic<bool>& stopAsked,
-           const std::atomic<std::int64_t>& lastRequest) {
+           const std::atomic<std::int64_t>& lastRequest, const std::atomic<bool>& listenEnded) {
     using Clock = std::chrono::steady_clock;
     while (!stopSignalled.load() && !stopAsked.load()) {
         const Clock::duration idle =
             Clock::now().time_since_epoch() - Clock::duration(lastRequest.load());
         if (idle > kIdleLimit) break;
+        std::this_thread::sleep_for(kWatchInterval);
+    }
+    // A stop before the server listens would be lost: it stops only a
+    // running server.
+    while (!server.is_running() && !listenEnded.load()) {
         std::this_thread::sleep_for(kWatchInterval);
     }
     server.stop();
@@ -209,6 +214,7 @@ int RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
         const AccessGuard access(token, port);
         server.set_default_headers(kSecurityHeaders);
         server.set_payload_max_length(kLargestRequestBody);
+        server.set_tcp_nodelay(true);  // answers go out whole at once, not after the peer's ACK
         server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
             lastRequest.store(std::chrono::steady_clock::now().time_since_epoch().count());
             return access.check(req, res);
@@ -222,8 +228,10 @@ int RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
         std::string redirectPage;
         if (options.open) redirectPage = openInBrowser(address, port, err);
 
-        std::thread watcher([&] { watch(server, stopAsked, lastRequest); });
+        std::atomic<bool> listenEnded{false};
+        std::thread watcher([&] { watch(server, stopAsked, lastRequest, listenEnded); });
         server.listen_after_bind();
+        listenEnded.store(true);
         stopAsked.store(true);  // downloads end before their next read
         watcher.join();
         if (!redirectPage.empty()) ::unlink(redirectPage.c_str());
