@@ -21,4 +21,9 @@ std::optional<Utf8Char> Utf8CharAt(std::string_view bytes, std::size_t at);
 // Appends codePoint (at most U+10FFFF, no surrogate) encoded as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// True for Unicode's format characters (general category Cf): invisible, and
+// the bidirectional controls among them reorder what is shown, so that a name
+// could look like another. Text from a log shows them escaped.
+bool IsFormatCharacter(char32_t codePoint);
+
 }  // namespace ventrix

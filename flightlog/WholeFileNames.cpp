@@ -69,6 +69,11 @@ WholeFileResult WriteWholeFileAt(const std::string& path, std::string_view data)
     return WriteWholeFileIn(folderOrCurrent(parts), parts.name, data);
 }
 
+WholeFileResult WriteWholeFileFrom(const std::string& path, const WholeFilePieces& pieces) {
+    FolderAndName parts = split(path);
+    return WriteWholeFilePiecesIn(folderOrCurrent(parts), parts.name, pieces);
+}
+
 int KeepAsBackupAt(const std::string& path, bool& kept) {
     FolderAndName parts = split(path);
     return KeepAsBackupIn(folderOrCurrent(parts), parts.name, kept);

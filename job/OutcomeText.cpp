@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "flightlog/Utf8.h"
 #include "job/NameOnDisk.h"
 #include "job/Protocol.h"
 #include "platform/serial/PortError.h"
@@ -342,32 +343,6 @@ std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirec
 
 namespace {
 
-struct CodeRange {
-    char32_t first;
-    char32_t last;
-};
-
-// Unicode's format characters (general category Cf): invisible, and the
-// bidirectional ones among them (U+202A to U+202E, U+2066 to U+2069) reorder
-// what a terminal shows, so that a name could look like another.
-// clang-format off
-constexpr CodeRange kFormatCharacters[] = {
-    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
-    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
-    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
-    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
-    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
-    {0xE0020, 0xE007F},
-};
-// clang-format on
-
-bool isFormatCharacter(char32_t code) {
-    for (const CodeRange& range : kFormatCharacters) {
-        if (code >= range.first && code <= range.last) return true;
-    }
-    return false;
-}
-
 // The length of the valid, printable UTF-8 sequence at text[at] (2 to 4
 // bytes), or 0: a C1 control, a format character, an overlong form, a
 // surrogate, beyond U+10FFFF, or not UTF-8 at all.
@@ -384,7 +359,8 @@ std::size_t printableSequence(const std::string& text, std::size_t at) {
     constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < kSmallest[length] || code > 0x10FFFF) return 0;
     if (code >= 0xD800 && code <= 0xDFFF) return 0;
-    if (code <= 0x9F || isFormatCharacter(code)) return 0;  // C1 controls, format characters
+    if (code <= 0x9F || ventrix::IsFormatCharacter(code))
+        return 0;  // C1 controls, format characters
     return length;
 }
 
