@@ -8,19 +8,24 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 
+#include "flightbook/BookFile.h"
 #include "flightbook/BookLocation.h"
 #include "flightbook/FlightBook.h"
 #include "flightbook/Report.h"
+#include "flightbook/SeasonTotals.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/TrackFormats.h"
 #include "flightlog/WholeFile.h"
 #include "job/OutcomeText.h"
 #include "job/Protocol.h"
 #include "tools/cli/BookCommandLine.h"
+#include "tools/cli/BookFailure.h"
 #include "tools/cli/BookText.h"
 #include "tools/cli/DownloadCommand.h"
+#include "tools/cli/OutputGuard.h"
 #include "tools/cli/RawCapture.h"
 
 using ventrix::AddOutcome;
@@ -36,6 +41,9 @@ namespace {
 constexpr std::size_t kLargestKmlFile = 1 << 20;
 
 constexpr const char* kDefaultReportName = "flightbook.html";
+
+// What the report writes at a time.
+constexpr std::size_t kReportPieceSize = 1 << 16;
 
 constexpr std::string_view kReservedInNames = "<>:\"/\\|?*";
 
@@ -88,9 +96,13 @@ std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, st
     return entry;
 }
 
-int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+// A failure of the book stops the command; the files it did not reach are
+// named in failure.stopped, so that each file still gets its line.
+int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
+           BookFailure& failure) {
     int status = kExitWritten;
-    for (const std::string& file : options.files) {
+    for (std::size_t at = 0; at < options.files.size(); ++at) {
+        const std::string& file = options.files[at];
         std::string why;
         std::optional<FlightEntry> entry = entryOf(file, why, err);
         if (!entry) {
@@ -98,9 +110,17 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
             status = kExitNoFile;
             continue;
         }
-        const ventrix::AddResult result = book.Add(*entry);
-        std::fprintf(out, "%s: %s\n", EscapedText(file).c_str(),
-                     addedLine(result, entry->source).c_str());
+        try {
+            const ventrix::AddResult result = book.Add(*entry);
+            std::fprintf(out, "%s: %s\n", EscapedText(file).c_str(),
+                         addedLine(result, entry->source).c_str());
+            failure.added.push_back(EscapedText(file));
+        } catch (const FlightBookError&) {
+            for (std::size_t left = at; left < options.files.size(); ++left) {
+                failure.stopped.push_back(EscapedText(options.files[left]));
+            }
+            throw;
+        }
     }
     return status;
 }
@@ -164,14 +184,15 @@ std::string pathIn(const std::string& folder, const std::string& name) {
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
-int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
+              BookFailure& failure) {
     if (!CheckOutputDirectory(options.outputDirectory, err)) return kExitNoFile;
     std::vector<std::int64_t> ids = options.ids;
     if (options.all) {
         for (const ventrix::FlightSummary& flight : book.List()) ids.push_back(flight.id);
     }
-    const char* folder =
-        options.outputDirectory.empty() ? nullptr : options.outputDirectory.c_str();
+    WholeFileFolder folder(options.outputDirectory.empty() ? nullptr
+                                                           : options.outputDirectory.c_str());
     int status = kExitWritten;
     std::set<std::string> namesWritten;
     for (std::int64_t id : ids) {
@@ -186,14 +207,20 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         if (!namesWritten.insert(name).second) {
             name.insert(name.size() - options.format.size() - 1, "_" + std::to_string(id));
         }
-        const std::string shown = EscapedText(pathIn(options.outputDirectory, name));
-        WholeFileResult written =
-            WriteWholeFileIn(folder, name, exportDocument(*flight, options.format));
+        const std::string path = pathIn(options.outputDirectory, name);
+        const std::string shown = EscapedText(path);
+        if (const std::string refusal = CheckOutput(path, shown, failure.book); !refusal.empty()) {
+            PrintError(err, refusal);
+            status = kExitNoFile;
+            continue;
+        }
+        WholeFileResult written = folder.Write(name, exportDocument(*flight, options.format));
         if (written.status != WholeFileStatus::Written) {
             PrintError(err, "could not write " + shown + ": " + std::strerror(written.error));
             status = kExitNoFile;
             continue;
         }
+        ++failure.written;
         const int points = flight->log.pointCount;
         std::fprintf(out, "wrote %s (flight %lld, %d %s)\n", shown.c_str(),
                      static_cast<long long>(id), points, points == 1 ? "point" : "points");
@@ -211,11 +238,44 @@ int runRemove(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     return kExitWritten;
 }
 
-int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+// The page as it is made, in pieces of about kReportPieceSize bytes: the book
+// is read one flight at a time.
+WholeFilePieces reportPieces(FlightBook& book, std::size_t count,
+                             const ventrix::BookTotals& totals) {
+    auto reader = std::make_shared<ventrix::ReportFlightReader>(book);
+    return [reader, start = ventrix::ReportPageStart(count, totals),
+            ended = false](std::string& piece) mutable {
+        if (ended) return false;
+        piece = std::move(start);
+        start.clear();
+        ventrix::ReportFlight flight;
+        while (piece.size() < kReportPieceSize) {
+            if (!reader->Next(flight)) {
+                piece += ventrix::ReportPageEnd();
+                ended = true;
+                break;
+            }
+            piece += ventrix::ReportArticle(flight);
+        }
+        return true;
+    };
+}
+
+int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
+              const std::string& bookPath) {
     const std::string path = options.output.empty() ? kDefaultReportName : options.output;
-    const std::vector<ventrix::ReportFlight> flights = book.LoadReportFlights();
+    if (const std::string refusal = CheckOutput(path, EscapedText(path), bookPath);
+        !refusal.empty()) {
+        PrintError(err, refusal);
+        return kExitNoFile;
+    }
+    const std::vector<ventrix::FlightSummary> flights = book.List();
+    ventrix::BookTotals totals;
+    for (const ventrix::FlightSummary& flight : flights) {
+        ventrix::AddToTotals(totals, flight.dateTime.year, flight.figures);
+    }
     const WholeFileResult written =
-        WriteWholeFileAt(path, ventrix::FormatFlightBookReport(flights));
+        WriteWholeFileFrom(path, reportPieces(book, flights.size(), totals));
     if (written.status != WholeFileStatus::Written) {
         PrintError(err,
                    "could not write " + EscapedText(path) + ": " + std::strerror(written.error));
@@ -226,33 +286,70 @@ int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     return kExitWritten;
 }
 
-int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+int runCheck(FlightBook& book, std::FILE* out) {
+    const std::string answer = book.IntegrityCheck();
+    std::fprintf(out, "%s\n", answer.c_str());
+    return answer == "ok" ? kExitWritten : kExitNoFile;
+}
+
+int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
+          BookFailure& failure) {
     switch (options.command) {
         case BookCommand::Add:
-            return runAdd(book, options, out, err);
+            return runAdd(book, options, out, err, failure);
         case BookCommand::List:
             return runList(book, options, out);
         case BookCommand::Show:
             return runShow(book, options, out, err);
         case BookCommand::Export:
-            return runExport(book, options, out, err);
+            return runExport(book, options, out, err, failure);
         case BookCommand::Remove:
             return runRemove(book, options, out, err);
         case BookCommand::Report:
-            return runReport(book, options, out, err);
+            return runReport(book, options, out, err, failure.book);
+        case BookCommand::Check:
+            return runCheck(book, out);
     }
     return kExitBadUsage;
 }
 
-// What failed in the book once it was open is said with its path.
-int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
-    const std::string path = ventrix::FlightBookPath(options.book);
-    FlightBook book(path);
+ventrix::BookAccess accessOf(BookCommand command) {
+    const bool changes = command == BookCommand::Add || command == BookCommand::Remove;
+    return changes ? ventrix::BookAccess::Write : ventrix::BookAccess::Read;
+}
+
+// The sentence for a failure of the book once it was open: damage found on
+// the way is said as the integrity check finds it.
+std::string failureText(FlightBook& book, const FlightBookError& error, BookFailure& failure) {
+    if (!ventrix::IsDamageCode(error.sqliteCode())) return BookFailureText(failure);
+    std::string verdict;
     try {
-        return runOn(book, options, out, err);
+        verdict = book.IntegrityCheck();
+    } catch (const FlightBookError& check) {
+        verdict = check.what();
+    }
+    if (verdict == "ok") verdict = error.what();
+    return ventrix::DamagedBookText(failure.book, verdict.substr(0, verdict.find('\n')));
+}
+
+// What failed in the book once it was open is said with its path, and what
+// the command had done by then; each file the failure stopped gets its line.
+int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
+    BookFailure failure;
+    failure.command = options.command;
+    failure.book = ventrix::FlightBookPath(options.book);
+    if (!options.ids.empty()) failure.id = options.ids[0];
+    FlightBook book(failure.book, accessOf(options.command));
+    try {
+        return runOn(book, options, out, err, failure);
     } catch (const FlightBookError& error) {
-        throw FlightBookError("the book " + path + ": " + error.what() +
-                              "; the change was not made");
+        failure.what = error.what();
+        PrintError(err, failureText(book, error, failure));
+        const std::string reason = NotAddedReason(error.sqliteCode(), error.what());
+        for (const std::string& file : failure.stopped) {
+            PrintError(err, file + ": not added: " + reason);
+        }
+        return kExitNoFile;
     }
 }
 

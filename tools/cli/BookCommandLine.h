@@ -9,7 +9,7 @@
 
 #include "tools/cli/CommandLine.h"
 
-enum class BookCommand { Add, List, Show, Export, Remove, Report };
+enum class BookCommand { Add, List, Show, Export, Remove, Report, Check };
 
 struct BookOptions {
     BookCommand command = BookCommand::List;

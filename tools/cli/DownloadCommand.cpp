@@ -14,12 +14,14 @@
 #include <mutex>
 #include <thread>
 
+#include "flightbook/BookLocation.h"
 #include "flightlog/PointCheck.h"
 #include "flightlog/WholeFile.h"
 #include "job/Download.h"
 #include "job/OutcomeText.h"
 #include "platform/serial/PortMap.h"
 #include "tools/cli/BookCommand.h"
+#include "tools/cli/OutputGuard.h"
 #include "tools/cli/ProgressDisplay.h"
 #include "tools/cli/RawCapture.h"
 
@@ -144,6 +146,12 @@ int checkRawTarget(const CliOptions& options, std::FILE* err) {
             return kExitBadUsage;
         case RawTargetProblem::None:
             break;
+    }
+    const std::string book = options.addToBook ? ventrix::FlightBookPath(options.book) : "";
+    if (const std::string refusal = CheckOutput(options.rawFile, options.rawFile, book);
+        !refusal.empty()) {
+        PrintError(err, "no file written: " + refusal);
+        return kExitNoFile;
     }
     return CheckOutputDirectory(folderOf(options.rawFile), err) ? 0 : kExitNoFile;
 }
