@@ -97,16 +97,28 @@ std::string BookFileRefusal(const std::string& path, const BookFileFacts& facts)
 
 BookSchema CheckBookSchema(SqliteDatabase& db, std::span<const char* const> steps,
                            std::int64_t& version) {
-    {
+    // One snapshot for both reads: another process may be making the book.
+    db.Execute("BEGIN");
+    SchemaObjects objects;
+    try {
         SqliteStatement read(db, "PRAGMA user_version");
         read.Step();
         version = read.Integer(0);
+        objects = schemaOf(db);
+    } catch (const FlightBookError&) {
+        try {
+            db.Execute("ROLLBACK");
+        } catch (const FlightBookError&) {
+            // SQLite ended the transaction itself on the failure.
+        }
+        throw;
     }
+    db.Execute("COMMIT");
     if (version > static_cast<std::int64_t>(steps.size())) return BookSchema::Newer;
     if (version < 0) return BookSchema::Foreign;
     SqliteDatabase expected("", true);  // a private temporary database
     for (std::int64_t step = 0; step < version; ++step) expected.Execute(steps[step]);
-    return schemaOf(db) == schemaOf(expected) ? BookSchema::Ours : BookSchema::Foreign;
+    return objects == schemaOf(expected) ? BookSchema::Ours : BookSchema::Foreign;
 }
 
 std::string DamagedBookText(const std::string& path, const std::string& what) {

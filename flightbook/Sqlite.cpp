@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -94,7 +95,9 @@ std::string SqliteDatabase::LastError() const {
 
 void SqliteDatabase::Check(int code) const {
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
-    throw FlightBookError(LastError(), code & 0xFF);
+    // A write that found the disk full is a full disk, whatever step it was.
+    const bool full = (code & 0xFF) == SQLITE_IOERR && sqlite3_system_errno(db_) == ENOSPC;
+    throw FlightBookError(LastError(), full ? SQLITE_FULL : code & 0xFF);
 }
 
 SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : db_(db) {

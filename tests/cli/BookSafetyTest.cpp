@@ -207,3 +207,90 @@ TEST_F(BookSafety, AReplacedReportKeepsItsMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flight of its own, numbered n: a header of 12:00 on 1 July 2009 whose
+// last digits are n, three points, the end line.
+std::string captureOf(int n) {
+    return "<\n12000107" + std::to_string(10 + n % 90) + "\n8." + std::to_string(n) +
+           ",46.9,1500\n8.5,46.9,1600\n8.6,46.9,1400\n>\n";
+}
+
+TEST_F(BookSafety, AFullDiskPartWayGivesEveryFileItsLine) {
+    const std::string disk = at("disk");
+    std::filesystem::create_directory(disk);
+    if (::mount("none", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const std::string bookPath = disk + "/fb.sqlite";
+    ASSERT_EQ(book({"add", kSample}, bookPath).exitStatus, 0);
+    if (std::FILE* filler = std::fopen((disk + "/filler").c_str(), "wb")) {
+        const std::string block(4096, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+        }
+        std::fclose(filler);
+    }
+    std::vector<std::string> args{"add"};
+    for (int n = 1; n <= 4; ++n) {
+        const std::string name = "c" + std::to_string(n) + ".raw";
+        ASSERT_TRUE(WriteFileBytes(at(name), captureOf(n)));
+        args.push_back(name);
+    }
+    CliResult full = book(args, bookPath);
+    EXPECT_EQ(full.exitStatus, 1);
+    EXPECT_EQ(full.out, "");
+    // The WAL index the opening reads through takes a page of the disk too.
+    EXPECT_EQ(full.err, "ventrix-cli: cannot use the book " + bookPath +
+                            ": disk I/O error (No space left on device); left as it is\n"
+                            "ventrix-cli: c1.raw: not added: the disk is full\n"
+                            "ventrix-cli: c2.raw: not added: the disk is full\n"
+                            "ventrix-cli: c3.raw: not added: the disk is full\n"
+                            "ventrix-cli: c4.raw: not added: the disk is full\n");
+}
+
+TEST_F(BookSafety, CheckSaysWhatTheIntegrityCheckAnswers) {
+    const std::string bookPath = at("fb.sqlite");
+    std::vector<std::string> args{"add"};
+    for (int n = 1; n <= 40; ++n) {
+        const std::string name = "c" + std::to_string(n) + ".raw";
+        ASSERT_TRUE(WriteFileBytes(at(name), captureOf(n) + std::string(3000, ' ')));
+        args.push_back(name);
+    }
+    ASSERT_EQ(book(args, bookPath).exitStatus, 0);
+    CliResult sound = book({"check"}, bookPath);
+    EXPECT_EQ(sound.exitStatus, 0) << sound.err;
+    EXPECT_EQ(sound.out, "ok\n");
+
+    std::string bytes = ReadFileBytes(bookPath);
+    ASSERT_GT(bytes.size(), 4096u * 6);
+    for (std::size_t i = 4096 * 3; i < 4096 * 5; ++i) bytes[i] = '\xA5';
+    ASSERT_TRUE(WriteFileBytes(bookPath, bytes));
+    CliResult damaged = book({"check"}, bookPath);
+    EXPECT_EQ(damaged.exitStatus, 1);
+    EXPECT_NE(damaged.out, "ok\n");
+    EXPECT_FALSE(damaged.out.empty());
+    EXPECT_EQ(ReadFileBytes(bookPath), bytes);
+}
+
+TEST_F(BookSafety, ExportNamesHoldOnlyCharactersEverySystemTakes) {
+    // A right-to-left override, a colon and a byte that is not UTF-8; an e
+    // with acute accent, which stays, and a bar.
+    ASSERT_TRUE(WriteFileBytes(at("odd.raw"), "<\n1200010709\xe2\x80\xae:\xff\n1,2,3\n>\n"));
+    ASSERT_TRUE(WriteFileBytes(at("accent.raw"), "<\n1300010709\xc3\xa9|\n1,2,3\n>\n"));
+    const std::string bookPath = at("fb.sqlite");
+    ASSERT_EQ(book({"add", "odd.raw", "accent.raw"}, bookPath).exitStatus, 0);
+    CliResult exported = book({"export", "--all", "--format", "csv"}, bookPath);
+    EXPECT_EQ(exported.exitStatus, 0) << exported.err;
+    EXPECT_EQ(exported.out,
+              "wrote 2009-07-01_1200_1200010709___.csv (flight 1, 1 point)\n"
+              "wrote 2009-07-01_1300_1300010709\xc3\xa9_.csv (flight 2, 1 point)\n");
+    EXPECT_TRUE(FileExists(at("2009-07-01_1200_1200010709___.csv")));
+    EXPECT_TRUE(FileExists(at("2009-07-01_1300_1300010709\xc3\xa9_.csv")));
+}
+
+}  // namespace

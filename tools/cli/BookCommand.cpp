@@ -18,6 +18,7 @@
 #include "flightbook/SeasonTotals.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/TrackFormats.h"
+#include "flightlog/Utf8.h"
 #include "flightlog/WholeFile.h"
 #include "job/OutcomeText.h"
 #include "job/Protocol.h"
@@ -117,7 +118,7 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
             failure.added.push_back(EscapedText(file));
         } catch (const FlightBookError&) {
             for (std::size_t left = at; left < options.files.size(); ++left) {
-                failure.stopped.push_back(EscapedText(options.files[left]));
+                failure.stopped.push_back(options.files[left]);
             }
             throw;
         }
@@ -165,16 +166,35 @@ std::string exportDocument(const ventrix::StoredFlight& flight, const std::strin
     return FormatKmlTrack(flight.log);
 }
 
-// "YYYY-MM-DD_HHMM_<header>.<format>", with what no file name may hold made "_".
+// Whether the character c may stand in a file name on every system: printable,
+// no format character (a bidirectional control could disguise the name), and
+// none of the characters Windows reserves.
+bool keptInNames(char32_t c) {
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) return false;
+    if (c < 0x80 && kReservedInNames.find(static_cast<char>(c)) != std::string_view::npos) {
+        return false;
+    }
+    return !ventrix::IsFormatCharacter(c);
+}
+
+// "YYYY-MM-DD_HHMM_<header>.<format>": the header's characters that may stand
+// in a file name, each other character or byte that is not UTF-8 made "_".
 std::string exportName(const ventrix::FlightSummary& flight, const std::string& format) {
-    std::string name = ventrix::DateTimeText(flight.dateTime);
-    name[10] = '_';
-    name.erase(13, 1);
-    name += "_";
-    for (char c : flight.header) {
-        const bool reserved = static_cast<unsigned char>(c) < 0x20 || c == 0x7F ||
-                              kReservedInNames.find(c) != std::string_view::npos;
-        name += reserved ? '_' : c;
+    const LogDateTime& t = flight.dateTime;
+    char date[80];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d_%02d%02d_", t.year, t.month, t.day, t.hour,
+                  t.minute);
+    std::string name = date;
+    const std::string& header = flight.header;
+    for (std::size_t at = 0; at < header.size();) {
+        const auto c = ventrix::Utf8CharAt(header, at);
+        const std::size_t length = c ? c->length : 1;
+        if (c && keptInNames(c->codePoint)) {
+            name.append(header, at, length);
+        } else {
+            name += '_';
+        }
+        at += length;
     }
     return name + "." + format;
 }
@@ -332,6 +352,15 @@ std::string failureText(FlightBook& book, const FlightBookError& error, BookFail
     return ventrix::DamagedBookText(failure.book, verdict.substr(0, verdict.find('\n')));
 }
 
+// Each file a failure of the book stopped gets its line.
+void tellNotAdded(std::FILE* err, const std::vector<std::string>& files,
+                  const FlightBookError& error) {
+    const std::string reason = NotAddedReason(error.sqliteCode(), error.what());
+    for (const std::string& file : files) {
+        PrintError(err, EscapedText(file) + ": not added: " + reason);
+    }
+}
+
 // What failed in the book once it was open is said with its path, and what
 // the command had done by then; each file the failure stopped gets its line.
 int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
@@ -339,16 +368,25 @@ int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
     failure.command = options.command;
     failure.book = ventrix::FlightBookPath(options.book);
     if (!options.ids.empty()) failure.id = options.ids[0];
-    FlightBook book(failure.book, accessOf(options.command));
+    std::optional<FlightBook> book;
     try {
-        return runOn(book, options, out, err, failure);
+        book.emplace(failure.book, accessOf(options.command));
+    } catch (const FlightBookError& error) {
+        PrintError(err, error.what());
+        // A path refused as no book is said once; a disk or a lock that failed
+        // the opening stops each file.
+        const bool sqliteFailed = error.sqliteCode() != 0;
+        if (options.command == BookCommand::Add && sqliteFailed) {
+            tellNotAdded(err, options.files, error);
+        }
+        return kExitNoFile;
+    }
+    try {
+        return runOn(*book, options, out, err, failure);
     } catch (const FlightBookError& error) {
         failure.what = error.what();
-        PrintError(err, failureText(book, error, failure));
-        const std::string reason = NotAddedReason(error.sqliteCode(), error.what());
-        for (const std::string& file : failure.stopped) {
-            PrintError(err, file + ": not added: " + reason);
-        }
+        PrintError(err, failureText(*book, error, failure));
+        tellNotAdded(err, failure.stopped, error);
         return kExitNoFile;
     }
 }
