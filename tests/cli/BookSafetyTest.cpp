@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -291,6 +292,102 @@ TEST_F(BookSafety, ExportNamesHoldOnlyCharactersEverySystemTakes) {
               "wrote 2009-07-01_1300_1300010709\xc3\xa9_.csv (flight 2, 1 point)\n");
     EXPECT_TRUE(FileExists(at("2009-07-01_1200_1200010709___.csv")));
     EXPECT_TRUE(FileExists(at("2009-07-01_1300_1300010709\xc3\xa9_.csv")));
+}
+
+}  // namespace
+
+namespace {
+
+// Sets (or with nullptr unsets) an environment variable of this process, which
+// the commands it runs inherit, until the end of the scope.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* before = std::getenv(name)) before_ = before;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (before_) {
+            ::setenv(name_, before_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+TEST_F(BookSafety, WithoutHomeTheCommandsSayHowToNameABook) {
+    ScopedVariable home("HOME", nullptr);
+    ScopedVariable data("XDG_DATA_HOME", nullptr);
+    ScopedVariable book("VENTRIX_BOOK", nullptr);
+    ScopedVariable local("LOCALAPPDATA", nullptr);
+    for (const char* command : {"list", "report"}) {
+        CliResult result = run({"book", command});
+        EXPECT_EQ(result.exitStatus, 1) << command;
+        EXPECT_EQ(result.err,
+                  "ventrix-cli: no place for the flight book: HOME is not set (nor an absolute "
+                  "XDG_DATA_HOME); name the book with --book FILE or VENTRIX_BOOK\n")
+            << command;
+    }
+    EXPECT_EQ(FolderEntries(work_.path()), std::set<std::string>{});
+}
+
+TEST_F(BookSafety, ARelativeDataHomeIsIgnored) {
+    ScopedVariable home("HOME", at("home").c_str());
+    ScopedVariable data("XDG_DATA_HOME", "data");
+    ScopedVariable book("VENTRIX_BOOK", nullptr);
+    CliResult added = run({"book", "add", kSample});
+    EXPECT_EQ(added.exitStatus, 0) << added.err;
+    EXPECT_TRUE(FileExists(at("home/.local/share/ventrix/flightbook.sqlite")));
+    EXPECT_FALSE(FileExists(at("data")));
+}
+
+TEST_F(BookSafety, APathSqliteCannotOpenLeavesNoFolder) {
+    const std::string path = "season/2024/" + std::string(600, 'b') + ".sqlite";
+    CliResult result = book({"add", kSample}, path);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.err.find("cannot open the book " + path + ": unable to open database file"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(FileExists(at("season")));
+}
+
+TEST_F(BookSafety, ABookInAFolderThatCannotBeWrittenIsStillRead) {
+    if (::geteuid() != 0) GTEST_SKIP() << "runs ventrix-cli as nobody, which needs root";
+    const std::string bookPath = at("season/fb.sqlite");
+    ASSERT_EQ(book({"add", kSample}, bookPath).exitStatus, 0);
+    ::chmod(work_.path().c_str(), 0755);
+    ::chmod(at("season").c_str(), 0755);
+    ::chmod(bookPath.c_str(), 0644);
+    const std::string out = at("out");
+    std::filesystem::create_directory(out);
+    ::chmod(out.c_str(), 0777);
+    const std::string before = ReadFileBytes(bookPath);
+    const std::vector<std::vector<std::string>> commands{
+        {"list"},
+        {"show", "1"},
+        {"export", "1", "--format", "gpx", "--output-dir", out},
+        {"report", "--output", out + "/page.html"},
+    };
+    for (std::vector<std::string> args : commands) {
+        args.insert(args.begin(), "book");
+        args.insert(args.end(), {"--book", bookPath});
+        CliResult result = RunCliAsNobody(args, work_.path(), out);
+        EXPECT_EQ(result.exitStatus, 0) << args[1] << ": " << result.err;
+    }
+    EXPECT_TRUE(FileExists(out + "/2008-06-15_1435_1435150608.gpx"));
+    EXPECT_TRUE(FileExists(out + "/page.html"));
+    EXPECT_EQ(FolderEntries(at("season")), std::set<std::string>{"fb.sqlite"});
+    EXPECT_EQ(ReadFileBytes(bookPath), before);
 }
 
 }  // namespace

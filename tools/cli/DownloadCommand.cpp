@@ -147,7 +147,8 @@ int checkRawTarget(const CliOptions& options, std::FILE* err) {
         case RawTargetProblem::None:
             break;
     }
-    const std::string book = options.addToBook ? ventrix::FlightBookPath(options.book) : "";
+    const std::string book =
+        options.addToBook ? ventrix::FindFlightBookPath(options.book).value_or("") : "";
     if (const std::string refusal = CheckOutput(options.rawFile, options.rawFile, book);
         !refusal.empty()) {
         PrintError(err, "no file written: " + refusal);
