@@ -55,12 +55,15 @@ const char* kindText(BookFileKind kind) {
     return nullptr;
 }
 
-// Each schema object as (type, name, table, SQL).
+// Each schema object as (type, name, table, SQL); SQLite's own (statistics,
+// automatic indexes) follow from the others or from maintenance, not from a program.
 using SchemaObjects = std::set<std::tuple<std::string, std::string, std::string, std::string>>;
 
 SchemaObjects schemaOf(SqliteDatabase& db) {
     SchemaObjects objects;
-    SqliteStatement rows(db, "SELECT type, name, tbl_name, sql FROM sqlite_master");
+    SqliteStatement rows(db,
+                         "SELECT type, name, tbl_name, sql FROM sqlite_master "
+                         "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     while (rows.Step()) objects.emplace(rows.Blob(0), rows.Blob(1), rows.Blob(2), rows.Blob(3));
     return objects;
 }
