@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Times the flight book with made-up flights of 100 positions each (about
-# 2500 bytes, a sample flight's size), each of its own (its own header date and
-# first position):
-#   - "book add" of 1,000 raw captures in one command: flights per second;
-#   - "book list" and "book list --json" over 10,000 flights;
-#   - "book report" over 1,000 flights, time and size, where the command exists;
+# Times the flight book at several sizes side by side, with made-up flights of
+# 100 positions each (about 2500 bytes, a sample flight's size), each of its
+# own (its own header date and time and first position):
+#   - "book add" of 500 raw captures in one command: flights per second;
+#   - per size: "show", "add" of one file and "remove" of one flight (a
+#     command on one flight should take about as long at any size), "list",
+#     "export --all" (csv), "report" with its peak memory, and "check";
 #   - the book's size per flight.
-#   bench/book_bench.sh [build-dir]      (default: build; takes about a minute)
+# The first 500 flights are added by "book add"; the larger books are that
+# book with its rows copied under other headers, which is much faster.
+#   bench/book_bench.sh [build-dir] [sizes...]
+#   (default: build 500 10000 100000; takes several minutes and about 1 GB of
+#   temporary files at 100,000 flights)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(500 10000 100000)
 cli=$build/tools/cli/ventrix-cli
 [ -x "$cli" ] || { echo "book_bench: $cli is not built" >&2; exit 2; }
 cli=$(realpath "$cli")
@@ -18,8 +26,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 book=$work/flightbook.sqlite
 
-# Captures first to count-1 in folder: "<", a header whose date and time step
-# through the years, 100 point lines of a climb and a glide, the end line.
+# Captures first to first+count-1 in folder: "<", a header whose date and time
+# step through the years, 100 point lines of a climb and a glide, the end line.
 make_captures() {
     local folder=$1 first=$2 count=$3
     mkdir -p "$folder"
@@ -38,6 +46,27 @@ make_captures() {
     }'
 }
 
+# Grows the book to count flights by copying its first 500 rows under headers
+# of their own ("c" and the copy's number), as the book holds them.
+grow_book() {
+    python3 - "$book" "$1" <<'PY'
+import sqlite3, sys
+book, count = sys.argv[1], int(sys.argv[2])
+db = sqlite3.connect(book)
+have = db.execute("SELECT count(*) FROM flight").fetchone()[0]
+columns = [row[1] for row in db.execute("PRAGMA table_info(flight)") if row[1] != "id"]
+copied = ", ".join(columns)
+chosen = ", ".join("?1 || substr(header, 1, 10)" if c == "header" else c for c in columns)
+with db:
+    while have < count:
+        n = min(500, count - have)
+        db.execute(f"INSERT INTO flight ({copied}) SELECT {chosen.replace('?1', repr('c' + str(have)))}"
+                   f" FROM flight WHERE id <= {n}")
+        have += n
+db.close()
+PY
+}
+
 seconds() {  # runs the command, prints its wall time in seconds
     local start end
     start=$(date +%s.%N)
@@ -46,24 +75,39 @@ seconds() {  # runs the command, prints its wall time in seconds
     awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
 }
 
-make_captures "$work/first" 0 1000
+timed_peak() {  # runs the command, prints its wall time in seconds and its peak memory in MB
+    python3 -c '
+import resource, subprocess, sys, time
+start = time.monotonic()
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+print("%.3f %.1f" % (time.monotonic() - start, peak))' "$@"
+}
+
+make_captures "$work/first" 0 500
+make_captures "$work/one" 900000 1
 t=$(seconds "$cli" book add --book "$book" "$work"/first/*.raw)
-awk -v t="$t" 'BEGIN { printf "book add, 1,000 raw captures: %.2f s, %.0f flights/s\n", t, 1000 / t }'
-size=$(stat -c %s "$book")
-echo "book of 1,000 flights: $size bytes, $((size / 1000)) bytes per flight"
+awk -v t="$t" 'BEGIN { printf "book add, 500 raw captures: %.2f s, %.0f flights/s\n\n", t, 500 / t }'
 
-if "$cli" book report --help >/dev/null 2>&1; then
-    t=$(seconds "$cli" book report --book "$book" --output "$work/report.html")
-    echo "book report, 1,000 flights: $t s, $(stat -c %s "$work/report.html") bytes"
-else
-    echo "book report: not in this build"
-fi
-
-make_captures "$work/more" 1000 9000
-"$cli" book add --book "$book" "$work"/more/*.raw >/dev/null
-for options in "" "--json"; do
-    t=$(seconds "$cli" book list $options --book "$book")
-    echo "book list $options over 10,000 flights: $t s"
+rows=()
+for size in "${sizes[@]}"; do
+    grow_book "$size"
+    show=$(seconds "$cli" book show 250 --book "$book")
+    add=$(seconds "$cli" book add --book "$book" "$work/one/900000.raw")
+    last=$("$cli" book list --json --book "$book" | grep -o '"id":[0-9]*' | tail -1 | cut -d: -f2)
+    remove=$(seconds "$cli" book remove "$last" --book "$book")
+    list=$(seconds "$cli" book list --book "$book")
+    rm -rf "$work/export" && mkdir "$work/export"
+    export=$(seconds "$cli" book export --all --format csv --output-dir "$work/export" --book "$book")
+    rm -rf "$work/export"
+    read -r report report_mb < <(timed_peak "$cli" book report --book "$book" --output "$work/report.html")
+    check=$(seconds "$cli" book check --book "$book")
+    bytes=$(stat -c %s "$book")
+    rows+=("$(printf '%9d %7s %7s %7s %7s %8s %8s %10s %7s %9d' "$size" "$show" "$add" "$remove" \
+        "$list" "$export" "$report" "$report_mb" "$check" $((bytes / size)))")
 done
-size=$(stat -c %s "$book")
-echo "book of 10,000 flights: $size bytes, $((size / 10000)) bytes per flight"
+
+echo "seconds per command (report also its peak memory in MB), by flights in the book:"
+printf '%9s %7s %7s %7s %7s %8s %8s %10s %7s %9s\n' flights show add remove list \
+    export report report-MB check bytes/fl
+printf '%s\n' "${rows[@]}"

@@ -5,56 +5,81 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "flightbook/BookColumns.h"
 #include "flightbook/BookSchema.h"
 #include "flightbook/KmlFileName.h"
 #include "flightbook/TrackBlob.h"
+#include "flightbook/BookFile.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PathText.h"
 #include "flightlog/PositionCount.h"
+#include "flightlog/WholeFile.h"
 
 namespace ventrix {
 
 namespace {
 
-// The first 16 bytes of every SQLite database file.
-constexpr char kSqliteMagic[] = "SQLite format 3";
-
-// A file that is there is refused unless it starts as SQLite files do: never
-// handed to SQLite, so nothing can write to it.
-void refuseForeignFile(const std::string& path) {
-    std::ifstream file(PathFromUtf8(path), std::ios::binary);
-    if (!file) return;  // not there: the book is made
-    char head[sizeof kSqliteMagic] = {};
-    file.read(head, sizeof head);
-    if (file.gcount() == 0) return;  // empty: SQLite makes a book of it
-    if (file.gcount() < static_cast<std::streamsize>(sizeof head) ||
-        std::memcmp(head, kSqliteMagic, sizeof head) != 0) {
-        throw FlightBookError(path +
-                              " is not a flight book (not an SQLite database); left as it is");
-    }
-}
-
-// The book's name is UTF-8, as SQLite takes it on every system.
-bool fileExists(const std::string& path) {
+// Folders made for a new book, deepest first, so that a failure can take them away again.
+std::vector<std::filesystem::path> makeFolders(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> made;
     std::error_code error;
-    return std::filesystem::exists(PathFromUtf8(path), error);
+    if (folder.empty()) return made;
+    for (auto at = folder; !at.empty() && !std::filesystem::exists(at, error);
+         at = at.parent_path()) {
+        made.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        throw FlightBookError("cannot make the folder " + Utf8OfPath(folder) +
+                              " for the book: " + error.message());
+    }
+    return made;
 }
 
-std::string openBookFile(const std::string& path) {
-    refuseForeignFile(path);
-    if (!fileExists(path)) {
-        const std::filesystem::path folder = PathFromUtf8(path).parent_path();
-        std::error_code error;
-        if (!folder.empty()) std::filesystem::create_directories(folder, error);
-        if (error) {
-            throw FlightBookError("cannot make the folder " + Utf8OfPath(folder) +
-                                  " for the book: " + error.message());
-        }
+void removeFolders(const std::vector<std::filesystem::path>& folders) {
+    std::error_code error;
+    for (const auto& folder : folders) std::filesystem::remove(folder, error);
+}
+
+// A new book is made as an empty file first, so that a path SQLite cannot
+// open leaves no folder behind.
+void makeBookFile(const std::string& path) {
+    const auto made = makeFolders(PathFromUtf8(path).parent_path());
+    try {
+        SqliteDatabase empty(path, true);
+    } catch (const FlightBookError&) {
+        removeFolders(made);
+        throw;
     }
-    return path;
+}
+
+}  // namespace
+
+// How the book is opened, decided before SQLite is handed the file.
+struct BookOpening {
+    bool unchanging = false;  // read only, without files beside it
+};
+
+namespace {
+
+BookOpening openBookFile(const std::string& path, BookAccess access) {
+    const BookFileFacts facts = ExamineBookFile(path);
+    if (const std::string refusal = BookFileRefusal(path, facts); !refusal.empty()) {
+        throw FlightBookError(refusal);
+    }
+    if (facts.kind == BookFileKind::Missing) {
+        makeBookFile(path);
+        return {};
+    }
+    // SQLite's WAL needs its -shm file beside the book, which such a folder
+    // cannot take.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    std::error_code error;
+    const bool unchanging = access == BookAccess::Read && ProbeFolderForWriting(folder) != 0 &&
+                            !std::filesystem::exists(path + "-wal", error);
+    return {unchanging};
 }
 
 std::string_view headerOf(const FlightLog& log) {
@@ -107,22 +132,26 @@ std::string selectFlights(FlightColumns set, const char* rest) {
 
 constexpr const char* kOldestFirst = "ORDER BY year, month, day, hour, minute, id";
 
-// A damaged file is refused before anything could write to it.
-void refuseDamagedFile(SqliteDatabase& db, const std::string& path) {
-    std::string verdict;
+// Only the book's own schema, at its version, is used: read before anything is written.
+void refuseForeignBook(SqliteDatabase& db, const std::string& path) {
+    std::int64_t version = 0;
+    BookSchema schema = BookSchema::Foreign;
     try {
-        SqliteStatement check(db, "PRAGMA quick_check");
-        if (check.Step()) verdict = check.Blob(0);
+        schema = CheckBookSchema(db, version);
     } catch (const FlightBookError& error) {
-        const int code = error.sqliteCode();
-        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) {
-            throw FlightBookError("cannot use the book " + path + ": " + error.what() +
-                                  "; left as it is");
-        }
-        verdict = error.what();
+        if (IsDamageCode(error.sqliteCode()))
+            throw FlightBookError(DamagedBookText(path, error.what()));
+        throw FlightBookError(
+            "cannot use the book " + path + ": " + error.what() + "; left as it is",
+            error.sqliteCode());
     }
-    if (verdict != "ok") {
-        throw FlightBookError(path + " is damaged (" + verdict + "); left as it is");
+    if (schema == BookSchema::Newer) {
+        throw FlightBookError(path + " was made by a newer Ventrix (book version " +
+                              std::to_string(version) + "); left as it is");
+    }
+    if (schema == BookSchema::Foreign) {
+        throw FlightBookError(path +
+                              " is not a flight book (another SQLite database); left as it is");
     }
 }
 
@@ -169,17 +198,17 @@ KmlFlightEntry KmlFileEntry(std::string bytes, const std::string& fileName) {
     return {std::move(entry), {}};
 }
 
-FlightBook::FlightBook(const std::string& path) : db_(openBookFile(path), true) {
-    refuseDamagedFile(db_, path);
+FlightBook::FlightBook(const std::string& path, BookAccess access)
+    : FlightBook(path, openBookFile(path, access)) {}
+
+FlightBook::FlightBook(const std::string& path, const BookOpening& opening)
+    : db_(path, false, opening.unchanging) {
+    refuseForeignBook(db_, path);
+    if (opening.unchanging) return;
     // With the WAL journal a commit is safe from a killed process without a
     // sync of its own; a power cut can lose the last commits, never the book.
     db_.Execute("PRAGMA synchronous = NORMAL");
-    const std::int64_t version = userVersion(db_);
-    if (version > BookSchemaVersion()) {
-        throw FlightBookError(path + " was made by a newer Ventrix (book version " +
-                              std::to_string(version) + "); left as it is");
-    }
-    if (version == BookSchemaVersion()) return;
+    if (userVersion(db_) == BookSchemaVersion()) return;
     journalMode_ = db_.UseWalJournal();
     SqliteTransaction migration(db_);
     // Read again under the lock: another process may have made the book meanwhile.
@@ -258,13 +287,33 @@ bool FlightBook::Remove(std::int64_t id) {
 }
 
 std::vector<ReportFlight> FlightBook::LoadReportFlights() {
-    SqliteStatement rows(db_, selectFlights(FlightColumns::Stored, kOldestFirst).c_str());
+    ReportFlightReader reader(*this);
     std::vector<ReportFlight> flights;
-    while (rows.Step()) {
-        const FlightRecord record = recordAt(rows, FlightColumns::Stored);
-        flights.push_back({record.summary.id, logOf(record), record.summary.figures});
-    }
+    for (ReportFlight flight; reader.Next(flight);) flights.push_back(flight);
     return flights;
+}
+
+ReportFlightReader::ReportFlightReader(FlightBook& book)
+    : rows_(book.db_, selectFlights(FlightColumns::Stored, kOldestFirst).c_str()) {}
+
+bool ReportFlightReader::Next(ReportFlight& flight) {
+    if (!rows_.Step()) return false;
+    const FlightRecord record = recordAt(rows_, FlightColumns::Stored);
+    flight = {record.summary.id, logOf(record), record.summary.figures};
+    return true;
+}
+
+std::string FlightBook::IntegrityCheck() {
+    std::string answer;
+    try {
+        SqliteStatement check(db_, "PRAGMA integrity_check");
+        while (check.Step()) answer += (answer.empty() ? "" : "\n") + check.Blob(0);
+    } catch (const FlightBookError& error) {
+        // Damage that stops the check is its answer too.
+        if (!IsDamageCode(error.sqliteCode())) throw;
+        answer += (answer.empty() ? "" : "\n") + std::string(error.what());
+    }
+    return answer;
 }
 
 }  // namespace ventrix

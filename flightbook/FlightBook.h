@@ -66,11 +66,18 @@ struct StoredFlight {
     FlightLog log;
 };
 
+// Read: the command only reads, so a book in a folder that cannot be written
+// is still read. Write: it changes the book.
+enum class BookAccess { Read, Write };
+
+struct BookOpening;
+
 class FlightBook {
   public:
     // Opens the book at path, creating it (and its folder) when it does not
-    // exist. A file that is not a sound SQLite database is refused unchanged.
-    explicit FlightBook(const std::string& path);
+    // exist. Anything but a book (see BookFile.h) is refused unchanged; damage
+    // beyond the schema is found by the command that reads it.
+    explicit FlightBook(const std::string& path, BookAccess access = BookAccess::Write);
 
     AddResult Add(const FlightEntry& entry);
     // Oldest first (by the header's date and time, then id).
@@ -85,9 +92,28 @@ class FlightBook {
     // the book had been made before.
     const std::string& JournalMode() const { return journalMode_; }
 
+    // PRAGMA integrity_check's answer, its lines joined by line feeds: "ok"
+    // for a sound book; SQLite's words when damage stops the check.
+    std::string IntegrityCheck();
+
   private:
+    friend class ReportFlightReader;
+    FlightBook(const std::string& path, const BookOpening& opening);
+
     SqliteDatabase db_;
     std::string journalMode_;
+};
+
+// The report's flights one at a time, oldest first, so that a page of any
+// size is written without holding every flight.
+class ReportFlightReader {
+  public:
+    explicit ReportFlightReader(FlightBook& book);
+    // The next flight, decoded; false after the last.
+    bool Next(ReportFlight& flight);
+
+  private:
+    SqliteStatement rows_;
 };
 
 }  // namespace ventrix

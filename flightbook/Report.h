@@ -9,6 +9,7 @@
 // <svg class="profile">.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,5 +29,12 @@ struct ReportFlight {
 // first). The same flights give the same bytes: the page holds no time of its
 // own making.
 std::string FormatFlightBookReport(const std::vector<ReportFlight>& flights);
+
+// The same page in pieces, for writing it as it is made: the start, one
+// article per flight in order, the end. totals: of every flight the page shows.
+struct BookTotals;
+std::string ReportPageStart(std::size_t flights, const BookTotals& totals);
+std::string ReportArticle(const ReportFlight& flight);
+std::string ReportPageEnd();
 
 }  // namespace ventrix

@@ -56,13 +56,12 @@ std::string totalRow(const std::string& season, const SeasonTotal& total, const 
            "</td></tr>";
 }
 
-void appendTotals(std::string& page, const std::vector<ReportFlight>& flights) {
+void appendTotals(std::string& page, const BookTotals& totals) {
     page += "<section class=\"seasons\"><h2>Season totals</h2>";
-    if (flights.empty()) {
+    if (totals.book.flights == 0) {
         page += "<p class=\"empty\">No flights in the book yet.</p></section>";
         return;
     }
-    const BookTotals totals = TotalsOf(flights);
     page +=
         "<table class=\"totals\"><thead><tr><th>Season</th><th>Flights</th><th>Distance</th>"
         "<th>Highest</th></tr></thead><tbody>";
@@ -104,24 +103,38 @@ void appendFlight(std::string& page, const ReportFlight& flight) {
 
 }  // namespace
 
-std::string FormatFlightBookReport(const std::vector<ReportFlight>& flights) {
+std::string ReportPageStart(std::size_t flights, const BookTotals& totals) {
     CLocaleScope cLocale;
     std::string page;
-    page.reserve(4096 + flights.size() * kBytesPerFlight);
     page +=
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
         "<title>Flight book</title><style>";
     page += kReportStyle;
     page += "</style></head><body>\n<h1>Flight book</h1><p class=\"lede\">" +
-            countText(static_cast<long long>(flights.size()), "flight", "flights") +
+            countText(static_cast<long long>(flights), "flight", "flights") +
             ", oldest first. Distances along the great circle; altitudes as the logger "
             "recorded them.</p>\n";
-    appendTotals(page, flights);
+    appendTotals(page, totals);
     page += "\n<section class=\"flights\">\n";
-    for (const ReportFlight& flight : flights) appendFlight(page, flight);
-    page += "</section>\n</body></html>\n";
     return page;
+}
+
+std::string ReportArticle(const ReportFlight& flight) {
+    CLocaleScope cLocale;
+    std::string page;
+    page.reserve(kBytesPerFlight);
+    appendFlight(page, flight);
+    return page;
+}
+
+std::string ReportPageEnd() { return "</section>\n</body></html>\n"; }
+
+std::string FormatFlightBookReport(const std::vector<ReportFlight>& flights) {
+    std::string page = ReportPageStart(flights.size(), TotalsOf(flights));
+    page.reserve(page.size() + flights.size() * kBytesPerFlight);
+    for (const ReportFlight& flight : flights) page += ReportArticle(flight);
+    return page + ReportPageEnd();
 }
 
 }  // namespace ventrix

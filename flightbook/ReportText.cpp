@@ -27,10 +27,13 @@ const char* markupReference(char c) {
 }
 
 // The length of the printable UTF-8 character at bytes[at], 0 for none: C1
-// controls are as unprintable as C0 ones.
+// controls are as unprintable as C0 ones, and a format character (a
+// bidirectional control) is escaped as the command-line tool escapes it.
 std::size_t printableCharAt(std::string_view bytes, std::size_t at) {
     const auto character = Utf8CharAt(bytes, at);
-    return character && character->codePoint > 0x9F ? character->length : 0;
+    const bool printable =
+        character && character->codePoint > 0x9F && !IsFormatCharacter(character->codePoint);
+    return printable ? character->length : 0;
 }
 
 }  // namespace

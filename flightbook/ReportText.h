@@ -8,8 +8,8 @@
 namespace ventrix {
 
 // bytes as HTML text, safe in an element and in a quoted attribute: the five
-// markup characters as references, control characters and bytes that are not
-// printable UTF-8 as visible "\xNN" escapes (as the command-line tool shows
+// markup characters as references, control characters, format characters and
+// bytes that are not printable UTF-8 as visible "\xNN" escapes (as the command-line tool shows
 // them); printable UTF-8 stays as it is.
 std::string HtmlEscaped(std::string_view bytes);
 

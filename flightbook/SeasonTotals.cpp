@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace ventrix {
 
@@ -14,16 +13,23 @@ void AddToTotal(SeasonTotal& total, const FlightFigures& figures) {
     if (std::isfinite(figures.trackMetres)) total.trackMetres += figures.trackMetres;
 }
 
+void AddToTotals(BookTotals& totals, std::int32_t year, const FlightFigures& figures) {
+    auto season =
+        std::lower_bound(totals.seasons.begin(), totals.seasons.end(), year,
+                         [](const SeasonTotal& each, std::int32_t y) { return each.year < y; });
+    if (season == totals.seasons.end() || season->year != year) {
+        season = totals.seasons.insert(season, SeasonTotal{});
+        season->year = year;
+    }
+    AddToTotal(*season, figures);
+    AddToTotal(totals.book, figures);
+}
+
 BookTotals TotalsOf(const std::vector<ReportFlight>& flights) {
-    std::map<std::int32_t, SeasonTotal> byYear;
     BookTotals totals;
     for (const ReportFlight& flight : flights) {
-        SeasonTotal& season = byYear[flight.log.dateTime.year];
-        season.year = flight.log.dateTime.year;
-        AddToTotal(season, flight.figures);
-        AddToTotal(totals.book, flight.figures);
+        AddToTotals(totals, flight.log.dateTime.year, flight.figures);
     }
-    for (const auto& [year, season] : byYear) totals.seasons.push_back(season);
     return totals;
 }
 

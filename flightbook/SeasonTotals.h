@@ -26,6 +26,9 @@ struct BookTotals {
 // point line that read as no position) adds no distance.
 void AddToTotal(SeasonTotal& total, const FlightFigures& figures);
 
+// Counts one more flight of year into totals, its seasons kept earliest first.
+void AddToTotals(BookTotals& totals, std::int32_t year, const FlightFigures& figures);
+
 BookTotals TotalsOf(const std::vector<ReportFlight>& flights);
 
 }  // namespace ventrix

@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <thread>
 
@@ -14,12 +18,37 @@ namespace {
 // How long a command waits for another process's write to end.
 constexpr int kBusyTimeoutMilliseconds = 30000;
 
+// "file:" and path with every byte but the unreserved ones as "%XX", and the
+// parameter saying that the file does not change while it is open.
+std::string unchangingFileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(path).generic_string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || std::strchr("-._~/", c) != nullptr) {
+            uri += c;
+        } else {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", byte);
+            uri += escape;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string& path, bool create) {
+std::string SqliteFileName(const std::string& path) {
+    const std::filesystem::path name(path);
+    if (path.empty() || name.has_root_name() || name.has_root_directory()) return path;
+    return "./" + path;
+}
+
+SqliteDatabase::SqliteDatabase(const std::string& path, bool create, bool unchanging) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (create) flags |= SQLITE_OPEN_CREATE;
-    const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (unchanging) flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    const std::string name = unchanging ? unchangingFileUri(path) : SqliteFileName(path);
+    const int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
         const std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         sqlite3_close(db_);
@@ -73,7 +102,9 @@ std::string SqliteDatabase::LastError() const {
 
 void SqliteDatabase::Check(int code) const {
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
-    throw FlightBookError(LastError(), code & 0xFF);
+    // A write that found the disk full is a full disk, whatever step it was.
+    const bool full = (code & 0xFF) == SQLITE_IOERR && sqlite3_system_errno(db_) == ENOSPC;
+    throw FlightBookError(LastError(), full ? SQLITE_FULL : code & 0xFF);
 }
 
 SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : db_(db) {

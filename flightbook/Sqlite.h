@@ -27,10 +27,18 @@ class FlightBookError : public std::runtime_error {
     int sqliteCode_;
 };
 
+// path as SQLite is given it, so that it is always a file name: a relative
+// path gets "./", so that ":memory:" and "file:..." name files. Empty stays
+// empty (a private temporary database).
+std::string SqliteFileName(const std::string& path);
+
 class SqliteDatabase {
   public:
-    // Opens path for reading and writing; creates it only when create is set.
-    SqliteDatabase(const std::string& path, bool create);
+    // Opens the file path for reading and writing; creates it only when create
+    // is set. With unchanging, opens it only for reading, as a file no one
+    // writes meanwhile: SQLite then needs no files beside it, as in a folder
+    // that cannot be written.
+    SqliteDatabase(const std::string& path, bool create, bool unchanging = false);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;

@@ -4,6 +4,25 @@
 
 namespace {
 
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+// Unicode's format characters (general category Cf): invisible, and the
+// bidirectional ones among them (U+202A to U+202E, U+2066 to U+2069) reorder
+// what a terminal shows, so that a name could look like another.
+// clang-format off
+constexpr CodeRange kFormatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+// clang-format on
+
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Length and the bits of the lead byte, 0 when the byte cannot start a character.
@@ -29,24 +48,6 @@ std::size_t sequenceLength(unsigned char lead, char32_t& bits) {
 
 // The least code point each length may carry: anything below is an overlong form.
 constexpr char32_t kLeastOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
-
-struct CodeRange {
-    char32_t first;
-    char32_t last;
-};
-
-// The format characters: U+202A to U+202E and U+2066 to U+2069 are the
-// bidirectional controls, with which a name could look like another.
-// clang-format off
-constexpr CodeRange kFormatCharacters[] = {
-    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
-    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
-    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
-    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
-    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
-    {0xE0020, 0xE007F},
-};
-// clang-format on
 
 // The C escape of a byte that is not shown as it is, or nullptr.
 const char* namedEscape(char c) {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -54,9 +55,26 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+bool writePieces(int fd, const WholeFilePieces& pieces) {
+    for (std::string piece; pieces(piece);) {
+        if (!writeAll(fd, piece)) return false;
+    }
+    return true;
+}
+
+// The pieces of a file given whole.
+WholeFilePieces onePiece(std::string_view data) {
+    return [data, given = false](std::string& piece) mutable {
+        if (given) return false;
+        piece.assign(data);
+        given = true;
+        return true;
+    };
+}
+
 // Writes, flushes and closes; false (errno set) on any failure.
-bool storeAndClose(FileDescriptor& file, std::string_view data) {
-    bool ok = writeAll(file.get(), data) && ::fsync(file.get()) == 0;
+bool storeAndClose(FileDescriptor& file, const WholeFilePieces& pieces) {
+    bool ok = writePieces(file.get(), pieces) && ::fsync(file.get()) == 0;
     int saved = errno;
     if (::close(file.release()) != 0 && ok) return false;
     errno = saved;
@@ -118,7 +136,16 @@ bool linkUnnamed(int fd, int dir, const std::string& name) {
     return linkThenRename(AT_FDCWD, self.c_str(), AT_SYMLINK_FOLLOW, dir, name);
 }
 
-WholeFileStatus writeHidden(int dir, const std::string& name, std::string_view data,
+// A replaced file keeps its permissions: the new one takes the mode of the
+// file whose name it gets.
+void takeModeOf(int dir, const std::string& name, int fd) {
+    struct stat info {};
+    if (::fstatat(dir, name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode)) {
+        ::fchmod(fd, info.st_mode & 07777);
+    }
+}
+
+WholeFileStatus writeHidden(int dir, const std::string& name, const WholeFilePieces& pieces,
                             Replace replace = Replace::Yes) {
     std::string hidden;
     FileDescriptor file;
@@ -128,7 +155,15 @@ WholeFileStatus writeHidden(int dir, const std::string& name, std::string_view d
         if (file.get() < 0 && errno != EEXIST) return WholeFileStatus::CreateFailed;
     }
     if (file.get() < 0) return WholeFileStatus::CreateFailed;
-    if (!storeAndClose(file, data)) {
+    takeModeOf(dir, name, file.get());
+    bool stored = false;
+    try {
+        stored = storeAndClose(file, pieces);
+    } catch (...) {
+        ::unlinkat(dir, hidden.c_str(), 0);
+        throw;
+    }
+    if (!stored) {
         int saved = errno;
         ::unlinkat(dir, hidden.c_str(), 0);
         errno = saved;
@@ -146,15 +181,16 @@ WholeFileStatus writeUnnamed(int dir, const std::string& name, std::string_view 
     // The unnamed file vanishes with the process if it ends half-way.
     FileDescriptor file(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (file.get() < 0) {
-        if (unnamedFilesUnsupported(errno)) return writeHidden(dir, name, data);
+        if (unnamedFilesUnsupported(errno)) return writeHidden(dir, name, onePiece(data));
         return WholeFileStatus::CreateFailed;
     }
+    takeModeOf(dir, name, file.get());
     if (!writeAll(file.get(), data) || ::fsync(file.get()) != 0) {
         return WholeFileStatus::WriteFailed;
     }
     if (linkUnnamed(file.get(), dir, name)) return WholeFileStatus::Written;
     // Without /proc an unnamed file cannot be given a name.
-    if (errno == ENOENT) return writeHidden(dir, name, data);
+    if (errno == ENOENT) return writeHidden(dir, name, onePiece(data));
     return WholeFileStatus::CreateFailed;
 }
 
@@ -213,8 +249,20 @@ int addBackup(int dir, const std::string& name, const std::string& backup) {
     if (error != 0) return error;
     RemoveStaleTemporaries(dir, backup);
     errno = 0;
-    if (writeHidden(dir, backup, bytes, Replace::No) == WholeFileStatus::Written) return 0;
+    if (writeHidden(dir, backup, onePiece(bytes), Replace::No) == WholeFileStatus::Written) return 0;
     return errno != 0 ? errno : EIO;
+}
+
+// The result of a write that ended as status, with its errno.
+WholeFileResult resultOf(WholeFileStatus status) {
+    return {status, status == WholeFileStatus::Written ? 0 : (errno != 0 ? errno : EIO)};
+}
+
+WholeFileResult writeWithoutCleaning(int directory, const std::string& name, std::string_view data,
+                                     TemporaryKind kind) {
+    errno = 0;
+    return resultOf(kind == TemporaryKind::Hidden ? writeHidden(directory, name, onePiece(data))
+                                                  : writeUnnamed(directory, name, data));
 }
 
 }  // namespace
@@ -222,12 +270,44 @@ int addBackup(int dir, const std::string& name, const std::string& backup) {
 WholeFileResult WriteWholeFile(int directory, const std::string& name, std::string_view data,
                                TemporaryKind kind) {
     RemoveStaleTemporaries(directory, name);
+    return writeWithoutCleaning(directory, name, data, kind);
+}
+
+// Piece by piece the bytes cannot be given again, which linking an unnamed
+// file may need: the hidden temporary takes them.
+WholeFileResult WriteWholeFilePiecesIn(const char* folder, const std::string& name,
+                                       const WholeFilePieces& pieces) {
+    FileDescriptor dir(folder ? ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD);
+    if (dir.get() == -1) return {WholeFileStatus::CreateFailed, errno};
+    RemoveStaleTemporaries(dir.get(), name);
     errno = 0;
-    WholeFileResult result;
-    result.status = kind == TemporaryKind::Hidden ? writeHidden(directory, name, data)
-                                                  : writeUnnamed(directory, name, data);
-    result.error = result.status == WholeFileStatus::Written ? 0 : (errno != 0 ? errno : EIO);
-    return result;
+    return resultOf(writeHidden(dir.get(), name, pieces));
+}
+
+WholeFileFolder::WholeFileFolder(const char* folder)
+    : folder_(folder != nullptr ? folder : ""), current_(folder == nullptr) {}
+
+WholeFileResult WholeFileFolder::Write(const std::string& name, std::string_view data) {
+    FileDescriptor dir(current_ ? AT_FDCWD
+                                : ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() == -1) return {WholeFileStatus::CreateFailed, errno};
+    if (!listed_) {
+        for (std::string& entry : entriesOf(dir.get())) {
+            if (entry.starts_with('.') && entry.ends_with(".tmp")) {
+                temporaries_.push_back(std::move(entry));
+            }
+        }
+        std::sort(temporaries_.begin(), temporaries_.end());
+        listed_ = true;
+    }
+    const std::string prefix = "." + name + ".";
+    std::vector<std::string> ofName;
+    for (auto at = std::lower_bound(temporaries_.begin(), temporaries_.end(), prefix);
+         at != temporaries_.end() && at->starts_with(prefix); ++at) {
+        ofName.push_back(*at);
+    }
+    RemoveStaleTemporariesAmong(dir.get(), name, ofName);
+    return writeWithoutCleaning(dir.get(), name, data, TemporaryKind::Unnamed);
 }
 
 WholeFileResult WriteWholeFileIn(const char* folder, const std::string& name,
@@ -289,7 +369,12 @@ int ProbeFolderForWriting(const std::string& folder) {
 }
 
 void RemoveStaleTemporaries(int directory, const std::string& name) {
-    for (const std::string& entry : entriesOf(directory)) {
+    RemoveStaleTemporariesAmong(directory, name, entriesOf(directory));
+}
+
+void RemoveStaleTemporariesAmong(int directory, const std::string& name,
+                                 const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries) {
         auto owner = static_cast<pid_t>(HiddenTemporaryOwner(entry, name));
         if (owner != 0 && owner != ::getpid() && processGone(owner)) {
             ::unlinkat(directory, entry.c_str(), 0);

@@ -11,8 +11,10 @@
 // MoveFileEx(MOVEFILE_REPLACE_EXISTING); one left by a killed process stays.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class WholeFileStatus {
     Written,
@@ -32,6 +34,29 @@ WholeFileResult WriteWholeFileIn(const char* folder, const std::string& name,
 
 // The same for a path: its folder, or the current one when it has none.
 WholeFileResult WriteWholeFileAt(const std::string& path, std::string_view data);
+
+// Gives the next piece of a file that is written as it is made; false once
+// there is no more. It may throw: nothing is then left behind.
+using WholeFilePieces = std::function<bool(std::string& piece)>;
+
+// As WriteWholeFileAt, with the bytes given piece by piece, so that a large
+// file is never held whole (on Linux; on Windows the pieces are gathered).
+WholeFileResult WriteWholeFileFrom(const std::string& path, const WholeFilePieces& pieces);
+
+// Writes many files into one folder as WriteWholeFileIn writes each, with the
+// folder looked through for stale temporaries once rather than at every file,
+// so that writing n files takes time in proportion to n.
+class WholeFileFolder {
+  public:
+    explicit WholeFileFolder(const char* folder);  // nullptr: the current one
+    WholeFileResult Write(const std::string& name, std::string_view data);
+
+  private:
+    std::string folder_;
+    bool current_ = true;
+    bool listed_ = false;
+    std::vector<std::string> temporaries_;  // the hidden temporaries there, sorted
+};
 
 // Keeps the regular file name in folder (nullptr: the current one) under the
 // next backup name ("name~", then "name.~2~", ...), never replacing another
@@ -63,4 +88,7 @@ int KeepAsBackup(int directory, const std::string& name, std::string& backup);
 
 // Removes the hidden temporaries of name in directory whose process is gone.
 void RemoveStaleTemporaries(int directory, const std::string& name);
+// The same among entries, the directory's names, listed before.
+void RemoveStaleTemporariesAmong(int directory, const std::string& name,
+                                 const std::vector<std::string>& entries);
 #endif

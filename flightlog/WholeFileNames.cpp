@@ -88,6 +88,11 @@ WholeFileResult WriteWholeFileAt(const std::string& path, std::string_view data)
     return WriteWholeFileIn(folderOrCurrent(parts), parts.name, data);
 }
 
+WholeFileResult WriteWholeFileFrom(const std::string& path, const WholeFilePieces& pieces) {
+    const ventrix::PathParts parts = ventrix::SplitPath(path);
+    return WriteWholeFilePiecesIn(folderOrCurrent(parts), parts.name, pieces);
+}
+
 int KeepAsBackupAt(const std::string& path, std::string& backup) {
     const ventrix::PathParts parts = ventrix::SplitPath(path);
     int error = KeepAsBackupIn(folderOrCurrent(parts), parts.name, backup);

@@ -20,3 +20,9 @@ std::string BackupName(const std::string& name, int number);
 // The number of the next backup of name among the regular files of a folder:
 // 1 when it has no backup of name, else one more than the highest (2 after "NAME~").
 int NextBackupNumber(const std::string& name, const std::vector<std::string>& files);
+
+#include "flightlog/WholeFile.h"
+
+// WriteWholeFileFrom for a folder (nullptr: the current one) and a name.
+WholeFileResult WriteWholeFilePiecesIn(const char* folder, const std::string& name,
+                                       const WholeFilePieces& pieces);

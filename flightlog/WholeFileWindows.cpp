@@ -137,6 +137,21 @@ WholeFileResult WriteWholeFileIn(const char* folder, const std::string& name,
     return {WholeFileStatus::CreateFailed, errnoOf(renamed)};
 }
 
+WholeFileResult WriteWholeFilePiecesIn(const char* folder, const std::string& name,
+                                       const WholeFilePieces& pieces) {
+    std::string data;
+    for (std::string piece; pieces(piece);) data += piece;
+    return WriteWholeFileIn(folder, name, data);
+}
+
+WholeFileFolder::WholeFileFolder(const char* folder)
+    : folder_(folder != nullptr ? folder : ""), current_(folder == nullptr) {}
+
+// Windows leaves no stale temporary to look for.
+WholeFileResult WholeFileFolder::Write(const std::string& name, std::string_view data) {
+    return WriteWholeFileIn(current_ ? nullptr : folder_.c_str(), name, data);
+}
+
 // Windows' hard links need NTFS: a backup is a whole-file copy.
 int KeepAsBackupIn(const char* folder, const std::string& name, std::string& backup) {
     backup.clear();

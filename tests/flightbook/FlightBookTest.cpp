@@ -220,11 +220,31 @@ void overwrite(const std::string& path, std::size_t at, std::size_t count) {
     WriteFileBytes(path, bytes);
 }
 
+// Damage past the schema is not looked for at every open, which would read the
+// whole book: the command that reads it finds it, and the integrity check.
+TEST(FlightBook, PagesOverwrittenAreFoundWhereTheBookIsReadAndLeftAsTheyWere) {
+    TempDir folder;
+    const std::string path = folder.path() + "/book.sqlite";
+    madeBook(path);
+    overwrite(path, 4096 * 3, 8192);
+    const std::string before = ReadFileBytes(path);
+    {
+        FlightBook book(path);
+        try {
+            book.LoadReportFlights();
+            ADD_FAILURE() << "the damaged pages were read";
+        } catch (const ventrix::FlightBookError& error) {
+            EXPECT_EQ(error.sqliteCode(), SQLITE_CORRUPT) << error.what();
+        }
+        EXPECT_NE(book.IntegrityCheck(), "ok");
+    }
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedBookTest, ::testing::ValuesIn(std::vector<DamageCase>{
     {"TextFile", [](const std::string& p) { WriteFileBytes(p, "flight notes\n"); }, "not a flight book"},
     {"ShorterThanAHeader", [](const std::string& p) { WriteFileBytes(p, "SQLite"); }, "not a flight book"},
-    {"PagesOverwritten", [](const std::string& p) { overwrite(p, 4096 * 3, 8192); }, "is damaged"},
     {"CutInHalf", [](const std::string& p) {
          const std::string bytes = ReadFileBytes(p);
          WriteFileBytes(p, bytes.substr(0, bytes.size() / 2)); }, "is damaged"},

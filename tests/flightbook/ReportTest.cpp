@@ -288,6 +288,16 @@ TEST(ReportPage, HeaderBytesAreEscaped) {
     EXPECT_EQ(page.find('\r'), std::string::npos);
 }
 
+TEST(ReportPage, FormatCharactersAreEscapedAsTheCommandLineShowsThem) {
+    // A right-to-left override would show "\u202Egpj.exe" as "exe.jpg"; a zero
+    // width space and a byte order mark hide between letters.
+    const std::string page = ventrix::FormatFlightBookReport(
+        {flightOf(1, "\xe2\x80\xaegpj.exe\xe2\x80\x8b\xef\xbb\xbf", kJune2008, kRidge)});
+    EXPECT_NE(page.find("<code>\\xE2\\x80\\xAEgpj.exe\\xE2\\x80\\x8B\\xEF\\xBB\\xBF</code>"),
+              std::string::npos);
+    EXPECT_EQ(page.find("\xe2\x80\xae"), std::string::npos);
+}
+
 TEST(ReportPage, HeaderFillingItsWholeFieldStopsThere) {
     ReportFlight flight = flightOf(1, "", kJune2008, kRidge);
     std::memset(flight.log.headerText, 'A', sizeof flight.log.headerText);  // no zero byte

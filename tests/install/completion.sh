@@ -56,7 +56,7 @@ row "output directory" "download|COM1|--output-dir|" +flights -flight.raw
 row "raw file" "download|COM1|--raw|fl" +flights +flight.raw
 row "file to convert" "convert|" +flight.raw
 row "nothing after the port" "download|COM1|" -COM1
-row "book commands" "book|" +add +list +show +export +remove +report +serve +--book -download
+row "book commands" "book|" +add +list +show +export +remove +report +check +serve +--book -download
 row "book export options" "book|export|--" +--all +--format +--output-dir +--book -"--json"
 row "book report options" "book|report|--" +--output +--book -"--format"
 row "book serve options" "book|serve|--" +--port +--open +--book -"--format"

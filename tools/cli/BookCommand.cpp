@@ -8,12 +8,15 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 
+#include "flightbook/BookFile.h"
 #include "flightbook/BookLocation.h"
 #include "flightbook/FlightBook.h"
 #include "flightbook/Report.h"
 #include "flightbook/TrackFileKind.h"
+#include "flightbook/SeasonTotals.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PathText.h"
 #include "flightlog/PositionCount.h"
@@ -24,8 +27,10 @@
 #include "job/Protocol.h"
 #include "tools/cli/BookCommandLine.h"
 #include "tools/cli/BookEntries.h"
+#include "tools/cli/BookFailure.h"
 #include "tools/cli/BookText.h"
 #include "tools/cli/DownloadCommand.h"
+#include "tools/cli/OutputGuard.h"
 #include "tools/cli/Print.h"
 #include "tools/cli/RawCapture.h"
 #include "tools/cli/serve/BookServer.h"
@@ -40,6 +45,9 @@ using ventrix::FlightSource;
 namespace {
 
 constexpr const char* kDefaultReportName = "flightbook.html";
+
+// What the report writes at a time.
+constexpr std::size_t kReportPieceSize = 1 << 16;
 
 // The entry for one file, or the reason it cannot be one.
 std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, std::FILE* err) {
@@ -63,9 +71,13 @@ void warnOfPositionsLeftOut(std::FILE* err, const std::string& what, int leftOut
     if (leftOut > 0) PrintWarning(err, ventrix::PositionsLeftOutText(what, leftOut));
 }
 
-int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+// A failure of the book stops the command; the files it did not reach are
+// named in failure.stopped, so that each file still gets its line.
+int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
+           BookFailure& failure) {
     int status = kExitWritten;
-    for (const std::string& file : options.files) {
+    for (std::size_t at = 0; at < options.files.size(); ++at) {
+        const std::string& file = options.files[at];
         std::string why;
         std::optional<FlightEntry> entry = entryOf(file, why, err);
         if (!entry) {
@@ -74,9 +86,17 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
             continue;
         }
         warnOfPositionsLeftOut(err, EscapedText(file), entry->positionsLeftOut);
-        const ventrix::AddResult result = book.Add(*entry);
-        std::fprintf(out, "%s: %s\n", EscapedText(file).c_str(),
-                     AddedLine(result, entry->source).c_str());
+        try {
+            const ventrix::AddResult result = book.Add(*entry);
+            std::fprintf(out, "%s: %s\n", EscapedText(file).c_str(),
+                         AddedLine(result, entry->source).c_str());
+            failure.added.push_back(EscapedText(file));
+        } catch (const FlightBookError&) {
+            for (std::size_t left = at; left < options.files.size(); ++left) {
+                failure.stopped.push_back(options.files[left]);
+            }
+            throw;
+        }
     }
     return status;
 }
@@ -123,14 +143,15 @@ std::string pathIn(const std::string& folder, const std::string& name) {
     return ventrix::JoinPath(shownPath(folder), EscapedText(name));
 }
 
-int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
+              BookFailure& failure) {
     if (!CheckOutputDirectory(options.outputDirectory, err)) return kExitNoFile;
     std::vector<std::int64_t> ids = options.ids;
     if (options.all) {
         for (const ventrix::FlightSummary& flight : book.List()) ids.push_back(flight.id);
     }
-    const char* folder =
-        options.outputDirectory.empty() ? nullptr : options.outputDirectory.c_str();
+    WholeFileFolder folder(options.outputDirectory.empty() ? nullptr
+                                                           : options.outputDirectory.c_str());
     int status = kExitWritten;
     std::set<std::string> namesWritten;
     for (std::int64_t id : ids) {
@@ -145,14 +166,20 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         if (!namesWritten.insert(name).second) {
             name.insert(name.size() - options.format.size() - 1, "_" + std::to_string(id));
         }
+        const std::string path = ventrix::JoinPath(options.outputDirectory, name);
         const std::string shown = pathIn(options.outputDirectory, name);
-        WholeFileResult written =
-            WriteWholeFileIn(folder, name, ExportDocument(*flight, options.format));
+        if (const std::string refusal = CheckOutput(path, shown, failure.book); !refusal.empty()) {
+            PrintError(err, refusal);
+            status = kExitNoFile;
+            continue;
+        }
+        WholeFileResult written = folder.Write(name, ExportDocument(*flight, options.format));
         if (written.status != WholeFileStatus::Written) {
             PrintError(err, "could not write " + shown + ": " + std::strerror(written.error));
             status = kExitNoFile;
             continue;
         }
+        ++failure.written;
         const int points = flight->log.pointCount;
         std::fprintf(out, "wrote %s (flight %lld, %d %s)\n", shown.c_str(),
                      static_cast<long long>(id), points, points == 1 ? "point" : "points");
@@ -170,11 +197,44 @@ int runRemove(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     return kExitWritten;
 }
 
-int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+// The page as it is made, in pieces of about kReportPieceSize bytes: the book
+// is read one flight at a time.
+WholeFilePieces reportPieces(FlightBook& book, std::size_t count,
+                             const ventrix::BookTotals& totals) {
+    auto reader = std::make_shared<ventrix::ReportFlightReader>(book);
+    return [reader, start = ventrix::ReportPageStart(count, totals),
+            ended = false](std::string& piece) mutable {
+        if (ended) return false;
+        piece = std::move(start);
+        start.clear();
+        ventrix::ReportFlight flight;
+        while (piece.size() < kReportPieceSize) {
+            if (!reader->Next(flight)) {
+                piece += ventrix::ReportPageEnd();
+                ended = true;
+                break;
+            }
+            piece += ventrix::ReportArticle(flight);
+        }
+        return true;
+    };
+}
+
+int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
+              const std::string& bookPath) {
     const std::string path = options.output.empty() ? kDefaultReportName : options.output;
-    const std::vector<ventrix::ReportFlight> flights = book.LoadReportFlights();
+    if (const std::string refusal = CheckOutput(path, EscapedText(path), bookPath);
+        !refusal.empty()) {
+        PrintError(err, refusal);
+        return kExitNoFile;
+    }
+    const std::vector<ventrix::FlightSummary> flights = book.List();
+    ventrix::BookTotals totals;
+    for (const ventrix::FlightSummary& flight : flights) {
+        ventrix::AddToTotals(totals, flight.dateTime.year, flight.figures);
+    }
     const WholeFileResult written =
-        WriteWholeFileAt(path, ventrix::FormatFlightBookReport(flights));
+        WriteWholeFileFrom(path, reportPieces(book, flights.size(), totals));
     if (written.status != WholeFileStatus::Written) {
         PrintError(err, "could not write " + shownPath(path) + ": " + std::strerror(written.error));
         return kExitNoFile;
@@ -184,20 +244,29 @@ int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     return kExitWritten;
 }
 
-int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+int runCheck(FlightBook& book, std::FILE* out) {
+    const std::string answer = book.IntegrityCheck();
+    std::fprintf(out, "%s\n", answer.c_str());
+    return answer == "ok" ? kExitWritten : kExitNoFile;
+}
+
+int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
+          BookFailure& failure) {
     switch (options.command) {
         case BookCommand::Add:
-            return runAdd(book, options, out, err);
+            return runAdd(book, options, out, err, failure);
         case BookCommand::List:
             return runList(book, options, out);
         case BookCommand::Show:
             return runShow(book, options, out, err);
         case BookCommand::Export:
-            return runExport(book, options, out, err);
+            return runExport(book, options, out, err, failure);
         case BookCommand::Remove:
             return runRemove(book, options, out, err);
         case BookCommand::Report:
-            return runReport(book, options, out, err);
+            return runReport(book, options, out, err, failure.book);
+        case BookCommand::Check:
+            return runCheck(book, out);
         case BookCommand::Serve:
             break;  // opens the book itself; see run
     }
@@ -214,20 +283,66 @@ void warnOfJournal(const FlightBook& book, const std::string& path, std::FILE* e
                           "waits while another writes");
 }
 
-// What failed in the book once it was open is said with its path.
+ventrix::BookAccess accessOf(BookCommand command) {
+    const bool changes = command == BookCommand::Add || command == BookCommand::Remove;
+    return changes ? ventrix::BookAccess::Write : ventrix::BookAccess::Read;
+}
+
+// The sentence for a failure of the book once it was open: damage found on
+// the way is said as the integrity check finds it.
+std::string failureText(FlightBook& book, const FlightBookError& error, BookFailure& failure) {
+    if (!ventrix::IsDamageCode(error.sqliteCode())) return BookFailureText(failure);
+    std::string verdict;
+    try {
+        verdict = book.IntegrityCheck();
+    } catch (const FlightBookError& check) {
+        verdict = check.what();
+    }
+    if (verdict == "ok") verdict = error.what();
+    return ventrix::DamagedBookText(failure.book, verdict.substr(0, verdict.find('\n')));
+}
+
+// Each file a failure of the book stopped gets its line.
+void tellNotAdded(std::FILE* err, const std::vector<std::string>& files,
+                  const FlightBookError& error) {
+    const std::string reason = NotAddedReason(error.sqliteCode(), error.what());
+    for (const std::string& file : files) {
+        PrintError(err, EscapedText(file) + ": not added: " + reason);
+    }
+}
+
+// What failed in the book once it was open is said with its path, and what
+// the command had done by then; each file the failure stopped gets its line.
 int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
     // The server keeps one connection of its own for as long as it serves.
     if (options.command == BookCommand::Serve) return RunBookServer(options, out, err);
+    BookFailure failure;
+    failure.command = options.command;
     // SQLite takes the book's name in UTF-8; Windows gives the command line
     // in the ANSI code page.
-    const std::string path = ventrix::FlightBookPath(NameOnDisk(options.book));
-    FlightBook book(path);
-    warnOfJournal(book, path, err);
+    failure.book = ventrix::FlightBookPath(NameOnDisk(options.book));
+    if (!options.ids.empty()) failure.id = options.ids[0];
+    std::optional<FlightBook> book;
     try {
-        return runOn(book, options, out, err);
+        book.emplace(failure.book, accessOf(options.command));
     } catch (const FlightBookError& error) {
-        throw FlightBookError("the book " + path + ": " + error.what() +
-                              "; the change was not made");
+        PrintError(err, error.what());
+        // A path refused as no book is said once; a disk or a lock that failed
+        // the opening stops each file.
+        const bool sqliteFailed = error.sqliteCode() != 0;
+        if (options.command == BookCommand::Add && sqliteFailed) {
+            tellNotAdded(err, options.files, error);
+        }
+        return kExitNoFile;
+    }
+    warnOfJournal(*book, failure.book, err);
+    try {
+        return runOn(*book, options, out, err, failure);
+    } catch (const FlightBookError& error) {
+        failure.what = error.what();
+        PrintError(err, failureText(*book, error, failure));
+        tellNotAdded(err, failure.stopped, error);
+        return kExitNoFile;
     }
 }
 

@@ -21,6 +21,7 @@ const char kBookUsage[] =
     "  export ID...|--all write flights as KML, GPX, GeoJSON or CSV files\n"
     "  remove ID          take one flight out of the book\n"
     "  report             one page of every flight with its drawings, for a browser\n"
+    "  check              read the whole book and say whether it is sound\n"
     "  serve              the book as pages in the browser, on this computer only\n"
     "\n"
     "  --book FILE        the book to use, on any command; without it $VENTRIX_BOOK,\n"
@@ -118,6 +119,17 @@ const char kReportUsage[] =
     "Exit status: 0 when written, 1 when the page could not be written (or the\n"
     "book could not be read), 2 on wrong usage.\n";
 
+const char kCheckUsage[] =
+    "Usage: ventrix-cli book check [--book FILE]\n"
+    "Reads the whole book and prints what SQLite's integrity check answers:\n"
+    "\"ok\" for a sound book, else each fault it found. Nothing is changed.\n"
+    "\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 when the book is sound, 1 when it is damaged (or could not be\n"
+    "read), 2 on wrong usage.\n";
+
 const char kServeUsage[] =
     "Usage: ventrix-cli book serve [--port N] [--open] [--book FILE]\n"
     "Serves the flight book as pages for a browser on this computer, at\n"
@@ -165,6 +177,7 @@ constexpr Subcommand kSubcommands[] = {
     {"export", BookCommand::Export, kExportUsage, kAllOption | kFormatOption | kOutputDirOption, Operands::Ids},
     {"remove", BookCommand::Remove, kRemoveUsage, kNoOptions,                                   Operands::OneId},
     {"report", BookCommand::Report, kReportUsage, kOutputOption,                                Operands::Ids},
+    {"check",  BookCommand::Check,  kCheckUsage,  kNoOptions,                                   Operands::Ids},
     {"serve",  BookCommand::Serve,  kServeUsage,  kServeOptions,                                Operands::Ids},
 };
 // clang-format on
@@ -280,6 +293,7 @@ class BookParser {
         switch (subcommand_.command) {
             case BookCommand::List:
             case BookCommand::Report:
+            case BookCommand::Check:
             case BookCommand::Serve:
                 if (!o.ids.empty())
                     return reader_.Fail(std::string(subcommand_.name) + " takes no argument");

@@ -9,7 +9,7 @@
 
 #include "tools/cli/CommandLine.h"
 
-enum class BookCommand { Add, List, Show, Export, Remove, Report, Serve };
+enum class BookCommand { Add, List, Show, Export, Remove, Report, Check, Serve };
 
 struct BookOptions {
     BookCommand command = BookCommand::List;

@@ -1,10 +1,12 @@
 #include "tools/cli/BookEntries.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "flightbook/TrackFileKind.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/TrackFormats.h"
+#include "flightlog/Utf8.h"
 #include "job/Protocol.h"
 #include "tools/cli/BookText.h"
 
@@ -14,6 +16,17 @@ using ventrix::FlightSource;
 namespace {
 
 constexpr std::string_view kReservedInNames = "<>:\"/\\|?*";
+
+// Whether the character c may stand in a file name on every system: printable,
+// no format character (a bidirectional control could disguise the name), and
+// none of the characters Windows reserves.
+bool keptInNames(char32_t c) {
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) return false;
+    if (c < 0x80 && kReservedInNames.find(static_cast<char>(c)) != std::string_view::npos) {
+        return false;
+    }
+    return !ventrix::IsFormatCharacter(c);
+}
 
 }  // namespace
 
@@ -75,14 +88,21 @@ std::string ExportDocument(const ventrix::StoredFlight& flight, const std::strin
 }
 
 std::string ExportName(const ventrix::FlightSummary& flight, const std::string& format) {
-    std::string name = ventrix::DateTimeText(flight.dateTime);
-    name[10] = '_';
-    name.erase(13, 1);
-    name += "_";
-    for (char c : flight.header) {
-        const bool reserved = static_cast<unsigned char>(c) < 0x20 || c == 0x7F ||
-                              kReservedInNames.find(c) != std::string_view::npos;
-        name += reserved ? '_' : c;
+    const LogDateTime& t = flight.dateTime;
+    char date[80];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d_%02d%02d_", t.year, t.month, t.day, t.hour,
+                  t.minute);
+    std::string name = date;
+    const std::string& header = flight.header;
+    for (std::size_t at = 0; at < header.size();) {
+        const auto c = ventrix::Utf8CharAt(header, at);
+        const std::size_t length = c ? c->length : 1;
+        if (c && keptInNames(c->codePoint)) {
+            name.append(header, at, length);
+        } else {
+            name += '_';
+        }
+        at += length;
     }
     return name + "." + format;
 }

@@ -25,5 +25,7 @@ std::string AddedLine(const ventrix::AddResult& result, ventrix::FlightSource so
 // The bytes book export writes for flight in format (kml, gpx, geojson, csv).
 std::string ExportDocument(const ventrix::StoredFlight& flight, const std::string& format);
 
-// "YYYY-MM-DD_HHMM_<header>.<format>", with what no file name may hold made "_".
+// "YYYY-MM-DD_HHMM_<header>.<format>": the header's characters that may stand
+// in a file name on every system, each other character or byte that is not
+// UTF-8 made "_".
 std::string ExportName(const ventrix::FlightSummary& flight, const std::string& format);

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "flightbook/BookLocation.h"
 #include "flightlog/PathText.h"
 #include "flightlog/PointCheck.h"
 #include "flightlog/PositionCount.h"
@@ -24,6 +25,7 @@
 #include "platform/serial/PortFacts.h"
 #include "platform/serial/PortMap.h"
 #include "tools/cli/BookCommand.h"
+#include "tools/cli/OutputGuard.h"
 #include "tools/cli/Print.h"
 #include "tools/cli/ProgressDisplay.h"
 #include "tools/cli/RawCapture.h"
@@ -150,6 +152,13 @@ int checkRawTarget(const CliOptions& options, std::FILE* err) {
             return kExitBadUsage;
         case RawTargetProblem::None:
             break;
+    }
+    const std::string book =
+        options.addToBook ? ventrix::FindFlightBookPath(options.book).value_or("") : "";
+    if (const std::string refusal = CheckOutput(options.rawFile, options.rawFile, book);
+        !refusal.empty()) {
+        PrintError(err, "no file written: " + refusal);
+        return kExitNoFile;
     }
     return CheckOutputDirectory(ventrix::SplitPath(options.rawFile).folder, err) ? 0 : kExitNoFile;
 }
