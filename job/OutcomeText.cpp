@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "flightlog/Utf8.h"
+#include "job/HolderAdvice.h"
 #include "job/NameOnDisk.h"
 #include "job/Protocol.h"
 
@@ -106,6 +107,20 @@ std::string linkTargetText(const PortFacts& port) {
            ", not a serial device";
 }
 
+// The other programs that have the port open, and a line of advice for each
+// known one; the advice of Busy where none is known.
+OutcomeText heldByProcesses(const PortFacts& port) {
+    std::string hint;
+    for (const ventrix::DeviceHolder& holder : port.holders) {
+        std::string advice = ventrix::HolderAdvice(holder.program, port.realDevice);
+        if (!advice.empty() && hint.find(advice) == std::string::npos) {
+            hint += (hint.empty() ? "" : "\n") + advice;
+        }
+    }
+    if (hint.empty()) hint = PortErrorHint(PortError::HeldByProcess);
+    return {"the port is in use by " + ventrix::HoldersText(port.holders), hint, {}};
+}
+
 OutcomeText portNotOpened(const OutcomeFacts& facts) {
     const auto error = static_cast<PortError>(facts.report.openError);
     const PortFacts& port = facts.port;
@@ -115,6 +130,11 @@ OutcomeText portNotOpened(const OutcomeFacts& facts) {
     if (error == PortError::NotATty || error == PortError::Other) {
         std::string entry = linkTargetText(port);
         if (!entry.empty()) why.line = entry;
+    }
+    if (error == PortError::HeldByProcess && !port.holders.empty()) {
+        return {"no file written: " + where + " is in use by " + ventrix::HoldersText(port.holders),
+                why.hint,
+                {}};
     }
     OutcomeText text{"no file written: " + where + " did not open: " + why.line, why.hint, {}};
     // Windows has no port map folder: its directory is empty there.
@@ -275,6 +295,7 @@ OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
 OutcomeText DescribePortError(PortError error, const PortFacts& port) {
     const char* hint = PortErrorHint(error);
     OutcomeText text{PortErrorText(error), hint != nullptr ? hint : "", {}};
+    if (error == PortError::HeldByProcess && !port.holders.empty()) return heldByProcesses(port);
     if (error != PortError::Busy && error != PortError::HeldByLockFile) return text;
     const std::optional<LockHolder>& holder = port.lockHolder;
     if (!holder) return text;

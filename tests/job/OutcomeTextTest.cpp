@@ -75,6 +75,13 @@ PortFacts device(std::string path, std::string linkTarget = {},
     return facts;
 }
 
+PortFacts heldBy(std::vector<ventrix::DeviceHolder> holders) {
+    PortFacts facts = device("/dev/ttyUSB0");
+    facts.realDevice = "/dev/ttyUSB0";
+    facts.holders = std::move(holders);
+    return facts;
+}
+
 PortFacts lockedBy(pid_t pid, LockFileKind kind = LockFileKind::Text) {
     PortFacts facts = device("/dev/ttyUSB0");
     facts.lockHolder = LockHolder{"/run/lock/LCK..ttyUSB0", pid, kind};
@@ -177,6 +184,35 @@ INSTANTIATE_TEST_SUITE_P(
          {"no file written: COM5 (/dev/ttyUSB0) did not open: the port has a folder, not a lock "
           "file, under its lock file's name: /run/lock/LCK..ttyUSB0",
           "if no program uses the port, remove /run/lock/LCK..ttyUSB0", ""}},
+        {"HeldByModemManager",
+         notOpened(PortError::HeldByProcess),
+         "COM5",
+         heldBy({{812, "ModemManager"}}),
+         {"no file written: COM5 (/dev/ttyUSB0) is in use by ModemManager (pid 812)",
+          "ModemManager probes new serial devices for a modem: a udev rule with "
+          "ENV{ID_MM_DEVICE_IGNORE}=\"1\" for the adapter keeps it off the port, or stop it with "
+          "\"sudo systemctl stop ModemManager\"",
+          ""}},
+        {"HeldByATerminalProgramAndGpsd",
+         notOpened(PortError::HeldByProcess),
+         "COM5",
+         heldBy({{900, "minicom"}, {77, "gpsd"}, {78, "gpsd"}}),
+         {"no file written: COM5 (/dev/ttyUSB0) is in use by minicom (pid 900), gpsd (pid 77) and "
+          "gpsd (pid 78)",
+          "gpsd takes GPS devices: stop it with \"sudo systemctl stop gpsd.socket gpsd\"", ""}},
+        {"HeldByAnUnknownProgram",
+         notOpened(PortError::HeldByProcess),
+         "COM5",
+         heldBy({{900, "picocom"}}),
+         {"no file written: COM5 (/dev/ttyUSB0) is in use by picocom (pid 900)",
+          "close the other program that uses the port", ""}},
+        {"HolderGoneMeanwhile",
+         notOpened(PortError::HeldByProcess),
+         "COM5",
+         heldBy({}),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: the port is in use by another "
+          "program, which has its device open",
+          "close the other program that uses the port", ""}},
         {"PortMapPointsAtAFile",
          notOpened(PortError::NotATty),
          "COM1",
@@ -196,6 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
           "", ""}},
     }),
     [](const testing::TestParamInfo<OutcomeCase>& row) { return std::string(row.param.name); });
+
+// The line "ports" shows for a port in use.
+TEST(DescribePortErrorTest, NamesTheProgramsThatHaveThePortOpen) {
+    EXPECT_EQ(DescribePortError(PortError::HeldByProcess, heldBy({{812, "ModemManager"}})).line,
+              "the port is in use by ModemManager (pid 812)");
+}
 
 TEST(StaleLockWarningTest, NamesTheFileAndItsEndedProcess) {
     EXPECT_EQ(StaleLockWarning("COM5", std::nullopt), "");

@@ -8,6 +8,7 @@
 
 #include "job/OutcomeText.h"
 #include "platform/serial/CommPort.h"
+#include "platform/serial/DeviceHolders.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortFacts.h"
 #include "platform/serial/PortMap.h"
@@ -106,6 +107,7 @@ std::vector<std::string> FormatPortStatuses(const std::vector<PortStatus>& statu
 int RunPortsCommand(const CliOptions& options, std::FILE* out) {
     std::fprintf(out, "port map folder: %s\n", PortMapDirectory().c_str());
     std::vector<PortStatus> statuses;
+    ventrix::HolderSnapshot holders;  // one look at the processes for all ports
     for (int number = kFirstComPort; number <= kLastComPort; ++number) {
         statuses.push_back(ProbePort(number, "/sys", options.probe));
     }
