@@ -239,6 +239,17 @@ OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
     }
 }
 
+// A logger not heard on a port that refused 115200 8N1: the settings are why.
+OutcomeText settingsRefused(const std::string& portName, const char* heard) {
+    static_assert(kParity == NOPARITY && kStopBits == ONESTOPBIT, "the line is named as 8N1");
+    return {"no file written: " + portName + " refused the line settings (" +
+                std::to_string(kBaudRate) + " bit/s, " + std::to_string(kByteSize) + "N1), and " +
+                heard,
+            "the port's driver cannot run the line as the logger needs it: try another serial "
+            "adapter or driver",
+            {}};
+}
+
 OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
     const DownloadReport& report = facts.report;
     const std::string& portName = facts.portName;
@@ -248,6 +259,9 @@ OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
         case DownloadOutcome::PortNotOpened:
             return portNotOpened(facts);
         case DownloadOutcome::NoReply:
+            if (report.lineSettingsRefused && !report.lineGone) {
+                return settingsRefused(portName, "the logger did not reply to PING");
+            }
             if (report.lineGone) {
                 return {"no file written: the line to the logger on " + portName +
                             " went away while waking it",
@@ -258,6 +272,9 @@ OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
                     "check that the logger is switched on and connected to " + portName,
                     {}};
         case DownloadOutcome::HandshakeRejected:
+            if (report.lineSettingsRefused) {
+                return settingsRefused(portName, "no reply to PING came as expected");
+            }
             return {"no file written: the logger answered PING five times, but never as expected",
                     {},
                     "each reply must end in \"PONG\" and one more byte; the last one was \"" +

@@ -57,6 +57,12 @@ DownloadReport withOutcome(DownloadOutcome outcome, std::string received = {}) {
     return report;
 }
 
+DownloadReport refused(DownloadOutcome outcome) {
+    DownloadReport report = withOutcome(outcome);
+    report.lineSettingsRefused = true;
+    return report;
+}
+
 DownloadReport notCreated() {
     DownloadReport report = written(true);
     report.outcome = DownloadOutcome::FileNotWritten;
@@ -151,6 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
          "COM5",
          {},
          {"no file written: stopped after 3 bytes had arrived", "", ""}},
+        {"SettingsRefusedAndNoReply",
+         refused(DownloadOutcome::NoReply),
+         "COM5",
+         {},
+         {"no file written: COM5 refused the line settings (115200 bit/s, 8N1), and the logger did "
+          "not reply to PING",
+          "the port's driver cannot run the line as the logger needs it: try another serial "
+          "adapter "
+          "or driver",
+          ""}},
         {"NothingSent",
          withOutcome(DownloadOutcome::NoPosition),
          "COM5",
