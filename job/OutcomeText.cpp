@@ -1,5 +1,6 @@
 #include "job/OutcomeText.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "flightlog/Utf8.h"
@@ -119,6 +120,32 @@ OutcomeText heldByProcesses(const PortFacts& port) {
     }
     if (hint.empty()) hint = PortErrorHint(PortError::HeldByProcess);
     return {"the port is in use by " + ventrix::HoldersText(port.holders), hint, {}};
+}
+
+// A device this user may not open: its group, and whether the user is in it
+// by the group list and in this login, with what to do about each.
+OutcomeText permissionDenied(const ventrix::DeviceRights& rights) {
+    const std::string denied = PortErrorText(PortError::PermissionDenied);
+    const std::string group = "\"" + EscapedText(rights.group) + "\"";
+    const std::string user = EscapedText(rights.user);
+    if (!rights.inGroupList) {
+        return {denied + ": it belongs to the group " + group + ", and " + user + " is not in it",
+                "add " + user + " to it with \"sudo adduser " + user + " " +
+                    EscapedText(rights.group) + "\", then log in again",
+                {}};
+    }
+    if (!rights.inThisLogin) {
+        return {denied + ": " + user + " is in its group " + group +
+                    ", but this login began before that",
+                "log in again",
+                {}};
+    }
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", rights.mode);
+    return {
+        denied + ", though " + user + " is in its group " + group + " (its rights: " + mode + ")",
+        {},
+        {}};
 }
 
 OutcomeText portNotOpened(const OutcomeFacts& facts) {
@@ -313,6 +340,9 @@ OutcomeText DescribePortError(PortError error, const PortFacts& port) {
     const char* hint = PortErrorHint(error);
     OutcomeText text{PortErrorText(error), hint != nullptr ? hint : "", {}};
     if (error == PortError::HeldByProcess && !port.holders.empty()) return heldByProcesses(port);
+    if (error == PortError::PermissionDenied && port.rights.known) {
+        return permissionDenied(port.rights);
+    }
     if (error != PortError::Busy && error != PortError::HeldByLockFile) return text;
     const std::optional<LockHolder>& holder = port.lockHolder;
     if (!holder) return text;

@@ -51,6 +51,7 @@ PortFacts GatherPortFacts(const std::string& portName, PortError error) {
         facts.lockHolder = FindLockHolder(facts.device);
     }
     if (error == PortError::HeldByProcess) facts.holders = FindDeviceHolders(facts.device);
+    if (error == PortError::PermissionDenied) facts.rights = ReadDeviceRights(facts.device);
     return facts;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/serial/DeviceHolders.h"
+#include "platform/serial/DeviceRights.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortLockFile.h"
 
@@ -33,6 +34,7 @@ struct PortFacts {
     std::string realDevice;                // device with links followed, when it is there
     std::optional<LockHolder> lockHolder;  // for a port in use
     std::vector<DeviceHolder> holders;     // the other programs that have it open
+    DeviceRights rights;                   // for a port that this user may not open
 };
 
 // The facts about portName (as the user wrote it) that tell why it did not

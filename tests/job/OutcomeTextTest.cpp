@@ -88,6 +88,12 @@ PortFacts heldBy(std::vector<ventrix::DeviceHolder> holders) {
     return facts;
 }
 
+PortFacts rights(bool inGroupList, bool inThisLogin) {
+    PortFacts facts = device("/dev/ttyUSB0");
+    facts.rights = {true, "dialout", 0660, "pilot", inGroupList, inThisLogin};
+    return facts;
+}
+
 PortFacts lockedBy(pid_t pid, LockFileKind kind = LockFileKind::Text) {
     PortFacts facts = device("/dev/ttyUSB0");
     facts.lockHolder = LockHolder{"/run/lock/LCK..ttyUSB0", pid, kind};
@@ -229,6 +235,37 @@ INSTANTIATE_TEST_SUITE_P(
          {"no file written: COM5 (/dev/ttyUSB0) did not open: the port is in use by another "
           "program, which has its device open",
           "close the other program that uses the port", ""}},
+        {"NotInTheGroup",
+         notOpened(PortError::PermissionDenied),
+         "COM5",
+         rights(false, false),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: permission denied on the port's "
+          "device: it belongs to the group \"dialout\", and pilot is not in it",
+          "add pilot to it with \"sudo adduser pilot dialout\", then log in again", ""}},
+        {"AddedButNotLoggedInAgain",
+         notOpened(PortError::PermissionDenied),
+         "COM5",
+         rights(true, false),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: permission denied on the port's "
+          "device: pilot is in its group \"dialout\", but this login began before that",
+          "log in again", ""}},
+        {"InTheGroupAndTheLogin",
+         notOpened(PortError::PermissionDenied),
+         "COM5",
+         rights(true, true),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: permission denied on the port's "
+          "device, though pilot is in its group \"dialout\" (its rights: 0660)",
+          "", ""}},
+        {"RightsNotKnown",
+         notOpened(PortError::PermissionDenied),
+         "COM5",
+         device("/dev/ttyUSB0"),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: permission denied on the port's "
+          "device",
+          "serial devices usually belong to the group \"dialout\": add yourself with \"sudo "
+          "usermod "
+          "-aG dialout $USER\", then log in again",
+          ""}},
         {"PortMapPointsAtAFile",
          notOpened(PortError::NotATty),
          "COM1",
