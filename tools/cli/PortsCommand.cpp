@@ -13,6 +13,7 @@
 #include "platform/serial/PortFacts.h"
 #include "platform/serial/PortMap.h"
 #include "tools/cli/LoggerProbe.h"
+#include "tools/cli/SerialDevices.h"
 #include "tools/cli/UsbInfo.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +114,15 @@ int RunPortsCommand(const CliOptions& options, std::FILE* out) {
     }
     for (const std::string& line : FormatPortStatuses(statuses)) {
         std::fprintf(out, "%s\n", line.c_str());
+    }
+    // Once, for the first port whose device is missing.
+    auto missing = std::find_if(statuses.begin(), statuses.end(),
+                                [](const PortStatus& status) { return !status.exists; });
+    if (missing != statuses.end()) {
+        for (const std::string& line : OtherDevicesText(FindSerialDevices("/dev", "/sys"),
+                                                        missing->name, PortMapDirectory())) {
+            std::fprintf(out, "%s\n", line.c_str());
+        }
     }
     return 0;
 }
