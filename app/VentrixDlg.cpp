@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/serial/CommPort.h"
+#include "platform/serial/DeviceHolders.h"
 #include "platform/serial/PortMap.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Menu.h"
@@ -55,8 +56,10 @@ void CVentrixDlg::appendAboutEntry() {
 
 // "COM1" always, then every port that opens, each closed again at once;
 // nothing is sent to a port. Index 1, the unconditional "COM1", ends selected.
+// Another program's open ports are looked for once for all of them.
 void CVentrixDlg::fillPortList() {
     auto* ports = static_cast<CComboBox*>(AfxGetMainWnd()->GetDlgItem(IDC_PORT_LIST));
+    ventrix::HolderSnapshot holders;
     ports->AddString("COM1");
     for (int n = kFirstComPort; n <= kLastComPort; ++n) {
         char name[8];

@@ -45,7 +45,7 @@ DownloadReport RunDownload(const char* portName, ProgressSink& progress,
         report.openError = GetLastError();
         return report;
     }
-    ConfigurePort(port);
+    report.lineSettingsRefused = !ConfigurePort(port);
     progress.SetPos(0);
 
     // Only the first storedCount bytes are ever defined; the buffer is not cleared.

@@ -60,6 +60,7 @@ struct DownloadReport {
     DownloadOutcome outcome = DownloadOutcome::PortNotOpened;
     DWORD openError = 0;               // GetLastError of a failed open
     std::vector<char> received;        // the stored bytes, exactly as received
+    bool lineSettingsRefused = false;  // SetCommState failed: the line may run at another speed
     bool handshakeAccepted = false;    // a reply to PING ended in "PONG" and one byte
     int transferReads = 0;             // transfer reads made (101 unless untilEnd)
     bool endLineArrived = false;       // the stored bytes hold the log's end line

@@ -8,8 +8,9 @@
 #include "job/Protocol.h"
 
 // Queue sizes, the five line settings and the five timeouts, in that order.
-// Results are not looked at: the job goes on as though each call succeeded.
-void ConfigurePort(HANDLE port);
+// The job goes on as though each call succeeded; false when the port refused
+// the line settings, so that a download that then hears nothing can say why.
+bool ConfigurePort(HANDLE port);
 
 enum class HandshakeResult {
     Accepted,  // a reply ended in "PONG" and one more byte

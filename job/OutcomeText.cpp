@@ -1,9 +1,11 @@
 #include "job/OutcomeText.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "flightlog/PathText.h"
 #include "flightlog/Utf8.h"
+#include "job/HolderAdvice.h"
 #include "job/NameOnDisk.h"
 #include "job/Protocol.h"
 
@@ -93,6 +95,46 @@ std::string linkTargetText(const PortFacts& port) {
            ", not a serial device";
 }
 
+// The other programs that have the port open, and a line of advice for each
+// known one; the advice of Busy where none is known.
+OutcomeText heldByProcesses(const PortFacts& port) {
+    std::string hint;
+    for (const ventrix::DeviceHolder& holder : port.holders) {
+        std::string advice = ventrix::HolderAdvice(holder.program, port.realDevice);
+        if (!advice.empty() && hint.find(advice) == std::string::npos) {
+            hint += (hint.empty() ? "" : "\n") + advice;
+        }
+    }
+    if (hint.empty()) hint = PortErrorHint(PortError::HeldByProcess);
+    return {"the port is in use by " + ventrix::HoldersText(port.holders), hint, {}};
+}
+
+// A device this user may not open: its group, and whether the user is in it
+// by the group list and in this login, with what to do about each.
+OutcomeText permissionDenied(const ventrix::DeviceRights& rights) {
+    const std::string denied = PortErrorText(PortError::PermissionDenied);
+    const std::string group = "\"" + EscapedText(rights.group) + "\"";
+    const std::string user = EscapedText(rights.user);
+    if (!rights.inGroupList) {
+        return {denied + ": it belongs to the group " + group + ", and " + user + " is not in it",
+                "add " + user + " to it with \"sudo adduser " + user + " " +
+                    EscapedText(rights.group) + "\", then log in again",
+                {}};
+    }
+    if (!rights.inThisLogin) {
+        return {denied + ": " + user + " is in its group " + group +
+                    ", but this login began before that",
+                "log in again",
+                {}};
+    }
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", rights.mode);
+    return {
+        denied + ", though " + user + " is in its group " + group + " (its rights: " + mode + ")",
+        {},
+        {}};
+}
+
 OutcomeText portNotOpened(const OutcomeFacts& facts) {
     const auto error = static_cast<PortError>(facts.report.openError);
     const PortFacts& port = facts.port;
@@ -102,6 +144,11 @@ OutcomeText portNotOpened(const OutcomeFacts& facts) {
     if (error == PortError::NotATty || error == PortError::Other) {
         std::string entry = linkTargetText(port);
         if (!entry.empty()) why.line = entry;
+    }
+    if (error == PortError::HeldByProcess && !port.holders.empty()) {
+        return {"no file written: " + where + " is in use by " + ventrix::HoldersText(port.holders),
+                why.hint,
+                {}};
     }
     OutcomeText text{"no file written: " + where + " did not open: " + why.line, why.hint, {}};
     // Windows has no port map folder: its directory is empty there.
@@ -206,6 +253,17 @@ OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
     }
 }
 
+// A logger not heard on a port that refused 115200 8N1: the settings are why.
+OutcomeText settingsRefused(const std::string& portName, const char* heard) {
+    static_assert(kParity == NOPARITY && kStopBits == ONESTOPBIT, "the line is named as 8N1");
+    return {"no file written: " + portName + " refused the line settings (" +
+                std::to_string(kBaudRate) + " bit/s, " + std::to_string(kByteSize) + "N1), and " +
+                heard,
+            "the port's driver cannot run the line as the logger needs it: try another serial "
+            "adapter or driver",
+            {}};
+}
+
 OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
     const DownloadReport& report = facts.report;
     const std::string& portName = facts.portName;
@@ -215,6 +273,9 @@ OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
         case DownloadOutcome::PortNotOpened:
             return portNotOpened(facts);
         case DownloadOutcome::NoReply:
+            if (report.lineSettingsRefused && !report.lineGone) {
+                return settingsRefused(portName, "the logger did not reply to PING");
+            }
             if (report.lineGone) {
                 return {"no file written: the line to the logger on " + portName +
                             " went away while waking it",
@@ -225,6 +286,9 @@ OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
                     "check that the logger is switched on and connected to " + portName,
                     {}};
         case DownloadOutcome::HandshakeRejected:
+            if (report.lineSettingsRefused) {
+                return settingsRefused(portName, "no reply to PING came as expected");
+            }
             return {"no file written: the logger answered PING five times, but never as expected",
                     {},
                     "each reply must end in \"PONG\" and one more byte; the last one was \"" +
@@ -262,6 +326,10 @@ OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
 OutcomeText DescribePortError(PortError error, const PortFacts& port) {
     const char* hint = PortErrorHint(error);
     OutcomeText text{PortErrorText(error), hint != nullptr ? hint : "", {}};
+    if (error == PortError::HeldByProcess && !port.holders.empty()) return heldByProcesses(port);
+    if (error == PortError::PermissionDenied && port.rights.known) {
+        return permissionDenied(port.rights);
+    }
     if (error != PortError::Busy && error != PortError::HeldByLockFile) return text;
     const std::optional<LockHolder>& holder = port.lockHolder;
     if (!holder) return text;

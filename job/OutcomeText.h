@@ -15,7 +15,7 @@
 
 struct OutcomeText {
     std::string line;    // one line, without its line feed
-    std::string hint;    // advice on what to do, or empty
+    std::string hint;    // advice on what to do, a line each, or empty
     std::string detail;  // the technical detail for a second line, or empty
 };
 

@@ -1,6 +1,6 @@
 #include "job/DownloadSteps.h"
 
-void ConfigurePort(HANDLE port) {
+bool ConfigurePort(HANDLE port) {
     SetupComm(port, kQueueSize, kQueueSize);
 
     DCB dcb{};
@@ -10,10 +10,11 @@ void ConfigurePort(HANDLE port) {
     dcb.Parity = kParity;
     dcb.StopBits = kStopBits;
     dcb.fAbortOnError = 1;
-    SetCommState(port, &dcb);
+    const bool settingsTaken = SetCommState(port, &dcb) != FALSE;
 
     COMMTIMEOUTS timeouts{};
     GetCommTimeouts(port, &timeouts);
     timeouts = kTimeouts;
     SetCommTimeouts(port, &timeouts);
+    return settingsTaken;
 }

@@ -3,8 +3,9 @@
 // (the port list, `ports`) must not break a console or another program's
 // line. A port that another program holds is in use, and closed again
 // untouched: exclusive to it (TIOCEXCL, which does not stop root's open, so it
-// is read back), locked with flock, or named by a lock file whose process is
-// alive. A port we open gets all three, and on close we clear only what we set.
+// is read back), locked with flock, named by a lock file whose process is
+// alive, or merely open in another process (DeviceHolders.h). A port we open gets all three, and on
+// close we clear only what we set.
 //
 // The line becomes raw when it is set up (SetCommState, SetCommTimeouts), and
 // closing puts back the settings the device had when it was opened, unless the
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "platform/serial/CommPortImpl.h"
+#include "platform/serial/DeviceHolders.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortMap.h"
 
@@ -83,6 +85,8 @@ PortError openDevice(const std::string& path, CommPort& port) {
     port.fd = fd;
     // Under the flock, so that no other handle of ours races for the file.
     if (!port.lockFile.take(path)) return letGo(port, PortError::HeldByLockFile);
+    // As Windows opens no port that another program has open.
+    if (!ventrix::FindDeviceHolders(path).empty()) return letGo(port, PortError::HeldByProcess);
     if (ioctl(fd, TIOCEXCL) != 0) return letGo(port, PortErrorFromErrno(errno));
     port.madeExclusive = true;
     if (tcgetattr(fd, &port.found) != 0) return letGo(port, PortErrorFromErrno(errno));

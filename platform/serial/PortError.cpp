@@ -43,6 +43,8 @@ const char* PortErrorText(PortError error) {
             return "the port is in use by another program";
         case PortError::HeldByLockFile:
             return "the port is in use by another program, which keeps a lock file for it";
+        case PortError::HeldByProcess:
+            return "the port is in use by another program, which has its device open";
         case PortError::PermissionDenied:
             return "permission denied on the port's device";
         case PortError::NotATty:
@@ -66,6 +68,7 @@ const char* PortErrorHint(PortError error) {
 #endif
         case PortError::Busy:
         case PortError::HeldByLockFile:
+        case PortError::HeldByProcess:
             return "close the other program that uses the port";
         default:
             return nullptr;

@@ -13,6 +13,7 @@ enum class PortError : DWORD {
     Missing,           // the device the name stands for is not there
     Busy,              // another program (or another handle) holds the port
     HeldByLockFile,    // another program's lock file names the port (PortLockFile.h)
+    HeldByProcess,     // another program has the device open (DeviceHolders.h)
     PermissionDenied,  // the user may not open the device
     NotATty,           // the path names something that is not a serial device
     Other,             // any other failure of the system

@@ -44,10 +44,14 @@ PortFacts GatherPortFacts(const std::string& portName, PortError error) {
     PortFacts facts;
     facts.device = ResolvePortName(portName).value_or("");
     facts.portMapDirectory = PortMapDirectory();
+    std::error_code missing;
+    facts.realDevice = fs::canonical(facts.device, missing).string();
     if (error == PortError::NotATty || error == PortError::Other) findLinkTarget(facts);
     if (error == PortError::Busy || error == PortError::HeldByLockFile) {
         facts.lockHolder = FindLockHolder(facts.device);
     }
+    if (error == PortError::HeldByProcess) facts.holders = FindDeviceHolders(facts.device);
+    if (error == PortError::PermissionDenied) facts.rights = ReadDeviceRights(facts.device);
     return facts;
 }
 

@@ -5,7 +5,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/serial/DeviceHolders.h"
+#include "platform/serial/DeviceRights.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortLockFile.h"
 
@@ -28,7 +31,10 @@ struct PortFacts {
     std::string portMapDirectory;  // empty where there is no port map (Windows)
     std::string linkTarget;        // where device points, when it is a symbolic link
     LinkTargetKind linkKind = LinkTargetKind::None;
+    std::string realDevice;                // device with links followed, when it is there
     std::optional<LockHolder> lockHolder;  // for a port in use
+    std::vector<DeviceHolder> holders;     // the other programs that have it open
+    DeviceRights rights;                   // for a port that this user may not open
 };
 
 // The facts about portName (as the user wrote it) that tell why it did not

@@ -20,6 +20,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/support/CookedLine.h"
 #include "tests/support/Files.h"
+#include "tests/support/HeldDevice.h"
 #include "tests/support/LockFiles.h"
 #include "tests/support/WireProtocol.h"
 #include "tests/ui/ModalRun.h"
@@ -170,6 +171,34 @@ TEST_F(MainDialogTest, PortScanLeavesACookedTerminalAsItWas) {
         EXPECT_EQ(portList(dlg), (std::vector<std::string>{"", "COM1", "COM2"}));
     });
     EXPECT_TRUE(SameTerminalSettings(other.now(), other.set()));
+}
+
+// A port that another program merely has open is left out too, as Windows
+// leaves it out; a download from the COM1 that the list always shows says
+// who has it, in the red bar's description.
+TEST_F(MainDialogTest, APortAnotherProgramHasOpenIsLeftOutAndADownloadSaysWhoHasIt) {
+    const std::string com1 = addPort(1).slavePath();
+    addPort(2);
+    mapRemainingPortsToNothing();
+    HeldDevice holder("ModemManager", com1);
+    ASSERT_TRUE(holder.ok());
+    CVentrixDlg dlg;
+    theApp.m_pMainWnd = &dlg;
+    RunModalWith(dlg, [&](QDialog&) {
+        EXPECT_EQ(portList(dlg), (std::vector<std::string>{"", "COM1", "COM2"}));
+        QWidget* bar = WidgetOf(dlg, IDC_PROGRESS);
+        static_cast<CProgressCtrl*>(dlg.GetDlgItem(IDC_PROGRESS))->SetPos(60);  // red shows
+        static_cast<CComboBox*>(dlg.GetDlgItem(IDC_PORT_LIST))->SetCurSel(1);
+        qobject_cast<QPushButton*>(WidgetOf(dlg, IDC_DOWNLOAD))->click();
+        ASSERT_TRUE(WaitFor([&] { return downloadEnabled(dlg); }, 5s));
+        EXPECT_TRUE(drawnRed(bar));
+        const std::string description = accessibleText(bar, QAccessible::Description);
+        EXPECT_TRUE(description.starts_with("no file written: COM1 (")) << description;
+        EXPECT_TRUE(description.ends_with(") is in use by ModemManager (pid " +
+                                          std::to_string(holder.pid()) + ")"))
+            << description;
+    });
+    EXPECT_EQ(holder.readSoFar(), "");
 }
 
 TEST_F(MainDialogTest, OpensWithEmptyBarOfRangeOneToHundredAndFocusOnDownload) {

@@ -90,6 +90,13 @@ CliResult RunCliAsNobody(const std::vector<std::string>& args, const std::string
     return runToEnd(cliArgv(args, setpriv), configHome, workDir, timeout);
 }
 
+CliResult RunCliAsNobodyInGroup(unsigned group, const std::vector<std::string>& args,
+                                const std::string& configHome, const std::string& workDir) {
+    const std::vector<std::string> setpriv{"/usr/bin/setpriv", "--reuid=65534",
+                                           "--regid=" + std::to_string(group), "--clear-groups"};
+    return runToEnd(cliArgv(args, setpriv), configHome, workDir, 30s);
+}
+
 pid_t StartCli(const std::vector<std::string>& args, const std::string& configHome,
                const std::string& workDir) {
     return spawn(cliArgv(args), configHome, workDir, "/dev/null", "/dev/null");

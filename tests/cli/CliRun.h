@@ -32,6 +32,10 @@ CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::stri
 CliResult RunCliAsNobody(const std::vector<std::string>& args, const std::string& configHome,
                          const std::string& workDir, std::chrono::milliseconds timeout = 30s);
 
+// As RunCliAsNobody, with group as the login's only group.
+CliResult RunCliAsNobodyInGroup(unsigned group, const std::vector<std::string>& args,
+                                const std::string& configHome, const std::string& workDir);
+
 // ventrix-cli started with args in workDir and left running: its process id,
 // or -1. Its output is not kept.
 pid_t StartCli(const std::vector<std::string>& args, const std::string& configHome,

@@ -57,6 +57,12 @@ DownloadReport withOutcome(DownloadOutcome outcome, std::string received = {}) {
     return report;
 }
 
+DownloadReport refused(DownloadOutcome outcome) {
+    DownloadReport report = withOutcome(outcome);
+    report.lineSettingsRefused = true;
+    return report;
+}
+
 DownloadReport notCreated() {
     DownloadReport report = written(true);
     report.outcome = DownloadOutcome::FileNotWritten;
@@ -72,6 +78,19 @@ PortFacts device(std::string path, std::string linkTarget = {},
     facts.portMapDirectory = "/home/pilot/.config/ventrix/ports";
     facts.linkTarget = std::move(linkTarget);
     facts.linkKind = kind;
+    return facts;
+}
+
+PortFacts heldBy(std::vector<ventrix::DeviceHolder> holders) {
+    PortFacts facts = device("/dev/ttyUSB0");
+    facts.realDevice = "/dev/ttyUSB0";
+    facts.holders = std::move(holders);
+    return facts;
+}
+
+PortFacts rights(bool inGroupList, bool inThisLogin) {
+    PortFacts facts = device("/dev/ttyUSB0");
+    facts.rights = {true, "dialout", 0660, "pilot", inGroupList, inThisLogin};
     return facts;
 }
 
@@ -144,6 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
          "COM5",
          {},
          {"no file written: stopped after 3 bytes had arrived", "", ""}},
+        {"SettingsRefusedAndNoReply",
+         refused(DownloadOutcome::NoReply),
+         "COM5",
+         {},
+         {"no file written: COM5 refused the line settings (115200 bit/s, 8N1), and the logger did "
+          "not reply to PING",
+          "the port's driver cannot run the line as the logger needs it: try another serial "
+          "adapter "
+          "or driver",
+          ""}},
         {"NothingSent",
          withOutcome(DownloadOutcome::NoPosition),
          "COM5",
@@ -177,6 +206,66 @@ INSTANTIATE_TEST_SUITE_P(
          {"no file written: COM5 (/dev/ttyUSB0) did not open: the port has a folder, not a lock "
           "file, under its lock file's name: /run/lock/LCK..ttyUSB0",
           "if no program uses the port, remove /run/lock/LCK..ttyUSB0", ""}},
+        {"HeldByModemManager",
+         notOpened(PortError::HeldByProcess),
+         "COM5",
+         heldBy({{812, "ModemManager"}}),
+         {"no file written: COM5 (/dev/ttyUSB0) is in use by ModemManager (pid 812)",
+          "ModemManager probes new serial devices for a modem: a udev rule with "
+          "ENV{ID_MM_DEVICE_IGNORE}=\"1\" for the adapter keeps it off the port, or stop it with "
+          "\"sudo systemctl stop ModemManager\"",
+          ""}},
+        {"HeldByATerminalProgramAndGpsd",
+         notOpened(PortError::HeldByProcess),
+         "COM5",
+         heldBy({{900, "minicom"}, {77, "gpsd"}, {78, "gpsd"}}),
+         {"no file written: COM5 (/dev/ttyUSB0) is in use by minicom (pid 900), gpsd (pid 77) and "
+          "gpsd (pid 78)",
+          "gpsd takes GPS devices: stop it with \"sudo systemctl stop gpsd.socket gpsd\"", ""}},
+        {"HeldByAnUnknownProgram",
+         notOpened(PortError::HeldByProcess),
+         "COM5",
+         heldBy({{900, "picocom"}}),
+         {"no file written: COM5 (/dev/ttyUSB0) is in use by picocom (pid 900)",
+          "close the other program that uses the port", ""}},
+        {"HolderGoneMeanwhile",
+         notOpened(PortError::HeldByProcess),
+         "COM5",
+         heldBy({}),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: the port is in use by another "
+          "program, which has its device open",
+          "close the other program that uses the port", ""}},
+        {"NotInTheGroup",
+         notOpened(PortError::PermissionDenied),
+         "COM5",
+         rights(false, false),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: permission denied on the port's "
+          "device: it belongs to the group \"dialout\", and pilot is not in it",
+          "add pilot to it with \"sudo adduser pilot dialout\", then log in again", ""}},
+        {"AddedButNotLoggedInAgain",
+         notOpened(PortError::PermissionDenied),
+         "COM5",
+         rights(true, false),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: permission denied on the port's "
+          "device: pilot is in its group \"dialout\", but this login began before that",
+          "log in again", ""}},
+        {"InTheGroupAndTheLogin",
+         notOpened(PortError::PermissionDenied),
+         "COM5",
+         rights(true, true),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: permission denied on the port's "
+          "device, though pilot is in its group \"dialout\" (its rights: 0660)",
+          "", ""}},
+        {"RightsNotKnown",
+         notOpened(PortError::PermissionDenied),
+         "COM5",
+         device("/dev/ttyUSB0"),
+         {"no file written: COM5 (/dev/ttyUSB0) did not open: permission denied on the port's "
+          "device",
+          "serial devices usually belong to the group \"dialout\": add yourself with \"sudo "
+          "usermod "
+          "-aG dialout $USER\", then log in again",
+          ""}},
         {"PortMapPointsAtAFile",
          notOpened(PortError::NotATty),
          "COM1",
@@ -196,6 +285,12 @@ INSTANTIATE_TEST_SUITE_P(
           "", ""}},
     }),
     [](const testing::TestParamInfo<OutcomeCase>& row) { return std::string(row.param.name); });
+
+// The line "ports" shows for a port in use.
+TEST(DescribePortErrorTest, NamesTheProgramsThatHaveThePortOpen) {
+    EXPECT_EQ(DescribePortError(PortError::HeldByProcess, heldBy({{812, "ModemManager"}})).line,
+              "the port is in use by ModemManager (pid 812)");
+}
 
 TEST(StaleLockWarningTest, NamesTheFileAndItsEndedProcess) {
     EXPECT_EQ(StaleLockWarning("COM5", std::nullopt), "");

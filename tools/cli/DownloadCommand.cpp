@@ -29,6 +29,7 @@
 #include "tools/cli/Print.h"
 #include "tools/cli/ProgressDisplay.h"
 #include "tools/cli/RawCapture.h"
+#include "tools/cli/SerialDevices.h"
 
 namespace {
 
@@ -233,6 +234,7 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
     OutcomeText text = DescribeOutcome(
         {report, options.port, options.outputDirectory,
          ventrix::GatherPortFacts(options.port, static_cast<PortError>(report.openError))});
+    AddOtherDevices(text, report, options.port);
     if (report.outcome == DownloadOutcome::Stopped && report.endLineArrived && rawSaved &&
         !options.rawFile.empty()) {
         text.hint = "\"ventrix-cli convert " + ventrix::PathText(options.rawFile) +

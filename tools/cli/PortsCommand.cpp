@@ -8,10 +8,12 @@
 
 #include "job/OutcomeText.h"
 #include "platform/serial/CommPort.h"
+#include "platform/serial/DeviceHolders.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortFacts.h"
 #include "platform/serial/PortMap.h"
 #include "tools/cli/LoggerProbe.h"
+#include "tools/cli/SerialDevices.h"
 #include "tools/cli/UsbInfo.h"
 
 namespace fs = std::filesystem;
@@ -106,11 +108,21 @@ std::vector<std::string> FormatPortStatuses(const std::vector<PortStatus>& statu
 int RunPortsCommand(const CliOptions& options, std::FILE* out) {
     std::fprintf(out, "port map folder: %s\n", PortMapDirectory().c_str());
     std::vector<PortStatus> statuses;
+    ventrix::HolderSnapshot holders;  // one look at the processes for all ports
     for (int number = kFirstComPort; number <= kLastComPort; ++number) {
         statuses.push_back(ProbePort(number, "/sys", options.probe));
     }
     for (const std::string& line : FormatPortStatuses(statuses)) {
         std::fprintf(out, "%s\n", line.c_str());
+    }
+    // Once, for the first port whose device is missing.
+    auto missing = std::find_if(statuses.begin(), statuses.end(),
+                                [](const PortStatus& status) { return !status.exists; });
+    if (missing != statuses.end()) {
+        for (const std::string& line : OtherDevicesText(FindSerialDevices("/dev", "/sys"),
+                                                        missing->name, PortMapDirectory())) {
+            std::fprintf(out, "%s\n", line.c_str());
+        }
     }
     return 0;
 }

@@ -22,5 +22,11 @@ void PrintOutcome(const OutcomeText& text, bool written, std::FILE* out, std::FI
         PrintError(err, text.line);
     }
     if (!text.detail.empty()) std::fprintf(err, "  (%s)\n", text.detail.c_str());
-    if (!text.hint.empty()) std::fprintf(err, "hint: %s\n", text.hint.c_str());
+    std::size_t at = 0;
+    while (at < text.hint.size()) {
+        std::size_t end = text.hint.find('\n', at);
+        if (end == std::string::npos) end = text.hint.size();
+        std::fprintf(err, "hint: %.*s\n", static_cast<int>(end - at), text.hint.c_str() + at);
+        at = end + 1;
+    }
 }

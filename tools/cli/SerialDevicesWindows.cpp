@@ -1,0 +1,4 @@
+// Windows names its ports itself, and has no port map to point elsewhere.
+#include "tools/cli/SerialDevices.h"
+
+void AddOtherDevices(OutcomeText&, const DownloadReport&, const std::string&) {}
