@@ -1,7 +1,5 @@
 #include "flightbook/BookFile.h"
 
-#include "flightbook/BookSchema.h"
-
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <set>
 #include <tuple>
+
+#include "flightbook/BookSchema.h"
 
 namespace ventrix {
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "flightbook/BookColumns.h"
+#include "flightbook/BookFile.h"
 #include "flightbook/BookSchema.h"
 #include "flightbook/KmlFileName.h"
 #include "flightbook/TrackBlob.h"
-#include "flightbook/BookFile.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PathText.h"
 #include "flightlog/PositionCount.h"

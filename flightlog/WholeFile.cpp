@@ -249,7 +249,8 @@ int addBackup(int dir, const std::string& name, const std::string& backup) {
     if (error != 0) return error;
     RemoveStaleTemporaries(dir, backup);
     errno = 0;
-    if (writeHidden(dir, backup, onePiece(bytes), Replace::No) == WholeFileStatus::Written) return 0;
+    if (writeHidden(dir, backup, onePiece(bytes), Replace::No) == WholeFileStatus::Written)
+        return 0;
     return errno != 0 ? errno : EIO;
 }
 
