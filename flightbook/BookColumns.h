@@ -19,7 +19,7 @@ struct FlightRecord {
 };
 
 enum class FlightColumns {
-    Summary,  // what list and show print
+    Summary,  // what list and show print: the log's, then the pilot's
     Stored,   // the summary's columns, then the bytes and the track
 };
 
@@ -28,12 +28,15 @@ std::string FlightColumnList(FlightColumns set);
 
 // "INSERT INTO flight (...) VALUES (?1, ...)" of the stored columns.
 std::string InsertFlightSql();
-// "UPDATE flight SET source = ?1, ... WHERE id = ?N": N one past the columns.
+// "UPDATE flight SET source = ?1, ... WHERE id = ?N" of the log's columns
+// only (a fuller copy keeps what the pilot wrote down); N one past them.
 std::string UpdateFlightSql();
-int StoredColumnCount();
+int LogColumnCount();
 
-// Binds the stored columns to parameters 1 to StoredColumnCount().
+// Binds the stored columns to the parameters of InsertFlightSql().
 void BindFlightColumns(SqliteStatement& statement, const FlightRecord& flight);
+// Binds the log's columns to the parameters of UpdateFlightSql().
+void BindLogColumns(SqliteStatement& statement, const FlightRecord& flight);
 
 // Reads the set's columns from the row, the first at column first.
 void ReadFlightColumns(const SqliteStatement& row, int first, FlightColumns set,

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "flightbook/BookColumns.h"
 #include "flightbook/BookSchema.h"
 #include "flightbook/KmlFileName.h"
+#include "flightbook/SiteRows.h"
 #include "flightbook/TrackBlob.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PositionCount.h"
@@ -99,11 +101,29 @@ FlightRecord recordAt(const SqliteStatement& row, FlightColumns set) {
     return record;
 }
 
-std::string selectFlights(FlightColumns set, const char* rest) {
+std::string selectFlights(FlightColumns set, const std::string& rest) {
     return "SELECT id, " + FlightColumnList(set) + " FROM flight " + rest;
 }
 
-constexpr const char* kOldestFirst = "ORDER BY year, month, day, hour, minute, id";
+std::map<std::int64_t, std::string> siteNames(SqliteDatabase& db) {
+    SqliteStatement rows(db, "SELECT id, name FROM site");
+    std::map<std::int64_t, std::string> names;
+    while (rows.Step()) names[rows.Integer(0)] = rows.Blob(1);
+    return names;
+}
+
+FlightSummary named(FlightSummary flight, const std::map<std::int64_t, std::string>& sites) {
+    if (flight.siteId) {
+        if (auto site = sites.find(*flight.siteId); site != sites.end()) flight.site = site->second;
+    }
+    return flight;
+}
+
+// The start a pilot corrected, else the logger's, as "YYYY-MM-DDTHH:MMZ".
+constexpr const char* kStartSql =
+    "COALESCE(start_utc, printf('%04d-%02d-%02dT%02d:%02dZ', year, month, day, hour, minute))";
+
+const std::string kOldestFirst = std::string("ORDER BY ") + kStartSql + ", id";
 
 // A damaged file is refused before anything could write to it.
 void refuseDamagedFile(SqliteDatabase& db, const std::string& path) {
@@ -211,8 +231,11 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
     const AddDecision decision = DecideAdd(copyOf(entry), copies);
     switch (decision.outcome) {
         case AddOutcome::Added: {
+            FlightRecord record = recordOf(entry);
+            record.summary.siteId = SiteForLaunch(db_, record.summary.figures.launch);
+            record.summary.glider = entry.glider;
             SqliteStatement insert(db_, InsertFlightSql().c_str());
-            BindFlightColumns(insert, recordOf(entry));
+            BindFlightColumns(insert, record);
             insert.Run();
             const std::int64_t id = db_.LastInsertId();
             transaction.Commit();
@@ -220,8 +243,8 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
         }
         case AddOutcome::Updated: {
             SqliteStatement update(db_, UpdateFlightSql().c_str());
-            BindFlightColumns(update, recordOf(entry));
-            update.Bind(StoredColumnCount() + 1, decision.id).Run();
+            BindLogColumns(update, recordOf(entry));
+            update.Bind(LogColumnCount() + 1, decision.id).Run();
             transaction.Commit();
             break;
         }
@@ -235,7 +258,10 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
 std::vector<FlightSummary> FlightBook::List() {
     SqliteStatement rows(db_, selectFlights(FlightColumns::Summary, kOldestFirst).c_str());
     std::vector<FlightSummary> flights;
-    while (rows.Step()) flights.push_back(recordAt(rows, FlightColumns::Summary).summary);
+    const std::map<std::int64_t, std::string> sites = siteNames(db_);
+    while (rows.Step()) {
+        flights.push_back(named(recordAt(rows, FlightColumns::Summary).summary, sites));
+    }
     return flights;
 }
 
@@ -244,7 +270,7 @@ std::optional<StoredFlight> FlightBook::Find(std::int64_t id) {
     row.Bind(1, id);
     if (!row.Step()) return std::nullopt;
     const FlightRecord record = recordAt(row, FlightColumns::Stored);
-    return StoredFlight{record.summary, logOf(record)};
+    return StoredFlight{named(record.summary, siteNames(db_)), logOf(record)};
 }
 
 bool FlightBook::Remove(std::int64_t id) {

@@ -26,9 +26,10 @@ const char* FlightSourceName(FlightSource source);
 struct FlightEntry {
     FlightSource source = FlightSource::Raw;
     std::string bytes;
-    FlightLog log;                 // decoded from bytes, pointCount at least 1
-    std::optional<bool> complete;  // the end line arrived; unknown for KML
-    int positionsLeftOut = 0;      // point lines past the point table's 100
+    FlightLog log;                      // decoded from bytes, pointCount at least 1
+    std::optional<bool> complete;       // the end line arrived; unknown for KML
+    int positionsLeftOut = 0;           // point lines past the point table's 100
+    std::optional<std::string> glider;  // as the pilot names it on add
 };
 
 // Makes the entry for a raw capture (or a download's received bytes):
@@ -58,6 +59,41 @@ struct FlightSummary {
     std::optional<bool> complete;
     FlightFigures figures;
     int positionsLeftOut = 0;
+    // What the pilot wrote down; the airtime is unknown unless entered (the
+    // logger records no time per position).
+    std::optional<std::int64_t> siteId;
+    std::string site;  // the site's name; empty without a site
+    std::optional<std::string> glider;
+    std::optional<std::string> notes;
+    std::optional<std::int64_t> airtimeSeconds;
+    std::optional<std::string> correctedStart;  // "YYYY-MM-DDTHH:MMZ" in place of the logger's
+};
+
+// A change to flights: each field given is set; an empty value clears it.
+struct FlightEdit {
+    std::optional<std::string> site;  // a site's name: that site, or a new one at the Launch
+    std::optional<std::string> glider;
+    std::optional<std::string> notes;
+    std::optional<std::optional<std::int64_t>> airtimeSeconds;
+    std::optional<std::optional<std::string>> start;  // "YYYY-MM-DDTHH:MMZ"
+};
+
+struct SiteSummary {
+    std::int64_t id = 0;
+    std::string name;
+    double longitude = 0.0;
+    double latitude = 0.0;
+    int flights = 0;
+};
+
+struct GliderSummary {
+    std::optional<std::string> name;  // nothing for the flights without a glider
+    int flights = 0;
+    double trackMetres = 0.0;         // of the tracks that could be measured
+    std::int64_t airtimeSeconds = 0;  // of the flights whose airtime is known
+    int withoutAirtime = 0;
+    std::string first;  // the start of the first and the last flight
+    std::string last;
 };
 
 // A flight with its bytes decoded again.
@@ -80,6 +116,17 @@ class FlightBook {
     bool Remove(std::int64_t id);
     // Every flight, decoded, oldest first: what the report shows.
     std::vector<ReportFlight> LoadReportFlights();
+
+    // Sets what edit gives on each flight, all or none: throws when one of
+    // ids is no flight. Returns the flights as they are afterwards.
+    std::vector<FlightSummary> Edit(const std::vector<std::int64_t>& ids, const FlightEdit& edit);
+    // The sites by id, each with its number of flights.
+    std::vector<SiteSummary> Sites();
+    // Renames the site named site (its id or its name); throws when there is
+    // none or name is another site's.
+    SiteSummary RenameSite(const std::string& site, const std::string& name);
+    // Per glider by name, the flights without one last.
+    std::vector<GliderSummary> Gliders();
     // The journal SQLite answered when this open switched the book to WAL
     // ("wal", or what a file system without shared memory keeps); empty when
     // the book had been made before.

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <set>
 
+#include "flightbook/Airtime.h"
 #include "flightbook/BookLocation.h"
 #include "flightbook/FlightBook.h"
 #include "flightbook/Report.h"
@@ -115,6 +116,7 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
             continue;
         }
         warnOfPositionsLeftOut(err, EscapedText(file), entry->positionsLeftOut);
+        if (options.glider && !options.glider->empty()) entry->glider = options.glider;
         const ventrix::AddResult result = book.Add(*entry);
         std::fprintf(out, "%s: %s\n", EscapedText(file).c_str(),
                      addedLine(result, entry->source).c_str());
@@ -243,6 +245,86 @@ int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     return kExitWritten;
 }
 
+void printJsonArray(const std::vector<std::string>& objects, std::FILE* out) {
+    std::fputs("[", out);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        std::fprintf(out, "%s%s", i == 0 ? "\n" : ",\n", objects[i].c_str());
+    }
+    std::fputs(objects.empty() ? "]\n" : "\n]\n", out);
+}
+
+ventrix::FlightEdit editOf(const BookOptions& options) {
+    ventrix::FlightEdit edit;
+    edit.site = options.site;
+    edit.glider = options.glider;
+    edit.notes = options.notes;
+    if (options.airtime) edit.airtimeSeconds = ventrix::ParseAirtime(*options.airtime);
+    if (options.start) {
+        edit.start = options.start->empty() ? std::nullopt : options.start;
+    }
+    return edit;
+}
+
+int runEdit(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+    std::vector<ventrix::FlightSummary> edited;
+    try {
+        edited = book.Edit(options.ids, editOf(options));
+    } catch (const FlightBookError& error) {
+        if (error.sqliteCode() != 0) throw;
+        PrintError(err, std::string(error.what()) + "; no flight was changed");
+        return kExitNoFile;
+    }
+    if (options.json) {
+        std::vector<std::string> objects;
+        for (const ventrix::FlightSummary& flight : edited)
+            objects.push_back(ventrix::FlightJson(flight));
+        printJsonArray(objects, out);
+        return kExitWritten;
+    }
+    for (const ventrix::FlightSummary& flight : edited) {
+        std::fprintf(out, "edited flight %lld\n", static_cast<long long>(flight.id));
+    }
+    return kExitWritten;
+}
+
+int runSites(FlightBook& book, const BookOptions& options, std::FILE* out) {
+    const std::vector<ventrix::SiteSummary> sites = book.Sites();
+    if (!options.json) {
+        std::fputs(ventrix::SiteListText(sites).c_str(), out);
+        return kExitWritten;
+    }
+    std::vector<std::string> objects;
+    for (const ventrix::SiteSummary& site : sites) objects.push_back(ventrix::SiteJson(site));
+    printJsonArray(objects, out);
+    return kExitWritten;
+}
+
+int runSite(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+    try {
+        const ventrix::SiteSummary site = book.RenameSite(options.words[0], options.words[1]);
+        std::fprintf(out, "renamed site %lld to %s\n", static_cast<long long>(site.id),
+                     EscapedText(site.name).c_str());
+        return kExitWritten;
+    } catch (const FlightBookError& error) {
+        if (error.sqliteCode() != 0) throw;
+        PrintError(err, std::string(error.what()) + "; no site was renamed");
+        return kExitNoFile;
+    }
+}
+
+int runGliders(FlightBook& book, const BookOptions& options, std::FILE* out) {
+    const std::vector<ventrix::GliderSummary> gliders = book.Gliders();
+    if (!options.json) {
+        std::fputs(ventrix::GliderListText(gliders).c_str(), out);
+        return kExitWritten;
+    }
+    std::vector<std::string> objects;
+    for (const ventrix::GliderSummary& glider : gliders)
+        objects.push_back(ventrix::GliderJson(glider));
+    printJsonArray(objects, out);
+    return kExitWritten;
+}
+
 int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
     switch (options.command) {
         case BookCommand::Add:
@@ -257,6 +339,14 @@ int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FIL
             return runRemove(book, options, out, err);
         case BookCommand::Report:
             return runReport(book, options, out, err);
+        case BookCommand::Edit:
+            return runEdit(book, options, out, err);
+        case BookCommand::Sites:
+            return runSites(book, options, out);
+        case BookCommand::Site:
+            return runSite(book, options, out, err);
+        case BookCommand::Gliders:
+            return runGliders(book, options, out);
     }
     return kExitBadUsage;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "flightbook/Airtime.h"
 #include "tools/cli/ArgumentReader.h"
 
 namespace {
@@ -21,6 +22,10 @@ const char kBookUsage[] =
     "  export ID...|--all write flights as KML, GPX, GeoJSON or CSV files\n"
     "  remove ID          take one flight out of the book\n"
     "  report             one page of every flight with its drawings, for a browser\n"
+    "  edit ID...         set a flight's site, glider, notes, airtime or start\n"
+    "  sites              the launch sites, each with its number of flights\n"
+    "  site rename SITE NAME  rename a site for every flight there\n"
+    "  gliders            per glider its flights, km, airtime, first and last flight\n"
     "\n"
     "  --book FILE        the book to use, on any command; without it $VENTRIX_BOOK,\n"
     "                     else $XDG_DATA_HOME/ventrix/flightbook.sqlite (by default\n"
@@ -31,17 +36,20 @@ const char kBookUsage[] =
     "written (or the book could not be used), 2 on wrong usage.\n";
 
 const char kAddUsage[] =
-    "Usage: ventrix-cli book add FILE... [--book FILE]\n"
+    "Usage: ventrix-cli book add FILE... [--glider NAME] [--book FILE]\n"
     "Adds each FILE to the flight book: a raw capture (saved by download --raw) or\n"
     "a KML file that Ventrix wrote (any other KML file is refused). Each file gets\n"
     "one line: added as N, updated N, or already in the book as N, and why.\n"
-    "A flight is the same when its header, its date and time and its first\n"
-    "position are: the same bytes are skipped; a complete copy that continues a\n"
-    "stored incomplete one replaces it; an incomplete copy of the start of a\n"
-    "stored one is skipped; anything else is added. A flight from a KML file\n"
-    "keeps the file's points, its header from the file name and its date from\n"
-    "the Launch description.\n"
+    "Two copies are one flight when their start and their positions (six\n"
+    "decimals, whole metres) agree, whatever their header or file name: the copy\n"
+    "with more of the flight is kept under its id (raw bytes over a KML file, a\n"
+    "complete log over an incomplete one); anything else is added. A flight from\n"
+    "a KML file keeps the file's points, its date from the Launch description and\n"
+    "its header from the file name (an export's name gives back its header).\n"
+    "A new flight's site is the nearest of the book's sites within 300 m of its\n"
+    "Launch, else a new \"Unnamed site N\" there.\n"
     "\n"
+    "  --glider NAME     the glider flown, for each flight added\n"
     "  --book FILE       the book to use\n"
     "  -h, --help        show this text\n"
     "\n"
@@ -112,6 +120,61 @@ const char kReportUsage[] =
     "Exit status: 0 when written, 1 when the page could not be written (or the\n"
     "book could not be read), 2 on wrong usage.\n";
 
+const char kEditUsage[] =
+    "Usage: ventrix-cli book edit ID... [options] [--json] [--book FILE]\n"
+    "Sets what a pilot writes down on each flight ID; an empty value clears it.\n"
+    "\n"
+    "  --site NAME       the launch site: a site of the book by name, or a new\n"
+    "                    one of that name at the flight's Launch\n"
+    "  --glider NAME     the glider flown\n"
+    "  --notes TEXT      the pilot's notes\n"
+    "  --airtime TIME    the time in the air, as 1h35, 95m or 1:35 (the logger\n"
+    "                    records no time per position: never computed)\n"
+    "  --start YYYY-MM-DDTHH:MMZ  the start in UTC where the logger's clock was\n"
+    "                    wrong; the header stays as it was\n"
+    "  --json            the flights afterwards as a JSON array\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 when every flight was changed, 1 when one is not in the book\n"
+    "(then none is changed), 2 on wrong usage.\n";
+
+const char kSitesUsage[] =
+    "Usage: ventrix-cli book sites [--json] [--book FILE]\n"
+    "Lists the launch sites: id, name, position and number of flights.\n"
+    "\n"
+    "  --json            a JSON array of {id, name, lon, lat, flights}\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 once listed, 1 when the book could not be read, 2 on wrong usage.\n";
+
+const char kSiteUsage[] =
+    "Usage: ventrix-cli book site rename SITE NAME [--book FILE]\n"
+    "Renames the site SITE (its id or its name) to NAME, for every flight there.\n"
+    "\n"
+    "Commands:\n"
+    "  rename SITE NAME  give the site SITE the name NAME\n"
+    "\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 when renamed, 1 when there is no such site or NAME is another\n"
+    "site's, 2 on wrong usage.\n";
+
+const char kGlidersUsage[] =
+    "Usage: ventrix-cli book gliders [--json] [--book FILE]\n"
+    "Per glider: its flights, km along their tracks, the airtime entered (and how\n"
+    "many flights lack it), and the first and last flight; flights without a\n"
+    "glider last.\n"
+    "\n"
+    "  --json            a JSON array of {name, flights, track_m, airtime_s,\n"
+    "                    without_airtime, first, last}\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 once listed, 1 when the book could not be read, 2 on wrong usage.\n";
+
 // What a subcommand takes beside --book and --help.
 enum OptionSet : unsigned {
     kNoOptions = 0,
@@ -120,9 +183,11 @@ enum OptionSet : unsigned {
     kFormatOption = 1u << 2,
     kOutputDirOption = 1u << 3,
     kOutputOption = 1u << 4,
+    kGliderOption = 1u << 5,
+    kEditOptions = 1u << 6,  // --site, --notes, --airtime, --start
 };
 
-enum class Operands { Files, OneId, Ids };
+enum class Operands { Files, OneId, Ids, Words };
 
 struct Subcommand {
     const char* name;
@@ -134,12 +199,16 @@ struct Subcommand {
 
 // clang-format off
 constexpr Subcommand kSubcommands[] = {
-    {"add",    BookCommand::Add,    kAddUsage,    kNoOptions,                                   Operands::Files},
+    {"add",    BookCommand::Add,    kAddUsage,    kGliderOption,                                Operands::Files},
     {"list",   BookCommand::List,   kListUsage,   kJsonOption,                                  Operands::Ids},
     {"show",   BookCommand::Show,   kShowUsage,   kJsonOption,                                  Operands::OneId},
     {"export", BookCommand::Export, kExportUsage, kAllOption | kFormatOption | kOutputDirOption, Operands::Ids},
     {"remove", BookCommand::Remove, kRemoveUsage, kNoOptions,                                   Operands::OneId},
     {"report", BookCommand::Report, kReportUsage, kOutputOption,                                Operands::Ids},
+    {"edit",   BookCommand::Edit,   kEditUsage,   kJsonOption | kGliderOption | kEditOptions,   Operands::Ids},
+    {"sites",  BookCommand::Sites,  kSitesUsage,  kJsonOption,                                  Operands::Ids},
+    {"site",   BookCommand::Site,   kSiteUsage,   kNoOptions,                                   Operands::Words},
+    {"gliders", BookCommand::Gliders, kGlidersUsage, kJsonOption,                               Operands::Ids},
 };
 // clang-format on
 
@@ -200,7 +269,33 @@ class BookParser {
         if (name == "--format" && takes(kFormatOption)) return format(name);
         if (name == "--json" && takes(kJsonOption)) return flag(name, o.json);
         if (name == "--all" && takes(kAllOption)) return flag(name, o.all);
+        if (name == "--glider" && takes(kGliderOption)) return optional(name, o.glider);
+        if (name == "--site" && takes(kEditOptions)) return optional(name, o.site);
+        if (name == "--notes" && takes(kEditOptions)) return optional(name, o.notes);
+        if (name == "--airtime" && takes(kEditOptions)) return airtime(name);
+        if (name == "--start" && takes(kEditOptions)) return start(name);
         return reader_.Fail("unknown option " + std::string(name));
+    }
+
+    bool optional(std::string_view name, std::optional<std::string>& target) {
+        std::string value;
+        if (!reader_.ValueOrEmpty(name, value)) return false;
+        target = std::move(value);
+        return true;
+    }
+
+    bool airtime(std::string_view name) {
+        std::optional<std::string>& a = result_.options.airtime;
+        if (!optional(name, a)) return false;
+        if (a->empty() || ventrix::ParseAirtime(*a)) return true;
+        return reader_.Fail("\"" + *a + "\" is no airtime: use 1h35, 95m or 1:35");
+    }
+
+    bool start(std::string_view name) {
+        std::optional<std::string>& t = result_.options.start;
+        if (!optional(name, t)) return false;
+        if (t->empty() || ventrix::IsStartText(*t)) return true;
+        return reader_.Fail("\"" + *t + "\" is no start: use YYYY-MM-DDTHH:MMZ (UTC)");
     }
 
     bool flag(std::string_view name, bool& target) {
@@ -220,6 +315,12 @@ class BookParser {
 
     bool takeOperands(const std::vector<std::string_view>& operands) {
         BookOptions& o = result_.options;
+        if (subcommand_.operands == Operands::Words) {
+            if (operands.size() != 3 || operands[0] != "rename")
+                return reader_.Fail("use: site rename SITE NAME");
+            o.words.assign(operands.begin() + 1, operands.end());
+            return true;
+        }
         if (subcommand_.operands == Operands::Files) {
             if (operands.empty()) return reader_.Fail("missing FILE");
             o.files.assign(operands.begin(), operands.end());
@@ -241,6 +342,8 @@ class BookParser {
         switch (subcommand_.command) {
             case BookCommand::List:
             case BookCommand::Report:
+            case BookCommand::Sites:
+            case BookCommand::Gliders:
                 if (!o.ids.empty())
                     return reader_.Fail(std::string(subcommand_.name) + " takes no argument");
                 return true;
@@ -249,6 +352,9 @@ class BookParser {
                 if (o.all && !o.ids.empty())
                     return reader_.Fail("give flight ids or --all, not both");
                 if (!o.all && o.ids.empty()) return reader_.Fail("missing ID (or --all)");
+                return true;
+            case BookCommand::Edit:
+                if (o.ids.empty()) return reader_.Fail("missing ID");
                 return true;
             default:
                 if (o.ids.empty()) return reader_.Fail("missing ID");

@@ -9,18 +9,25 @@
 
 #include "tools/cli/CommandLine.h"
 
-enum class BookCommand { Add, List, Show, Export, Remove, Report };
+enum class BookCommand { Add, List, Show, Export, Remove, Report, Edit, Sites, Site, Gliders };
 
 struct BookOptions {
     BookCommand command = BookCommand::List;
-    std::string book;                // --book FILE; empty: the default book
-    std::vector<std::string> files;  // add
-    std::vector<std::int64_t> ids;   // show, export, remove
-    bool all = false;                // export: every flight
-    bool json = false;               // list, show
-    std::string format;              // export: kml, gpx, geojson or csv
-    std::string outputDirectory;     // export: empty for the current directory
-    std::string output;              // report: empty for flightbook.html
+    std::string book;                   // --book FILE; empty: the default book
+    std::vector<std::string> files;     // add
+    std::vector<std::int64_t> ids;      // show, export, remove
+    bool all = false;                   // export: every flight
+    bool json = false;                  // list, show
+    std::string format;                 // export: kml, gpx, geojson or csv
+    std::string outputDirectory;        // export: empty for the current directory
+    std::string output;                 // report: empty for flightbook.html
+    std::optional<std::string> glider;  // add, edit: --glider
+    // edit: what is set (an empty value clears); airtime and start as given.
+    std::optional<std::string> site;
+    std::optional<std::string> notes;
+    std::optional<std::string> airtime;
+    std::optional<std::string> start;
+    std::vector<std::string> words;  // site: rename SITE NAME
 };
 
 struct BookCommandLine {
