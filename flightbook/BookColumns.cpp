@@ -244,4 +244,10 @@ void ReadFlightColumns(const SqliteStatement& row, int first, FlightColumns set,
     for (int i = 0; i < countOf(set); ++i) columnAt(i).read(row, first + i, flight);
 }
 
+void BindFilter(SqliteStatement& statement, const FilterSql& filter) {
+    for (std::size_t i = 0; i < filter.values.size(); ++i) {
+        statement.Bind(static_cast<int>(i + 1), std::string_view(filter.values[i]));
+    }
+}
+
 }  // namespace ventrix

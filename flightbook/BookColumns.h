@@ -7,9 +7,15 @@
 #include <string>
 
 #include "flightbook/FlightBook.h"
+#include "flightbook/FlightFilter.h"
 #include "flightbook/Sqlite.h"
 
 namespace ventrix {
+
+// A flight's start as "YYYY-MM-DDTHH:MMZ": the one a pilot corrected, else
+// the logger's.
+inline constexpr const char* kFlightStartSql =
+    "COALESCE(start_utc, printf('%04d-%02d-%02dT%02d:%02dZ', year, month, day, hour, minute))";
 
 // A flight as its row holds it.
 struct FlightRecord {
@@ -37,6 +43,9 @@ int LogColumnCount();
 void BindFlightColumns(SqliteStatement& statement, const FlightRecord& flight);
 // Binds the log's columns to the parameters of UpdateFlightSql().
 void BindLogColumns(SqliteStatement& statement, const FlightRecord& flight);
+
+// Binds the filter's values to ?1, ?2, ...
+void BindFilter(SqliteStatement& statement, const FilterSql& filter);
 
 // Reads the set's columns from the row, the first at column first.
 void ReadFlightColumns(const SqliteStatement& row, int first, FlightColumns set,

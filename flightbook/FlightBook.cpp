@@ -119,11 +119,7 @@ FlightSummary named(FlightSummary flight, const std::map<std::int64_t, std::stri
     return flight;
 }
 
-// The start a pilot corrected, else the logger's, as "YYYY-MM-DDTHH:MMZ".
-constexpr const char* kStartSql =
-    "COALESCE(start_utc, printf('%04d-%02d-%02dT%02d:%02dZ', year, month, day, hour, minute))";
-
-const std::string kOldestFirst = std::string("ORDER BY ") + kStartSql + ", id";
+const std::string kOldestFirst = std::string("ORDER BY ") + kFlightStartSql + ", id";
 
 // A damaged file is refused before anything could write to it.
 void refuseDamagedFile(SqliteDatabase& db, const std::string& path) {
@@ -255,8 +251,11 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
     return {decision.outcome, decision.id, decision.reason};
 }
 
-std::vector<FlightSummary> FlightBook::List() {
-    SqliteStatement rows(db_, selectFlights(FlightColumns::Summary, kOldestFirst).c_str());
+std::vector<FlightSummary> FlightBook::List(const FlightFilter& filter) {
+    const FilterSql where = FilterClause(filter, kFlightStartSql);
+    SqliteStatement rows(db_,
+                         selectFlights(FlightColumns::Summary, where.where + kOldestFirst).c_str());
+    BindFilter(rows, where);
     std::vector<FlightSummary> flights;
     const std::map<std::int64_t, std::string> sites = siteNames(db_);
     while (rows.Step()) {
@@ -282,8 +281,11 @@ bool FlightBook::Remove(std::int64_t id) {
     return removed;
 }
 
-std::vector<ReportFlight> FlightBook::LoadReportFlights() {
-    SqliteStatement rows(db_, selectFlights(FlightColumns::Stored, kOldestFirst).c_str());
+std::vector<ReportFlight> FlightBook::LoadReportFlights(const FlightFilter& filter) {
+    const FilterSql where = FilterClause(filter, kFlightStartSql);
+    SqliteStatement rows(db_,
+                         selectFlights(FlightColumns::Stored, where.where + kOldestFirst).c_str());
+    BindFilter(rows, where);
     std::vector<ReportFlight> flights;
     while (rows.Step()) {
         const FlightRecord record = recordAt(rows, FlightColumns::Stored);

@@ -13,6 +13,7 @@
 
 #include "flightbook/DecideAdd.h"
 #include "flightbook/Figures.h"
+#include "flightbook/FlightFilter.h"
 #include "flightbook/Report.h"
 #include "flightbook/Sqlite.h"
 #include "flightlog/FlightLog.h"
@@ -86,6 +87,17 @@ struct SiteSummary {
     int flights = 0;
 };
 
+enum class StatsBy { Year, Month, Site, Glider };
+
+struct StatsRow {
+    std::optional<std::string> key;  // "YYYY", "YYYY-MM", a site's or a glider's name
+    int flights = 0;
+    double trackMetres = 0.0;  // of the tracks that could be measured
+    std::int64_t airtimeSeconds = 0;
+    int withoutAirtime = 0;
+    std::int32_t maxAltitude = 0;
+};
+
 struct GliderSummary {
     std::optional<std::string> name;  // nothing for the flights without a glider
     int flights = 0;
@@ -109,13 +121,13 @@ class FlightBook {
     explicit FlightBook(const std::string& path);
 
     AddResult Add(const FlightEntry& entry);
-    // Oldest first (by the header's date and time, then id).
-    std::vector<FlightSummary> List();
+    // Oldest first (by the start, then id), those the filter takes.
+    std::vector<FlightSummary> List(const FlightFilter& filter = {});
     std::optional<StoredFlight> Find(std::int64_t id);
     // False when there is no such flight.
     bool Remove(std::int64_t id);
     // Every flight, decoded, oldest first: what the report shows.
-    std::vector<ReportFlight> LoadReportFlights();
+    std::vector<ReportFlight> LoadReportFlights(const FlightFilter& filter = {});
 
     // Sets what edit gives on each flight, all or none: throws when one of
     // ids is no flight. Returns the flights as they are afterwards.
@@ -127,6 +139,8 @@ class FlightBook {
     SiteSummary RenameSite(const std::string& site, const std::string& name);
     // Per glider by name, the flights without one last.
     std::vector<GliderSummary> Gliders();
+    // The totals per year, month, site or glider of the flights the filter takes.
+    std::vector<StatsRow> Stats(StatsBy by, const FlightFilter& filter = {});
     // The journal SQLite answered when this open switched the book to WAL
     // ("wal", or what a file system without shared memory keeps); empty when
     // the book had been made before.

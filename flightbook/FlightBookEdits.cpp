@@ -3,15 +3,13 @@
 
 #include <charconv>
 
+#include "flightbook/BookColumns.h"
 #include "flightbook/FlightBook.h"
 #include "flightbook/SiteRows.h"
 
 namespace ventrix {
 
 namespace {
-
-constexpr const char* kStartSql =
-    "COALESCE(start_utc, printf('%04d-%02d-%02dT%02d:%02dZ', year, month, day, hour, minute))";
 
 void setText(SqliteDatabase& db, const char* sql, const std::optional<std::string>& value,
              std::int64_t id) {
@@ -136,7 +134,7 @@ SiteSummary FlightBook::RenameSite(const std::string& site, const std::string& n
 std::vector<GliderSummary> FlightBook::Gliders() {
     SqliteStatement rows(db_, (std::string("SELECT glider, COUNT(*), TOTAL(track_m), "
                                            "TOTAL(airtime_s), COUNT(*) - COUNT(airtime_s), MIN(") +
-                               kStartSql + "), MAX(" + kStartSql +
+                               kFlightStartSql + "), MAX(" + kFlightStartSql +
                                ") FROM flight GROUP BY glider ORDER BY glider IS NULL, glider")
                                   .c_str());
     std::vector<GliderSummary> gliders;
@@ -152,6 +150,45 @@ std::vector<GliderSummary> FlightBook::Gliders() {
         gliders.push_back(std::move(g));
     }
     return gliders;
+}
+
+std::vector<StatsRow> FlightBook::Stats(StatsBy by, const FlightFilter& filter) {
+    const std::string start = kFlightStartSql;
+    std::string key;
+    switch (by) {
+        case StatsBy::Year:
+            key = "substr(" + start + ", 1, 4)";
+            break;
+        case StatsBy::Month:
+            key = "substr(" + start + ", 1, 7)";
+            break;
+        case StatsBy::Site:
+            key = "(SELECT name FROM site WHERE site.id = flight.site_id)";
+            break;
+        case StatsBy::Glider:
+            key = "glider";
+            break;
+    }
+    const FilterSql where = FilterClause(filter, start);
+    SqliteStatement rows(db_,
+                         ("SELECT " + key +
+                          " AS stats_key, COUNT(*), TOTAL(track_m), TOTAL(airtime_s), "
+                          "COUNT(*) - COUNT(airtime_s), MAX(max_alt_m) FROM flight " +
+                          where.where + "GROUP BY stats_key ORDER BY stats_key IS NULL, stats_key")
+                             .c_str());
+    BindFilter(rows, where);
+    std::vector<StatsRow> stats;
+    while (rows.Step()) {
+        StatsRow row;
+        if (!rows.IsNull(0)) row.key = rows.Blob(0);
+        row.flights = static_cast<int>(rows.Integer(1));
+        row.trackMetres = rows.Real(2);
+        row.airtimeSeconds = static_cast<std::int64_t>(rows.Real(3));
+        row.withoutAirtime = static_cast<int>(rows.Integer(4));
+        row.maxAltitude = static_cast<std::int32_t>(rows.Integer(5));
+        stats.push_back(std::move(row));
+    }
+    return stats;
 }
 
 }  // namespace ventrix

@@ -120,4 +120,57 @@ TEST_F(BookSeasonTest, AFullerCopyKeepsWhatThePilotWroteDown) {
         << flight;
 }
 
+// Four flights counted by hand: a (4 Jul 2024), b (5 Jul) and d (1 Jun 2023)
+// at site 1, c (6 Jul) at site 2; a and b on the Rush 5, a with 1h35 in the
+// air. Track metres by haversine: a and d 1081.1, b 961.2, c 871.4.
+TEST_F(BookSeasonTest, StatsAndFiltersCountTheSeason) {
+    capture("d.raw", "1000010623", "45.803600");
+    ASSERT_EQ(book({"add", "--glider", "Rush 5", "a.raw", "b.raw"}).exitStatus, 0);
+    ASSERT_EQ(book({"add", "c.raw", "d.raw"}).exitStatus, 0);
+    ASSERT_EQ(book({"edit", "1", "--airtime", "1h35"}).exitStatus, 0);
+
+    EXPECT_EQ(book({"stats", "--json"}).out,
+              "[\n{\"key\":2023,\"flights\":1,\"track_m\":1081,\"airtime_s\":0,"
+              "\"without_airtime\":1,\"max_alt_m\":1200},\n{\"key\":2024,\"flights\":3,"
+              "\"track_m\":2914,\"airtime_s\":5700,\"without_airtime\":2,\"max_alt_m\":1200}\n]\n");
+    EXPECT_EQ(book({"stats", "--by", "site", "--json"}).out,
+              "[\n{\"key\":\"Unnamed site 1\",\"flights\":3,\"track_m\":3124,\"airtime_s\":5700,"
+              "\"without_airtime\":2,\"max_alt_m\":1200},\n{\"key\":\"Unnamed site 2\","
+              "\"flights\":1,\"track_m\":871,\"airtime_s\":0,\"without_airtime\":1,"
+              "\"max_alt_m\":1200}\n]\n");
+    EXPECT_EQ(book({"stats", "--by", "glider", "--json"}).out,
+              "[\n{\"key\":\"Rush 5\",\"flights\":2,\"track_m\":2042,\"airtime_s\":5700,"
+              "\"without_airtime\":1,\"max_alt_m\":1200},\n{\"key\":null,\"flights\":2,"
+              "\"track_m\":1952,\"airtime_s\":0,\"without_airtime\":2,\"max_alt_m\":1200}\n]\n");
+    EXPECT_EQ(book({"stats", "--by", "month", "--year", "2024", "--json"}).out,
+              "[\n{\"key\":\"2024-07\",\"flights\":3,\"track_m\":2914,\"airtime_s\":5700,"
+              "\"without_airtime\":2,\"max_alt_m\":1200}\n]\n");
+
+    auto ids = [this](std::vector<std::string> args) {
+        args.insert(args.begin(), "list");
+        args.push_back("--json");
+        const std::string json = book(args).out;
+        std::string found;
+        for (std::size_t at = 0; (at = json.find("{\"id\":", at)) != std::string::npos; ++at) {
+            found += json.substr(at + 6, json.find(',', at) - at - 6) + " ";
+        }
+        return found;
+    };
+    EXPECT_EQ(ids({}), "4 1 2 3 ");
+    EXPECT_EQ(ids({"--year", "2024"}), "1 2 3 ");
+    EXPECT_EQ(ids({"--from", "2024-07-05", "--to", "2024-07-05"}), "2 ");
+    EXPECT_EQ(ids({"--from", "2024-07-05"}), "2 3 ");
+    EXPECT_EQ(ids({"--site", "Unnamed site 2"}), "3 ");
+    EXPECT_EQ(ids({"--glider", "Rush 5", "--to", "2024-07-04"}), "1 ");
+    EXPECT_EQ(ids({"--site", "Nowhere"}), "");
+
+    const CliResult exported = book({"export", "--all", "--year", "2023", "--format", "csv"});
+    EXPECT_EQ(exported.exitStatus, 0) << exported.err;
+    EXPECT_EQ(exported.out, "wrote 2023-06-01_1000_1000010623.csv (flight 4, 2 points)\n");
+    const CliResult report = book({"report", "--glider", "Rush 5", "--output", "rush.html"});
+    EXPECT_EQ(report.out, "wrote rush.html (2 flights)\n");
+    EXPECT_EQ(book({"list", "--year", "24"}).exitStatus, 2);
+    EXPECT_EQ(book({"stats", "--by", "week"}).exitStatus, 2);
+}
+
 }  // namespace

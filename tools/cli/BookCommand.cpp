@@ -124,8 +124,12 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
     return status;
 }
 
+ventrix::FlightFilter filterOf(const BookOptions& options) {
+    return {options.year, options.from, options.to, options.site, options.glider};
+}
+
 int runList(FlightBook& book, const BookOptions& options, std::FILE* out) {
-    const std::vector<ventrix::FlightSummary> flights = book.List();
+    const std::vector<ventrix::FlightSummary> flights = book.List(filterOf(options));
     if (!options.json) {
         std::fputs(ventrix::FlightListText(flights).c_str(), out);
         return kExitWritten;
@@ -187,7 +191,9 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     if (!CheckOutputDirectory(options.outputDirectory, err)) return kExitNoFile;
     std::vector<std::int64_t> ids = options.ids;
     if (options.all) {
-        for (const ventrix::FlightSummary& flight : book.List()) ids.push_back(flight.id);
+        for (const ventrix::FlightSummary& flight : book.List(filterOf(options))) {
+            ids.push_back(flight.id);
+        }
     }
     const char* folder =
         options.outputDirectory.empty() ? nullptr : options.outputDirectory.c_str();
@@ -232,7 +238,7 @@ int runRemove(FlightBook& book, const BookOptions& options, std::FILE* out, std:
 
 int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
     const std::string path = options.output.empty() ? kDefaultReportName : options.output;
-    const std::vector<ventrix::ReportFlight> flights = book.LoadReportFlights();
+    const std::vector<ventrix::ReportFlight> flights = book.LoadReportFlights(filterOf(options));
     const WholeFileResult written =
         WriteWholeFileAt(path, ventrix::FormatFlightBookReport(flights));
     if (written.status != WholeFileStatus::Written) {
@@ -325,6 +331,27 @@ int runGliders(FlightBook& book, const BookOptions& options, std::FILE* out) {
     return kExitWritten;
 }
 
+ventrix::StatsBy statsBy(const std::string& by) {
+    if (by == "month") return ventrix::StatsBy::Month;
+    if (by == "site") return ventrix::StatsBy::Site;
+    if (by == "glider") return ventrix::StatsBy::Glider;
+    return ventrix::StatsBy::Year;
+}
+
+int runStats(FlightBook& book, const BookOptions& options, std::FILE* out) {
+    const ventrix::StatsBy by = statsBy(options.by);
+    const std::vector<ventrix::StatsRow> rows = book.Stats(by, filterOf(options));
+    if (!options.json) {
+        std::fputs(ventrix::StatsText(rows, options.by).c_str(), out);
+        return kExitWritten;
+    }
+    std::vector<std::string> objects;
+    for (const ventrix::StatsRow& row : rows)
+        objects.push_back(ventrix::StatsJson(row, by == ventrix::StatsBy::Year));
+    printJsonArray(objects, out);
+    return kExitWritten;
+}
+
 int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
     switch (options.command) {
         case BookCommand::Add:
@@ -347,6 +374,8 @@ int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FIL
             return runSite(book, options, out, err);
         case BookCommand::Gliders:
             return runGliders(book, options, out);
+        case BookCommand::Stats:
+            return runStats(book, options, out);
     }
     return kExitBadUsage;
 }

@@ -26,6 +26,7 @@ const char kBookUsage[] =
     "  sites              the launch sites, each with its number of flights\n"
     "  site rename SITE NAME  rename a site for every flight there\n"
     "  gliders            per glider its flights, km, airtime, first and last flight\n"
+    "  stats              totals per year, month, site or glider\n"
     "\n"
     "  --book FILE        the book to use, on any command; without it $VENTRIX_BOOK,\n"
     "                     else $XDG_DATA_HOME/ventrix/flightbook.sqlite (by default\n"
@@ -57,13 +58,19 @@ const char kAddUsage[] =
     "position, unreadable, not a file Ventrix wrote), 2 on wrong usage.\n";
 
 const char kListUsage[] =
-    "Usage: ventrix-cli book list [--json] [--book FILE]\n"
+    "Usage: ventrix-cli book list [filters] [--json] [--book FILE]\n"
     "Lists the flights, oldest first: id, date and time (UTC), positions, track\n"
     "length, straight distance from Launch to Land, highest and lowest altitude,\n"
     "height gained, and whether the log was complete; then a total line per\n"
     "year and one for the book: flights, km, highest altitude.\n"
     "\n"
     "  --json            one JSON array of flight objects instead\n"
+    "  --year YYYY       only the flights of that year\n"
+    "  --from YYYY-MM-DD only the flights from that day on\n"
+    "  --to YYYY-MM-DD   only the flights up to that day\n"
+    "  --site NAME       only the flights at that site\n"
+    "  --glider NAME     only the flights on that glider\n"
+
     "  --book FILE       the book to use\n"
     "  -h, --help        show this text\n"
     "\n"
@@ -86,8 +93,13 @@ const char kExportUsage[] =
     "from the bytes each was added from. FORMAT is kml (byte for byte what the\n"
     "window writes), gpx (GPX 1.1), geojson (RFC 7946) or csv.\n"
     "\n"
-    "  --all             every flight in the book\n"
+    "  --all             every flight in the book (those the filters take)\n"
     "  --format FORMAT   kml, gpx, geojson or csv\n"
+    "  --year YYYY       with --all: only the flights of that year\n"
+    "  --from YYYY-MM-DD with --all: only the flights from that day on\n"
+    "  --to YYYY-MM-DD   with --all: only the flights up to that day\n"
+    "  --site NAME       with --all: only the flights at that site\n"
+    "  --glider NAME     with --all: only the flights on that glider\n"
     "  --output-dir DIR  write into DIR (default: the current directory)\n"
     "  --book FILE       the book to use\n"
     "  -h, --help        show this text\n"
@@ -105,7 +117,7 @@ const char kRemoveUsage[] =
     "Exit status: 0 when removed, 1 when there is no such flight, 2 on wrong usage.\n";
 
 const char kReportUsage[] =
-    "Usage: ventrix-cli book report [--output FILE] [--book FILE]\n"
+    "Usage: ventrix-cli book report [filters] [--output FILE] [--book FILE]\n"
     "Writes the whole book as one HTML page: the totals per season and for the\n"
     "book, and per flight its figures, its track seen from above with Launch,\n"
     "Land and High-point marked, and its altitude over the distance flown. The\n"
@@ -114,6 +126,12 @@ const char kReportUsage[] =
     "\n"
     "  --output FILE     the page to write (default: flightbook.html in the\n"
     "                    current directory), replaced only by a complete new one\n"
+    "  --year YYYY       only the flights of that year\n"
+    "  --from YYYY-MM-DD only the flights from that day on\n"
+    "  --to YYYY-MM-DD   only the flights up to that day\n"
+    "  --site NAME       only the flights at that site\n"
+    "  --glider NAME     only the flights on that glider\n"
+
     "  --book FILE       the book to use\n"
     "  -h, --help        show this text\n"
     "\n"
@@ -138,6 +156,25 @@ const char kEditUsage[] =
     "\n"
     "Exit status: 0 when every flight was changed, 1 when one is not in the book\n"
     "(then none is changed), 2 on wrong usage.\n";
+
+const char kStatsUsage[] =
+    "Usage: ventrix-cli book stats [--by year|month|site|glider] [filters] [--json]\n"
+    "                              [--book FILE]\n"
+    "Per year (or month, site or glider): the flights, km along their tracks, the\n"
+    "airtime entered (and how many flights lack it) and the highest altitude.\n"
+    "\n"
+    "  --by KEY          year (the default), month, site or glider\n"
+    "  --year YYYY       only the flights of that year\n"
+    "  --from YYYY-MM-DD only the flights from that day on\n"
+    "  --to YYYY-MM-DD   only the flights up to that day\n"
+    "  --site NAME       only the flights at that site\n"
+    "  --glider NAME     only the flights on that glider\n"
+    "  --json            a JSON array of {key, flights, track_m, airtime_s,\n"
+    "                    without_airtime, max_alt_m}\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 once shown, 1 when the book could not be read, 2 on wrong usage.\n";
 
 const char kSitesUsage[] =
     "Usage: ventrix-cli book sites [--json] [--book FILE]\n"
@@ -184,7 +221,9 @@ enum OptionSet : unsigned {
     kOutputDirOption = 1u << 3,
     kOutputOption = 1u << 4,
     kGliderOption = 1u << 5,
-    kEditOptions = 1u << 6,  // --site, --notes, --airtime, --start
+    kEditOptions = 1u << 6,    // --site, --notes, --airtime, --start
+    kFilterOptions = 1u << 7,  // --year, --from, --to, --site, --glider
+    kByOption = 1u << 8,
 };
 
 enum class Operands { Files, OneId, Ids, Words };
@@ -200,15 +239,16 @@ struct Subcommand {
 // clang-format off
 constexpr Subcommand kSubcommands[] = {
     {"add",    BookCommand::Add,    kAddUsage,    kGliderOption,                                Operands::Files},
-    {"list",   BookCommand::List,   kListUsage,   kJsonOption,                                  Operands::Ids},
+    {"list",   BookCommand::List,   kListUsage,   kJsonOption | kFilterOptions,                 Operands::Ids},
     {"show",   BookCommand::Show,   kShowUsage,   kJsonOption,                                  Operands::OneId},
-    {"export", BookCommand::Export, kExportUsage, kAllOption | kFormatOption | kOutputDirOption, Operands::Ids},
+    {"export", BookCommand::Export, kExportUsage, kAllOption | kFormatOption | kOutputDirOption | kFilterOptions, Operands::Ids},
     {"remove", BookCommand::Remove, kRemoveUsage, kNoOptions,                                   Operands::OneId},
-    {"report", BookCommand::Report, kReportUsage, kOutputOption,                                Operands::Ids},
+    {"report", BookCommand::Report, kReportUsage, kOutputOption | kFilterOptions,               Operands::Ids},
     {"edit",   BookCommand::Edit,   kEditUsage,   kJsonOption | kGliderOption | kEditOptions,   Operands::Ids},
     {"sites",  BookCommand::Sites,  kSitesUsage,  kJsonOption,                                  Operands::Ids},
     {"site",   BookCommand::Site,   kSiteUsage,   kNoOptions,                                   Operands::Words},
     {"gliders", BookCommand::Gliders, kGlidersUsage, kJsonOption,                               Operands::Ids},
+    {"stats",  BookCommand::Stats,  kStatsUsage,  kJsonOption | kFilterOptions | kByOption,     Operands::Ids},
 };
 // clang-format on
 
@@ -269,8 +309,14 @@ class BookParser {
         if (name == "--format" && takes(kFormatOption)) return format(name);
         if (name == "--json" && takes(kJsonOption)) return flag(name, o.json);
         if (name == "--all" && takes(kAllOption)) return flag(name, o.all);
-        if (name == "--glider" && takes(kGliderOption)) return optional(name, o.glider);
-        if (name == "--site" && takes(kEditOptions)) return optional(name, o.site);
+        const bool filters = takes(kFilterOptions);
+        if (name == "--glider" && (takes(kGliderOption) || filters))
+            return optional(name, o.glider);
+        if (name == "--site" && (takes(kEditOptions) || filters)) return optional(name, o.site);
+        if (name == "--year" && filters) return day(name, o.year, "-01-01", "YYYY");
+        if (name == "--from" && filters) return day(name, o.from, "", "YYYY-MM-DD");
+        if (name == "--to" && filters) return day(name, o.to, "", "YYYY-MM-DD");
+        if (name == "--by" && takes(kByOption)) return statsKey(name);
         if (name == "--notes" && takes(kEditOptions)) return optional(name, o.notes);
         if (name == "--airtime" && takes(kEditOptions)) return airtime(name);
         if (name == "--start" && takes(kEditOptions)) return start(name);
@@ -296,6 +342,23 @@ class BookParser {
         if (!optional(name, t)) return false;
         if (t->empty() || ventrix::IsStartText(*t)) return true;
         return reader_.Fail("\"" + *t + "\" is no start: use YYYY-MM-DDTHH:MMZ (UTC)");
+    }
+
+    // A year or a day, checked as the day it names (a year: its first day).
+    bool day(std::string_view name, std::optional<std::string>& target, const char* rest,
+             const char* form) {
+        if (!reader_.Value(name, target.emplace())) return false;
+        const std::size_t length = std::string_view(form).size();
+        if (target->size() == length && ventrix::IsStartText(*target + rest + "T00:00Z"))
+            return true;
+        return reader_.Fail(std::string(name) + " takes " + form + ", not \"" + *target + "\"");
+    }
+
+    bool statsKey(std::string_view name) {
+        std::string& by = result_.options.by;
+        if (!reader_.Value(name, by)) return false;
+        if (by == "year" || by == "month" || by == "site" || by == "glider") return true;
+        return reader_.Fail("--by takes year, month, site or glider, not \"" + by + "\"");
     }
 
     bool flag(std::string_view name, bool& target) {
@@ -344,6 +407,7 @@ class BookParser {
             case BookCommand::Report:
             case BookCommand::Sites:
             case BookCommand::Gliders:
+            case BookCommand::Stats:
                 if (!o.ids.empty())
                     return reader_.Fail(std::string(subcommand_.name) + " takes no argument");
                 return true;

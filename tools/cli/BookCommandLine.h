@@ -9,7 +9,19 @@
 
 #include "tools/cli/CommandLine.h"
 
-enum class BookCommand { Add, List, Show, Export, Remove, Report, Edit, Sites, Site, Gliders };
+enum class BookCommand {
+    Add,
+    List,
+    Show,
+    Export,
+    Remove,
+    Report,
+    Edit,
+    Sites,
+    Site,
+    Gliders,
+    Stats
+};
 
 struct BookOptions {
     BookCommand command = BookCommand::List;
@@ -28,6 +40,12 @@ struct BookOptions {
     std::optional<std::string> airtime;
     std::optional<std::string> start;
     std::vector<std::string> words;  // site: rename SITE NAME
+    // list, stats, export --all, report: which flights; --site and --glider
+    // above name the site and glider there.
+    std::optional<std::string> year;
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+    std::string by = "year";  // stats: year, month, site or glider
 };
 
 struct BookCommandLine {

@@ -1,6 +1,7 @@
 #include "tools/cli/BookText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -251,6 +252,32 @@ std::string GliderJson(const GliderSummary& g) {
            ",\"airtime_s\":" + std::to_string(g.airtimeSeconds) +
            ",\"without_airtime\":" + std::to_string(g.withoutAirtime) +
            ",\"first\":" + JsonQuoted(g.first) + ",\"last\":" + JsonQuoted(g.last) + "}";
+}
+
+std::string StatsText(const std::vector<StatsRow>& rows, const std::string& by) {
+    std::string heading = by;
+    for (char& c : heading) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string text = formatted("%7s  %9s  %-20s  %7s  %s\n", "FLIGHTS", "TRACK KM", "AIRTIME",
+                                 "HIGH M", heading.c_str());
+    for (const StatsRow& row : rows) {
+        std::string airtime = AirtimeText(row.airtimeSeconds);
+        if (row.withoutAirtime > 0)
+            airtime += " (" + std::to_string(row.withoutAirtime) + " without)";
+        text += formatted("%7d  %9s  %-20s  %7d  ", row.flights,
+                          kilometres(row.trackMetres).c_str(), airtime.c_str(), row.maxAltitude) +
+                (row.key ? EscapedText(*row.key) : "(none)") + "\n";
+    }
+    return text;
+}
+
+std::string StatsJson(const StatsRow& row, bool keyIsYear) {
+    std::string key = "null";
+    if (row.key) key = keyIsYear ? *row.key : JsonQuoted(*row.key);
+    return "{\"key\":" + key + ",\"flights\":" + std::to_string(row.flights) +
+           ",\"track_m\":" + wholeMetres(row.trackMetres) +
+           ",\"airtime_s\":" + std::to_string(row.airtimeSeconds) +
+           ",\"without_airtime\":" + std::to_string(row.withoutAirtime) +
+           ",\"max_alt_m\":" + std::to_string(row.maxAltitude) + "}";
 }
 
 }  // namespace ventrix

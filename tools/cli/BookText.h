@@ -33,6 +33,11 @@ std::string SiteJson(const SiteSummary& site);
 std::string GliderListText(const std::vector<GliderSummary>& gliders);
 std::string GliderJson(const GliderSummary& glider);
 
+// The rows of "book stats" under a heading naming what they are by, and one
+// as a JSON object (a year's key as a number).
+std::string StatsText(const std::vector<StatsRow>& rows, const std::string& by);
+std::string StatsJson(const StatsRow& row, bool keyIsYear);
+
 // "2008-06-15 14:35": the header's fields as numbers, whatever they hold.
 std::string DateTimeText(const LogDateTime& t);
 
