@@ -68,5 +68,6 @@ row "what pilots write down" "book|" +edit +sites +site +gliders
 row "book edit options" "book|edit|--" +--site +--glider +--notes +--airtime +--start +--json -"--format"
 row "book site commands" "book|site|" +rename
 row "book add glider" "book|add|--" +--glider +--book
+row "backup and restore" "book|" +backup +restore
 row "book stats options" "book|stats|--" +--by +--year +--from +--to +--site +--glider +--json
 exit $((failures > 0))

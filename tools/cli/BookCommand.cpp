@@ -11,6 +11,7 @@
 #include <set>
 
 #include "flightbook/Airtime.h"
+#include "flightbook/BookBackup.h"
 #include "flightbook/BookLocation.h"
 #include "flightbook/FlightBook.h"
 #include "flightbook/Report.h"
@@ -352,6 +353,25 @@ int runStats(FlightBook& book, const BookOptions& options, std::FILE* out) {
     return kExitWritten;
 }
 
+std::string flightsText(int flights) {
+    return std::to_string(flights) + (flights == 1 ? " flight" : " flights");
+}
+
+int runBackup(const std::string& path, const BookOptions& options, std::FILE* out) {
+    const ventrix::BackupResult copy = ventrix::BackupFlightBook(path, options.files[0]);
+    std::fprintf(out, "wrote %s (%s)\n", EscapedText(copy.file).c_str(),
+                 flightsText(copy.flights).c_str());
+    return kExitWritten;
+}
+
+int runRestore(const std::string& path, const BookOptions& options, std::FILE* out) {
+    const ventrix::RestoreResult restored = ventrix::RestoreFlightBook(path, options.files[0]);
+    std::fprintf(out, "restored the book from %s (%s); the book it replaced is kept as %s\n",
+                 EscapedText(options.files[0]).c_str(), flightsText(restored.flights).c_str(),
+                 EscapedText(restored.kept).c_str());
+    return kExitWritten;
+}
+
 int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
     switch (options.command) {
         case BookCommand::Add:
@@ -376,6 +396,9 @@ int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FIL
             return runGliders(book, options, out);
         case BookCommand::Stats:
             return runStats(book, options, out);
+        case BookCommand::Backup:
+        case BookCommand::Restore:
+            break;  // on the book's file, not on an open book
     }
     return kExitBadUsage;
 }
@@ -393,6 +416,8 @@ void warnOfJournal(const FlightBook& book, const std::string& path, std::FILE* e
 // What failed in the book once it was open is said with its path.
 int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
     const std::string path = ventrix::FlightBookPath(options.book);
+    if (options.command == BookCommand::Backup) return runBackup(path, options, out);
+    if (options.command == BookCommand::Restore) return runRestore(path, options, out);
     FlightBook book(path);
     warnOfJournal(book, path, err);
     try {

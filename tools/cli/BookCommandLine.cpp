@@ -27,6 +27,8 @@ const char kBookUsage[] =
     "  site rename SITE NAME  rename a site for every flight there\n"
     "  gliders            per glider its flights, km, airtime, first and last flight\n"
     "  stats              totals per year, month, site or glider\n"
+    "  backup FILE        write a consistent copy of the book to FILE\n"
+    "  restore FILE       take a copy back as the book, keeping the book as BOOK~\n"
     "\n"
     "  --book FILE        the book to use, on any command; without it $VENTRIX_BOOK,\n"
     "                     else $XDG_DATA_HOME/ventrix/flightbook.sqlite (by default\n"
@@ -176,6 +178,30 @@ const char kStatsUsage[] =
     "\n"
     "Exit status: 0 once shown, 1 when the book could not be read, 2 on wrong usage.\n";
 
+const char kBackupUsage[] =
+    "Usage: ventrix-cli book backup FILE [--book FILE]\n"
+    "Writes a consistent copy of the book to FILE, also while another command adds\n"
+    "to it; FILE appears whole or not at all.\n"
+    "\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 when written, 1 when the copy could not be made, 2 on wrong\n"
+    "usage.\n";
+
+const char kRestoreUsage[] =
+    "Usage: ventrix-cli book restore FILE [--book FILE]\n"
+    "Takes the copy FILE back as the book, when it is a sound flight book (its\n"
+    "integrity checked, a book version this release knows); the book it replaces\n"
+    "is kept beside it, its name with \"~\" added. Anything else is refused and the\n"
+    "book left as it is.\n"
+    "\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 when restored, 1 when FILE was refused or the book could not\n"
+    "be written, 2 on wrong usage.\n";
+
 const char kSitesUsage[] =
     "Usage: ventrix-cli book sites [--json] [--book FILE]\n"
     "Lists the launch sites: id, name, position and number of flights.\n"
@@ -226,7 +252,7 @@ enum OptionSet : unsigned {
     kByOption = 1u << 8,
 };
 
-enum class Operands { Files, OneId, Ids, Words };
+enum class Operands { Files, OneFile, OneId, Ids, Words };
 
 struct Subcommand {
     const char* name;
@@ -248,6 +274,8 @@ constexpr Subcommand kSubcommands[] = {
     {"sites",  BookCommand::Sites,  kSitesUsage,  kJsonOption,                                  Operands::Ids},
     {"site",   BookCommand::Site,   kSiteUsage,   kNoOptions,                                   Operands::Words},
     {"gliders", BookCommand::Gliders, kGlidersUsage, kJsonOption,                               Operands::Ids},
+    {"backup", BookCommand::Backup, kBackupUsage, kNoOptions,                                   Operands::OneFile},
+    {"restore", BookCommand::Restore, kRestoreUsage, kNoOptions,                                Operands::OneFile},
     {"stats",  BookCommand::Stats,  kStatsUsage,  kJsonOption | kFilterOptions | kByOption,     Operands::Ids},
 };
 // clang-format on
@@ -382,6 +410,12 @@ class BookParser {
             if (operands.size() != 3 || operands[0] != "rename")
                 return reader_.Fail("use: site rename SITE NAME");
             o.words.assign(operands.begin() + 1, operands.end());
+            return true;
+        }
+        if (subcommand_.operands == Operands::OneFile) {
+            if (operands.size() != 1)
+                return reader_.Fail(operands.empty() ? "missing FILE" : "give one FILE");
+            o.files.assign(operands.begin(), operands.end());
             return true;
         }
         if (subcommand_.operands == Operands::Files) {

@@ -20,7 +20,9 @@ enum class BookCommand {
     Sites,
     Site,
     Gliders,
-    Stats
+    Stats,
+    Backup,
+    Restore
 };
 
 struct BookOptions {
