@@ -5,7 +5,10 @@
 #   - "book add" of 1,000 raw captures in one command: flights per second;
 #   - "book list" and "book list --json" over 10,000 flights;
 #   - "book report" over 1,000 flights, time and size, where the command exists;
-#   - the book's size per flight.
+#   - the book's size per flight;
+#   - with sites (found at add) and gliders (set by "book edit") on the
+#     10,000 flights: "book stats" by year, site and glider, a filtered
+#     "book list", and "book report" over all of them.
 #   bench/book_bench.sh [build-dir]      (default: build; takes about a minute)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,3 +70,20 @@ for options in "" "--json"; do
 done
 size=$(stat -c %s "$book")
 echo "book of 10,000 flights: $size bytes, $((size / 10000)) bytes per flight"
+
+if "$cli" book stats --help >/dev/null 2>&1; then
+    # Two gliders, half the flights each; the sites are those the adds found.
+    "$cli" book edit --book "$book" $(seq 1 5000) --glider "Rush 5" >/dev/null
+    "$cli" book edit --book "$book" $(seq 5001 10000) --glider Zeno >/dev/null
+    echo "sites: $("$cli" book sites --book "$book" | tail -n +2 | wc -l)"
+    for by in year site glider; do
+        t=$(seconds "$cli" book stats --by $by --book "$book")
+        echo "book stats --by $by over 10,000 flights: $t s"
+    done
+    t=$(seconds "$cli" book list --glider Zeno --year 2050 --book "$book")
+    echo "book list --glider Zeno --year 2050 over 10,000 flights: $t s"
+    t=$(seconds "$cli" book report --book "$book" --output "$work/report-10000.html")
+    echo "book report, 10,000 flights: $t s, $(stat -c %s "$work/report-10000.html") bytes"
+else
+    echo "book stats: not in this build"
+fi
