@@ -1,8 +1,7 @@
 #include "flightbook/BookBackup.h"
 
-#include <unistd.h>
-
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #include "flightbook/BookSchema.h"
@@ -13,11 +12,12 @@ namespace ventrix {
 
 namespace {
 
-// Beside file, so that the rename stays on its file system.
+// Beside file, so that the rename stays on its file system; a name of its own
+// for each copy being made, so that two at once do not meet.
 std::string partialName(const std::string& file) {
     const std::filesystem::path path(file);
-    return (path.parent_path() /
-            ("." + path.filename().string() + "." + std::to_string(::getpid()) + ".partial"))
+    const std::string tag = std::to_string(std::random_device()());
+    return (path.parent_path() / ("." + path.filename().string() + "." + tag + ".partial"))
         .string();
 }
 
