@@ -286,10 +286,13 @@ std::vector<ReportFlight> FlightBook::LoadReportFlights(const FlightFilter& filt
     SqliteStatement rows(db_,
                          selectFlights(FlightColumns::Stored, where.where + kOldestFirst).c_str());
     BindFilter(rows, where);
+    const std::map<std::int64_t, std::string> sites = siteNames(db_);
     std::vector<ReportFlight> flights;
     while (rows.Step()) {
         const FlightRecord record = recordAt(rows, FlightColumns::Stored);
-        flights.push_back({record.summary.id, logOf(record), record.summary.figures});
+        const FlightSummary s = named(record.summary, sites);
+        flights.push_back({s.id, logOf(record), s.figures, s.complete, s.positionsLeftOut, s.site,
+                           s.glider, s.airtimeSeconds, s.notes});
     }
     return flights;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct ReportFlight {
     std::int64_t id = 0;  // the flight's number in the book
     FlightLog log;        // at least one point
     FlightFigures figures;
+    // What the card marks and says beside the figures, where known.
+    std::optional<bool> complete;
+    int positionsLeftOut = 0;
+    std::string site;
+    std::optional<std::string> glider;
+    std::optional<std::int64_t> airtimeSeconds;
+    std::optional<std::string> notes;
 };
 
 // The whole page for flights, in the order given (the book gives them oldest

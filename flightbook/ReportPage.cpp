@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "flightbook/Airtime.h"
 #include "flightbook/Report.h"
 #include "flightbook/ReportDrawings.h"
 #include "flightbook/ReportStyle.h"
@@ -89,13 +90,39 @@ void appendFigures(std::string& page, const FlightFigures& f) {
     page += "</dl>";
 }
 
+// A flight that is less than its whole log says so on its card.
+std::string marksHtml(const ReportFlight& flight) {
+    std::string marks;
+    if (flight.complete == false) {
+        marks += "<span class=\"flag incomplete\">incomplete log: the end line never came</span>";
+    }
+    if (flight.positionsLeftOut > 0) {
+        marks += "<span class=\"flag leftout\">" +
+                 countText(flight.positionsLeftOut, "position", "positions") +
+                 " past the 100 of the point table left out</span>";
+    }
+    return marks;
+}
+
+// What the pilot wrote down, where known.
+std::string pilotNotesHtml(const ReportFlight& flight) {
+    std::string notes;
+    if (!flight.site.empty()) notes += "<dt>Site</dt><dd>" + HtmlEscaped(flight.site) + "</dd>";
+    if (flight.glider) notes += "<dt>Glider</dt><dd>" + HtmlEscaped(*flight.glider) + "</dd>";
+    if (flight.airtimeSeconds)
+        notes += "<dt>Airtime</dt><dd>" + AirtimeText(*flight.airtimeSeconds) + "</dd>";
+    if (flight.notes) notes += "<dt>Notes</dt><dd>" + HtmlEscaped(*flight.notes) + "</dd>";
+    return notes.empty() ? "" : "<dl class=\"pilot\">" + notes + "</dl>";
+}
+
 void appendFlight(std::string& page, const ReportFlight& flight) {
     const std::string id = Formatted("%lld", static_cast<long long>(flight.id));
     const std::string_view header(flight.log.headerText,
                                   strnlen(flight.log.headerText, sizeof flight.log.headerText));
     page += "<article class=\"flight\" id=\"flight-" + id + "\"><header><h2>Flight " + id +
             "</h2>" + whenHtml(flight.log.dateTime) + "<span class=\"logheader\">header <code>" +
-            HtmlEscaped(header) + "</code></span></header><div class=\"drawings\">";
+            HtmlEscaped(header) + "</code></span>" + marksHtml(flight) + pilotNotesHtml(flight) +
+            "</header><div class=\"drawings\">";
     appendFigures(page, flight.figures);
     page += TrackDrawing(flight.log);
     page += ProfileDrawing(flight.log);

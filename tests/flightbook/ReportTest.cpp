@@ -288,6 +288,26 @@ TEST(ReportPage, HeaderBytesAreEscaped) {
     EXPECT_EQ(page.find('\r'), std::string::npos);
 }
 
+TEST(ReportPage, MarksWhatIsLessThanTheWholeLogAndSaysWhatThePilotWrote) {
+    ReportFlight cut = flightOf(1, "1435150608", kJune2008, kRidge);
+    cut.complete = false;
+    cut.positionsLeftOut = 125;
+    cut.site = "Col <de> & Forclaz";
+    cut.glider = "Rush 5";
+    cut.airtimeSeconds = 5700;
+    cut.notes = "wind \"strong\"";
+    ReportFlight whole = flightOf(2, "1435150608", kJune2008, kRidge);
+    whole.complete = true;
+    const std::string page = ventrix::FormatFlightBookReport({cut, whole});
+    EXPECT_EQ(count(page, "incomplete log: the end line never came"), 1u);
+    EXPECT_EQ(count(page, "125 positions past the 100 of the point table left out"), 1u);
+    EXPECT_NE(page.find("<dt>Site</dt><dd>Col &lt;de&gt; &amp; Forclaz</dd><dt>Glider</dt><dd>"
+                        "Rush 5</dd><dt>Airtime</dt><dd>1h35</dd><dt>Notes</dt><dd>wind "
+                        "&quot;strong&quot;</dd>"),
+              std::string::npos);
+    EXPECT_EQ(count(page, "<dl class=\"pilot\">"), 1u);
+}
+
 TEST(ReportPage, HeaderFillingItsWholeFieldStopsThere) {
     ReportFlight flight = flightOf(1, "", kJune2008, kRidge);
     std::memset(flight.log.headerText, 'A', sizeof flight.log.headerText);  // no zero byte
