@@ -173,4 +173,16 @@ TEST_F(BookSeasonTest, StatsAndFiltersCountTheSeason) {
     EXPECT_EQ(book({"stats", "--by", "week"}).exitStatus, 2);
 }
 
+TEST_F(BookSeasonTest, DownloadIntoTheBookKeepsItsGlider) {
+    TempDir config;
+    LoggerProcess logger(config.path());
+    ASSERT_TRUE(logger.start({"--full-speed"})) << logger.errors();
+    const std::string bookOption = "--book=" + work_.path() + "/flightbook.sqlite";
+    const CliResult downloaded =
+        RunCli({"download", "COM1", "--until-end", bookOption, "--glider", "Rush 5"}, config.path(),
+               work_.path());
+    ASSERT_EQ(downloaded.exitStatus, 0) << downloaded.err;
+    EXPECT_NE(showJson("1").find("\"glider\":\"Rush 5\""), std::string::npos);
+}
+
 }  // namespace

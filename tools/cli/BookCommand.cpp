@@ -455,10 +455,11 @@ int RunBookCommandLine(const std::vector<std::string>& args, std::FILE* out, std
 }
 
 bool AddDownloadToBook(const std::vector<char>& received, const std::string& bookOption,
-                       std::FILE* out, std::FILE* err) {
+                       const std::string& glider, std::FILE* out, std::FILE* err) {
     std::optional<FlightEntry> entry = ventrix::RawFlightEntry(
         std::string(received.begin(), received.end()), FlightSource::Download);
     if (!entry) return true;  // no position: the download already said so
+    if (!glider.empty()) entry->glider = glider;
     try {
         const std::string path = ventrix::FlightBookPath(bookOption);
         FlightBook book(path);
