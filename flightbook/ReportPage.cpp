@@ -9,6 +9,7 @@
 #include "flightbook/Airtime.h"
 #include "flightbook/Report.h"
 #include "flightbook/ReportDrawings.h"
+#include "flightbook/ReportSeasonTables.h"
 #include "flightbook/ReportStyle.h"
 #include "flightbook/ReportText.h"
 #include "flightbook/SeasonTotals.h"
@@ -145,6 +146,7 @@ std::string FormatFlightBookReport(const std::vector<ReportFlight>& flights) {
             ", oldest first. Distances along the great circle; altitudes as the logger "
             "recorded them.</p>\n";
     appendTotals(page, flights);
+    page += SeasonTablesHtml(flights);
     page += "\n<section class=\"flights\">\n";
     for (const ReportFlight& flight : flights) appendFlight(page, flight);
     page += "</section>\n</body></html>\n";
