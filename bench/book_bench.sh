@@ -6,7 +6,10 @@
 #   - per size: "show", "add" of one file and "remove" of one flight (a
 #     command on one flight should take about as long at any size), "list",
 #     "export --all" (csv), "report" with its peak memory, and "check";
-#   - the book's size per flight.
+#   - the book's size per flight;
+#   - at 10,000 flights, with sites (found at add) and two gliders (set by
+#     "book edit"): "book stats" by year, site and glider, a filtered
+#     "book list", and "book report".
 # The first 500 flights are added by "book add"; the larger books are that
 # book with its rows copied under other headers, which is much faster.
 #   bench/book_bench.sh [build-dir] [sizes...]
@@ -89,7 +92,22 @@ make_captures "$work/one" 900000 1
 t=$(seconds "$cli" book add --book "$book" "$work"/first/*.raw)
 awk -v t="$t" 'BEGIN { printf "book add, 500 raw captures: %.2f s, %.0f flights/s\n\n", t, 500 / t }'
 
+# The season's commands over the book as it stands, with two gliders on it.
+season_figures() {
+    local half=$(($1 / 2))
+    "$cli" book edit --book "$book" $(seq 1 "$half") --glider "Rush 5" >/dev/null
+    "$cli" book edit --book "$book" $(seq $((half + 1)) "$1") --glider Zeno >/dev/null
+    season+=("sites: $("$cli" book sites --book "$book" | tail -n +2 | wc -l)")
+    for by in year site glider; do
+        season+=("book stats --by $by: $(seconds "$cli" book stats --by $by --book "$book") s")
+    done
+    season+=("book list --glider Zeno --year 2050: \
+$(seconds "$cli" book list --glider Zeno --year 2050 --book "$book") s")
+    season+=("book report: $(seconds "$cli" book report --book "$book" --output "$work/season.html") s")
+}
+
 rows=()
+season=()
 for size in "${sizes[@]}"; do
     grow_book "$size"
     show=$(seconds "$cli" book show 250 --book "$book")
@@ -105,9 +123,15 @@ for size in "${sizes[@]}"; do
     bytes=$(stat -c %s "$book")
     rows+=("$(printf '%9d %7s %7s %7s %7s %8s %8s %10s %7s %9d' "$size" "$show" "$add" "$remove" \
         "$list" "$export" "$report" "$report_mb" "$check" $((bytes / size)))")
+    [ "$size" -ne 10000 ] || season_figures "$size"
 done
 
 echo "seconds per command (report also its peak memory in MB), by flights in the book:"
 printf '%9s %7s %7s %7s %7s %8s %8s %10s %7s %9s\n' flights show add remove list \
     export report report-MB check bytes/fl
 printf '%s\n' "${rows[@]}"
+if [ ${#season[@]} -gt 0 ]; then
+    echo
+    echo "with sites and gliders, 10,000 flights:"
+    printf '%s\n' "${season[@]}"
+fi

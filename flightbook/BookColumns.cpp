@@ -24,6 +24,27 @@ void bindOptional(SqliteStatement& s, int index, const std::optional<bool>& valu
     }
 }
 
+void bindOptional(SqliteStatement& s, int index, const std::optional<std::int64_t>& value) {
+    if (value) {
+        s.Bind(index, *value);
+    } else {
+        s.BindNull(index);
+    }
+}
+
+void bindOptional(SqliteStatement& s, int index, const std::optional<std::string>& value) {
+    if (value) {
+        s.Bind(index, std::string_view(*value));
+    } else {
+        s.BindNull(index);
+    }
+}
+
+std::optional<std::string> optionalText(const SqliteStatement& r, int column) {
+    if (r.IsNull(column)) return std::nullopt;
+    return r.Blob(column);
+}
+
 using Bind = void (*)(SqliteStatement&, int, const FlightRecord&);
 using Read = void (*)(const SqliteStatement&, int, FlightRecord&);
 
@@ -127,6 +148,25 @@ constexpr FlightColumn kSummaryColumns[] = {
      [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.positionsLeftOut = int32At(r, c); }},
 };
 
+// What the pilot wrote down: kept when a fuller copy replaces the log's columns.
+constexpr FlightColumn kPilotColumns[] = {
+    {"site_id",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { bindOptional(s, i, f.summary.siteId); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.siteId = r.OptionalInteger(c); }},
+    {"glider",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { bindOptional(s, i, f.summary.glider); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.glider = optionalText(r, c); }},
+    {"notes",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { bindOptional(s, i, f.summary.notes); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.notes = optionalText(r, c); }},
+    {"airtime_s",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { bindOptional(s, i, f.summary.airtimeSeconds); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.airtimeSeconds = r.OptionalInteger(c); }},
+    {"start_utc",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { bindOptional(s, i, f.summary.correctedStart); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.correctedStart = optionalText(r, c); }},
+};
+
 // Read only where the positions are needed: large beside the summary.
 constexpr FlightColumn kStoredOnlyColumns[] = {
     {"bytes",
@@ -138,13 +178,18 @@ constexpr FlightColumn kStoredOnlyColumns[] = {
 };
 // clang-format on
 
-constexpr int kSummaryCount = static_cast<int>(std::size(kSummaryColumns));
+constexpr int kLogCount = static_cast<int>(std::size(kSummaryColumns));
+constexpr int kSummaryCount = kLogCount + static_cast<int>(std::size(kPilotColumns));
 constexpr int kStoredCount = kSummaryCount + static_cast<int>(std::size(kStoredOnlyColumns));
 
+// In the order of a SELECT: the log's, the pilot's, then the stored-only columns.
 const FlightColumn& columnAt(int index) {
-    return index < kSummaryCount ? kSummaryColumns[index]
-                                 : kStoredOnlyColumns[index - kSummaryCount];
+    if (index < kLogCount) return kSummaryColumns[index];
+    if (index < kSummaryCount) return kPilotColumns[index - kLogCount];
+    return kStoredOnlyColumns[index - kSummaryCount];
 }
+
+bool isPilotColumn(int index) { return index >= kLogCount && index < kSummaryCount; }
 
 int countOf(FlightColumns set) {
     return set == FlightColumns::Summary ? kSummaryCount : kStoredCount;
@@ -172,22 +217,37 @@ std::string InsertFlightSql() {
 
 std::string UpdateFlightSql() {
     std::string set;
+    int parameter = 0;
     for (int i = 0; i < kStoredCount; ++i) {
-        if (i > 0) set += ", ";
-        set += std::string(columnAt(i).name) + " = ?" + std::to_string(i + 1);
+        if (isPilotColumn(i)) continue;
+        if (parameter > 0) set += ", ";
+        set += std::string(columnAt(i).name) + " = ?" + std::to_string(++parameter);
     }
-    return "UPDATE flight SET " + set + " WHERE id = ?" + std::to_string(kStoredCount + 1);
+    return "UPDATE flight SET " + set + " WHERE id = ?" + std::to_string(parameter + 1);
 }
 
-int StoredColumnCount() { return kStoredCount; }
+int LogColumnCount() { return kStoredCount - (kSummaryCount - kLogCount); }
 
 void BindFlightColumns(SqliteStatement& statement, const FlightRecord& flight) {
     for (int i = 0; i < kStoredCount; ++i) columnAt(i).bind(statement, i + 1, flight);
 }
 
+void BindLogColumns(SqliteStatement& statement, const FlightRecord& flight) {
+    int parameter = 0;
+    for (int i = 0; i < kStoredCount; ++i) {
+        if (!isPilotColumn(i)) columnAt(i).bind(statement, ++parameter, flight);
+    }
+}
+
 void ReadFlightColumns(const SqliteStatement& row, int first, FlightColumns set,
                        FlightRecord& flight) {
     for (int i = 0; i < countOf(set); ++i) columnAt(i).read(row, first + i, flight);
+}
+
+void BindFilter(SqliteStatement& statement, const FilterSql& filter) {
+    for (std::size_t i = 0; i < filter.values.size(); ++i) {
+        statement.Bind(static_cast<int>(i + 1), std::string_view(filter.values[i]));
+    }
 }
 
 }  // namespace ventrix

@@ -7,9 +7,15 @@
 #include <string>
 
 #include "flightbook/FlightBook.h"
+#include "flightbook/FlightFilter.h"
 #include "flightbook/Sqlite.h"
 
 namespace ventrix {
+
+// A flight's start as "YYYY-MM-DDTHH:MMZ": the one a pilot corrected, else
+// the logger's.
+inline constexpr const char* kFlightStartSql =
+    "COALESCE(start_utc, printf('%04d-%02d-%02dT%02d:%02dZ', year, month, day, hour, minute))";
 
 // A flight as its row holds it.
 struct FlightRecord {
@@ -19,7 +25,7 @@ struct FlightRecord {
 };
 
 enum class FlightColumns {
-    Summary,  // what list and show print
+    Summary,  // what list and show print: the log's, then the pilot's
     Stored,   // the summary's columns, then the bytes and the track
 };
 
@@ -28,12 +34,18 @@ std::string FlightColumnList(FlightColumns set);
 
 // "INSERT INTO flight (...) VALUES (?1, ...)" of the stored columns.
 std::string InsertFlightSql();
-// "UPDATE flight SET source = ?1, ... WHERE id = ?N": N one past the columns.
+// "UPDATE flight SET source = ?1, ... WHERE id = ?N" of the log's columns
+// only (a fuller copy keeps what the pilot wrote down); N one past them.
 std::string UpdateFlightSql();
-int StoredColumnCount();
+int LogColumnCount();
 
-// Binds the stored columns to parameters 1 to StoredColumnCount().
+// Binds the stored columns to the parameters of InsertFlightSql().
 void BindFlightColumns(SqliteStatement& statement, const FlightRecord& flight);
+// Binds the log's columns to the parameters of UpdateFlightSql().
+void BindLogColumns(SqliteStatement& statement, const FlightRecord& flight);
+
+// Binds the filter's values to ?1, ?2, ...
+void BindFilter(SqliteStatement& statement, const FilterSql& filter);
 
 // Reads the set's columns from the row, the first at column first.
 void ReadFlightColumns(const SqliteStatement& row, int first, FlightColumns set,

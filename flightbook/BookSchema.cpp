@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "flightbook/SiteRows.h"
 #include "flightbook/TrackBlob.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PositionCount.h"
@@ -55,6 +56,21 @@ void fillPositionsLeftOut(SqliteDatabase& db) {
         if (leftOut == 0) continue;
         SqliteStatement update(db, "UPDATE flight SET positions_left_out = ?1 WHERE id = ?2");
         update.Bind(1, std::int64_t{leftOut}).Bind(2, flight.id).Run();
+    }
+}
+
+// The launch site of every flight, oldest first, as an add finds it.
+void fillSites(SqliteDatabase& db) {
+    std::vector<std::pair<std::int64_t, TrackPoint>> launches;
+    {
+        SqliteStatement rows(db,
+                             "SELECT id, launch_lon, launch_lat FROM flight "
+                             "ORDER BY year, month, day, hour, minute, id");
+        while (rows.Step()) launches.push_back({rows.Integer(0), {rows.Real(1), rows.Real(2), 0}});
+    }
+    for (const auto& [id, launch] : launches) {
+        SqliteStatement update(db, "UPDATE flight SET site_id = ?1 WHERE id = ?2");
+        update.Bind(1, SiteForLaunch(db, launch)).Bind(2, id).Run();
     }
 }
 
@@ -115,6 +131,20 @@ constexpr SchemaStep kSchemaSteps[] = {
     {"ALTER TABLE flight ADD COLUMN positions_left_out INTEGER NOT NULL DEFAULT 0"
      "  CHECK (positions_left_out >= 0);",
      fillPositionsLeftOut},
+    // 4 -> 5: each flight's launch site, one of the pilot's sites.
+    {"CREATE TABLE site ("
+     "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+     "  name TEXT NOT NULL UNIQUE,"
+     "  lon REAL, lat REAL);"
+     "ALTER TABLE flight ADD COLUMN site_id INTEGER REFERENCES site (id);"
+     "CREATE INDEX flight_site ON flight (site_id);",
+     fillSites},
+    // 5 -> 6: what the pilot writes down; start_utc corrects a logger's clock.
+    {"ALTER TABLE flight ADD COLUMN glider TEXT;"
+     "ALTER TABLE flight ADD COLUMN notes TEXT;"
+     "ALTER TABLE flight ADD COLUMN airtime_s INTEGER CHECK (airtime_s >= 0);"
+     "ALTER TABLE flight ADD COLUMN start_utc TEXT;",
+     nullptr},
 };
 
 }  // namespace

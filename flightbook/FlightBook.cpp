@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "flightbook/BookColumns.h"
 #include "flightbook/BookFile.h"
 #include "flightbook/BookSchema.h"
 #include "flightbook/KmlFileName.h"
+#include "flightbook/SiteRows.h"
 #include "flightbook/TrackBlob.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PathText.h"
@@ -126,11 +129,25 @@ FlightRecord recordAt(const SqliteStatement& row, FlightColumns set) {
     return record;
 }
 
-std::string selectFlights(FlightColumns set, const char* rest) {
+std::string selectFlights(FlightColumns set, const std::string& rest) {
     return "SELECT id, " + FlightColumnList(set) + " FROM flight " + rest;
 }
 
-constexpr const char* kOldestFirst = "ORDER BY year, month, day, hour, minute, id";
+std::map<std::int64_t, std::string> siteNames(SqliteDatabase& db) {
+    SqliteStatement rows(db, "SELECT id, name FROM site");
+    std::map<std::int64_t, std::string> names;
+    while (rows.Step()) names[rows.Integer(0)] = rows.Blob(1);
+    return names;
+}
+
+FlightSummary named(FlightSummary flight, const std::map<std::int64_t, std::string>& sites) {
+    if (flight.siteId) {
+        if (auto site = sites.find(*flight.siteId); site != sites.end()) flight.site = site->second;
+    }
+    return flight;
+}
+
+const std::string kOldestFirst = std::string("ORDER BY ") + kFlightStartSql + ", id";
 
 // Only the book's own schema, at its version, is used: read before anything is written.
 void refuseForeignBook(SqliteDatabase& db, const std::string& path) {
@@ -241,8 +258,11 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
     const AddDecision decision = DecideAdd(copyOf(entry), copies);
     switch (decision.outcome) {
         case AddOutcome::Added: {
+            FlightRecord record = recordOf(entry);
+            record.summary.siteId = SiteForLaunch(db_, record.summary.figures.launch);
+            record.summary.glider = entry.glider;
             SqliteStatement insert(db_, InsertFlightSql().c_str());
-            BindFlightColumns(insert, recordOf(entry));
+            BindFlightColumns(insert, record);
             insert.Run();
             const std::int64_t id = db_.LastInsertId();
             transaction.Commit();
@@ -250,8 +270,8 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
         }
         case AddOutcome::Updated: {
             SqliteStatement update(db_, UpdateFlightSql().c_str());
-            BindFlightColumns(update, recordOf(entry));
-            update.Bind(StoredColumnCount() + 1, decision.id).Run();
+            BindLogColumns(update, recordOf(entry));
+            update.Bind(LogColumnCount() + 1, decision.id).Run();
             transaction.Commit();
             break;
         }
@@ -262,10 +282,16 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
     return {decision.outcome, decision.id, decision.reason};
 }
 
-std::vector<FlightSummary> FlightBook::List() {
-    SqliteStatement rows(db_, selectFlights(FlightColumns::Summary, kOldestFirst).c_str());
+std::vector<FlightSummary> FlightBook::List(const FlightFilter& filter) {
+    const FilterSql where = FilterClause(filter, kFlightStartSql);
+    SqliteStatement rows(db_,
+                         selectFlights(FlightColumns::Summary, where.where + kOldestFirst).c_str());
+    BindFilter(rows, where);
     std::vector<FlightSummary> flights;
-    while (rows.Step()) flights.push_back(recordAt(rows, FlightColumns::Summary).summary);
+    const std::map<std::int64_t, std::string> sites = siteNames(db_);
+    while (rows.Step()) {
+        flights.push_back(named(recordAt(rows, FlightColumns::Summary).summary, sites));
+    }
     return flights;
 }
 
@@ -274,7 +300,7 @@ std::optional<StoredFlight> FlightBook::Find(std::int64_t id) {
     row.Bind(1, id);
     if (!row.Step()) return std::nullopt;
     const FlightRecord record = recordAt(row, FlightColumns::Stored);
-    return StoredFlight{record.summary, logOf(record)};
+    return StoredFlight{named(record.summary, siteNames(db_)), logOf(record)};
 }
 
 bool FlightBook::Remove(std::int64_t id) {
@@ -286,20 +312,27 @@ bool FlightBook::Remove(std::int64_t id) {
     return removed;
 }
 
-std::vector<ReportFlight> FlightBook::LoadReportFlights() {
-    ReportFlightReader reader(*this);
+std::vector<ReportFlight> FlightBook::LoadReportFlights(const FlightFilter& filter) {
+    ReportFlightReader reader(*this, filter);
     std::vector<ReportFlight> flights;
     for (ReportFlight flight; reader.Next(flight);) flights.push_back(flight);
     return flights;
 }
 
-ReportFlightReader::ReportFlightReader(FlightBook& book)
-    : rows_(book.db_, selectFlights(FlightColumns::Stored, kOldestFirst).c_str()) {}
+ReportFlightReader::ReportFlightReader(FlightBook& book, const FlightFilter& filter)
+    : rows_(book.db_, selectFlights(FlightColumns::Stored,
+                                    FilterClause(filter, kFlightStartSql).where + kOldestFirst)
+                          .c_str()),
+      sites_(siteNames(book.db_)) {
+    BindFilter(rows_, FilterClause(filter, kFlightStartSql));
+}
 
 bool ReportFlightReader::Next(ReportFlight& flight) {
     if (!rows_.Step()) return false;
     const FlightRecord record = recordAt(rows_, FlightColumns::Stored);
-    flight = {record.summary.id, logOf(record), record.summary.figures};
+    const FlightSummary s = named(record.summary, sites_);
+    flight = {s.id,   logOf(record), s.figures,        s.complete, s.positionsLeftOut,
+              s.site, s.glider,      s.airtimeSeconds, s.notes};
     return true;
 }
 

@@ -7,12 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "flightbook/DecideAdd.h"
 #include "flightbook/Figures.h"
+#include "flightbook/FlightFilter.h"
 #include "flightbook/Report.h"
 #include "flightbook/Sqlite.h"
 #include "flightlog/FlightLog.h"
@@ -26,9 +28,10 @@ const char* FlightSourceName(FlightSource source);
 struct FlightEntry {
     FlightSource source = FlightSource::Raw;
     std::string bytes;
-    FlightLog log;                 // decoded from bytes, pointCount at least 1
-    std::optional<bool> complete;  // the end line arrived; unknown for KML
-    int positionsLeftOut = 0;      // point lines past the point table's 100
+    FlightLog log;                      // decoded from bytes, pointCount at least 1
+    std::optional<bool> complete;       // the end line arrived; unknown for KML
+    int positionsLeftOut = 0;           // point lines past the point table's 100
+    std::optional<std::string> glider;  // as the pilot names it on add
 };
 
 // Makes the entry for a raw capture (or a download's received bytes):
@@ -58,6 +61,52 @@ struct FlightSummary {
     std::optional<bool> complete;
     FlightFigures figures;
     int positionsLeftOut = 0;
+    // What the pilot wrote down; the airtime is unknown unless entered (the
+    // logger records no time per position).
+    std::optional<std::int64_t> siteId;
+    std::string site;  // the site's name; empty without a site
+    std::optional<std::string> glider;
+    std::optional<std::string> notes;
+    std::optional<std::int64_t> airtimeSeconds;
+    std::optional<std::string> correctedStart;  // "YYYY-MM-DDTHH:MMZ" in place of the logger's
+};
+
+// A change to flights: each field given is set; an empty value clears it.
+struct FlightEdit {
+    std::optional<std::string> site;  // a site's name: that site, or a new one at the Launch
+    std::optional<std::string> glider;
+    std::optional<std::string> notes;
+    std::optional<std::optional<std::int64_t>> airtimeSeconds;
+    std::optional<std::optional<std::string>> start;  // "YYYY-MM-DDTHH:MMZ"
+};
+
+struct SiteSummary {
+    std::int64_t id = 0;
+    std::string name;
+    double longitude = 0.0;
+    double latitude = 0.0;
+    int flights = 0;
+};
+
+enum class StatsBy { Year, Month, Site, Glider };
+
+struct StatsRow {
+    std::optional<std::string> key;  // "YYYY", "YYYY-MM", a site's or a glider's name
+    int flights = 0;
+    double trackMetres = 0.0;  // of the tracks that could be measured
+    std::int64_t airtimeSeconds = 0;
+    int withoutAirtime = 0;
+    std::int32_t maxAltitude = 0;
+};
+
+struct GliderSummary {
+    std::optional<std::string> name;  // nothing for the flights without a glider
+    int flights = 0;
+    double trackMetres = 0.0;         // of the tracks that could be measured
+    std::int64_t airtimeSeconds = 0;  // of the flights whose airtime is known
+    int withoutAirtime = 0;
+    std::string first;  // the start of the first and the last flight
+    std::string last;
 };
 
 // A flight with its bytes decoded again.
@@ -80,13 +129,26 @@ class FlightBook {
     explicit FlightBook(const std::string& path, BookAccess access = BookAccess::Write);
 
     AddResult Add(const FlightEntry& entry);
-    // Oldest first (by the header's date and time, then id).
-    std::vector<FlightSummary> List();
+    // Oldest first (by the start, then id), those the filter takes.
+    std::vector<FlightSummary> List(const FlightFilter& filter = {});
     std::optional<StoredFlight> Find(std::int64_t id);
     // False when there is no such flight.
     bool Remove(std::int64_t id);
     // Every flight, decoded, oldest first: what the report shows.
-    std::vector<ReportFlight> LoadReportFlights();
+    std::vector<ReportFlight> LoadReportFlights(const FlightFilter& filter = {});
+
+    // Sets what edit gives on each flight, all or none: throws when one of
+    // ids is no flight. Returns the flights as they are afterwards.
+    std::vector<FlightSummary> Edit(const std::vector<std::int64_t>& ids, const FlightEdit& edit);
+    // The sites by id, each with its number of flights.
+    std::vector<SiteSummary> Sites();
+    // Renames the site named site (its id or its name); throws when there is
+    // none or name is another site's.
+    SiteSummary RenameSite(const std::string& site, const std::string& name);
+    // Per glider by name, the flights without one last.
+    std::vector<GliderSummary> Gliders();
+    // The totals per year, month, site or glider of the flights the filter takes.
+    std::vector<StatsRow> Stats(StatsBy by, const FlightFilter& filter = {});
     // The journal SQLite answered when this open switched the book to WAL
     // ("wal", or what a file system without shared memory keeps); empty when
     // the book had been made before.
@@ -108,12 +170,13 @@ class FlightBook {
 // size is written without holding every flight.
 class ReportFlightReader {
   public:
-    explicit ReportFlightReader(FlightBook& book);
+    ReportFlightReader(FlightBook& book, const FlightFilter& filter);
     // The next flight, decoded; false after the last.
     bool Next(ReportFlight& flight);
 
   private:
     SqliteStatement rows_;
+    std::map<std::int64_t, std::string> sites_;  // names by id
 };
 
 }  // namespace ventrix

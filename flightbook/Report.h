@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ struct ReportFlight {
     std::int64_t id = 0;  // the flight's number in the book
     FlightLog log;        // at least one point
     FlightFigures figures;
+    // What the card marks and says beside the figures, where known.
+    std::optional<bool> complete;
+    int positionsLeftOut = 0;
+    std::string site;
+    std::optional<std::string> glider;
+    std::optional<std::int64_t> airtimeSeconds;
+    std::optional<std::string> notes;
 };
 
 // The whole page for flights, in the order given (the book gives them oldest
@@ -31,9 +39,12 @@ struct ReportFlight {
 std::string FormatFlightBookReport(const std::vector<ReportFlight>& flights);
 
 // The same page in pieces, for writing it as it is made: the start, one
-// article per flight in order, the end. totals: of every flight the page shows.
+// article per flight in order, the end. totals and season: of every flight
+// the page shows.
 struct BookTotals;
-std::string ReportPageStart(std::size_t flights, const BookTotals& totals);
+struct SeasonRow;
+std::string ReportPageStart(std::size_t flights, const BookTotals& totals,
+                            const std::vector<SeasonRow>& season);
 std::string ReportArticle(const ReportFlight& flight);
 std::string ReportPageEnd();
 

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "flightbook/Airtime.h"
 #include "flightbook/Report.h"
 #include "flightbook/ReportDrawings.h"
+#include "flightbook/ReportSeasonTables.h"
 #include "flightbook/ReportStyle.h"
 #include "flightbook/ReportText.h"
 #include "flightbook/SeasonTotals.h"
@@ -88,13 +90,39 @@ void appendFigures(std::string& page, const FlightFigures& f) {
     page += "</dl>";
 }
 
+// A flight that is less than its whole log says so on its card.
+std::string marksHtml(const ReportFlight& flight) {
+    std::string marks;
+    if (flight.complete == false) {
+        marks += "<span class=\"flag incomplete\">incomplete log: the end line never came</span>";
+    }
+    if (flight.positionsLeftOut > 0) {
+        marks += "<span class=\"flag leftout\">" +
+                 countText(flight.positionsLeftOut, "position", "positions") +
+                 " past the 100 of the point table left out</span>";
+    }
+    return marks;
+}
+
+// What the pilot wrote down, where known.
+std::string pilotNotesHtml(const ReportFlight& flight) {
+    std::string notes;
+    if (!flight.site.empty()) notes += "<dt>Site</dt><dd>" + HtmlEscaped(flight.site) + "</dd>";
+    if (flight.glider) notes += "<dt>Glider</dt><dd>" + HtmlEscaped(*flight.glider) + "</dd>";
+    if (flight.airtimeSeconds)
+        notes += "<dt>Airtime</dt><dd>" + AirtimeText(*flight.airtimeSeconds) + "</dd>";
+    if (flight.notes) notes += "<dt>Notes</dt><dd>" + HtmlEscaped(*flight.notes) + "</dd>";
+    return notes.empty() ? "" : "<dl class=\"pilot\">" + notes + "</dl>";
+}
+
 void appendFlight(std::string& page, const ReportFlight& flight) {
     const std::string id = Formatted("%lld", static_cast<long long>(flight.id));
     const std::string_view header(flight.log.headerText,
                                   strnlen(flight.log.headerText, sizeof flight.log.headerText));
     page += "<article class=\"flight\" id=\"flight-" + id + "\"><header><h2>Flight " + id +
             "</h2>" + whenHtml(flight.log.dateTime) + "<span class=\"logheader\">header <code>" +
-            HtmlEscaped(header) + "</code></span></header><div class=\"drawings\">";
+            HtmlEscaped(header) + "</code></span>" + marksHtml(flight) + pilotNotesHtml(flight) +
+            "</header><div class=\"drawings\">";
     appendFigures(page, flight.figures);
     page += TrackDrawing(flight.log);
     page += ProfileDrawing(flight.log);
@@ -103,7 +131,8 @@ void appendFlight(std::string& page, const ReportFlight& flight) {
 
 }  // namespace
 
-std::string ReportPageStart(std::size_t flights, const BookTotals& totals) {
+std::string ReportPageStart(std::size_t flights, const BookTotals& totals,
+                            const std::vector<SeasonRow>& season) {
     CLocaleScope cLocale;
     std::string page;
     page +=
@@ -116,6 +145,7 @@ std::string ReportPageStart(std::size_t flights, const BookTotals& totals) {
             ", oldest first. Distances along the great circle; altitudes as the logger "
             "recorded them.</p>\n";
     appendTotals(page, totals);
+    page += SeasonTablesHtml(season);
     page += "\n<section class=\"flights\">\n";
     return page;
 }
@@ -131,7 +161,12 @@ std::string ReportArticle(const ReportFlight& flight) {
 std::string ReportPageEnd() { return "</section>\n</body></html>\n"; }
 
 std::string FormatFlightBookReport(const std::vector<ReportFlight>& flights) {
-    std::string page = ReportPageStart(flights.size(), TotalsOf(flights));
+    std::vector<SeasonRow> season;
+    for (const ReportFlight& flight : flights) {
+        season.push_back(
+            {flight.log.dateTime, flight.figures.trackMetres, flight.site, flight.glider});
+    }
+    std::string page = ReportPageStart(flights.size(), TotalsOf(flights), season);
     page.reserve(page.size() + flights.size() * kBytesPerFlight);
     for (const ReportFlight& flight : flights) page += ReportArticle(flight);
     return page + ReportPageEnd();

@@ -26,6 +26,15 @@ article.flight { border: 1px solid #d9dee4; border-radius: 8px; padding: 14px 16
 .when { color: #1d2733; font-weight: normal; }
 .when.unreal { color: #a33b20; }
 .logheader { color: #5b6776; font-size: 12px; }
+.season-tables table { border-collapse: collapse; margin: 0 0 14px; font-size: 13px; }
+.season-tables th, .season-tables td { padding: 2px 8px; text-align: right;
+  border-bottom: 1px solid #d9dee4; font-variant-numeric: tabular-nums; }
+.season-tables td:first-child { text-align: left; }
+.flag { font-size: 12px; font-weight: bold; color: #9a3412; background: #ffedd5;
+  border-radius: 3px; padding: 1px 6px; }
+dl.pilot { margin: 0; display: flex; flex-wrap: wrap; gap: 2px 8px; font-size: 13px; }
+.pilot dt { color: #5b6776; }
+.pilot dd { margin: 0 8px 0 0; }
 .logheader code { font: 12px "DejaVu Sans Mono", Consolas, monospace; color: #1d2733;
   background: #f1f3f6; padding: 1px 5px; border-radius: 3px; }
 .drawings { display: grid; grid-template-columns: 190px minmax(0, 4fr) minmax(0, 6fr); gap: 16px;

@@ -88,6 +88,20 @@ std::int64_t SqliteDatabase::LastInsertId() const { return sqlite3_last_insert_r
 
 int SqliteDatabase::Changes() const { return sqlite3_changes(db_); }
 
+void SqliteDatabase::CopyTo(SqliteDatabase& target) {
+    sqlite3_backup* backup = sqlite3_backup_init(target.db_, "main", db_, "main");
+    if (backup == nullptr)
+        throw FlightBookError(target.LastError(), sqlite3_errcode(target.db_) & 0xFF);
+    // All pages in one step: one read transaction, so one snapshot.
+    int code = SQLITE_OK;
+    do {
+        code = sqlite3_backup_step(backup, -1);
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) sqlite3_sleep(10);
+    } while (code == SQLITE_OK || code == SQLITE_BUSY || code == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    if (code != SQLITE_DONE) throw FlightBookError(sqlite3_errstr(code), code & 0xFF);
+}
+
 std::string SqliteDatabase::LastError() const {
     std::string message = sqlite3_errmsg(db_);
     // "disk I/O error" says little; the system's reason (a full disk) more.

@@ -53,6 +53,9 @@ class SqliteDatabase {
     std::int64_t LastInsertId() const;
     // How many rows the last insert, update or delete changed.
     int Changes() const;
+    // Copies this database, as one consistent snapshot, over the database of
+    // target (SQLite's online backup): other connections may go on writing.
+    void CopyTo(SqliteDatabase& target);
     // SQLite's message for the last failure on this connection.
     std::string LastError() const;
     // Throws a FlightBookError for code (an SQLite result) unless it is fine.

@@ -138,7 +138,7 @@ TEST_F(BookOtherFormatTest, PositionsPastThePointTableAreSaidAndMarked) {
               "table; they are left out\n");
     const std::string json = book({"show", "1", "--json"}).out;
     EXPECT_NE(json.find("\"points\":100,"), std::string::npos) << json;
-    EXPECT_NE(json.find(",\"positions_left_out\":125}"), std::string::npos) << json;
+    EXPECT_NE(json.find(",\"positions_left_out\":125,"), std::string::npos) << json;
     EXPECT_NE(book({"show", "1"}).out.find("positions:     100 (125 more left out)\n"),
               std::string::npos);
     EXPECT_NE(book({"list"}).out.find("  yes, cut\n"), std::string::npos);

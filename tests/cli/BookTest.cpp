@@ -94,7 +94,9 @@ TEST_F(BookTest, JsonHoldsTheFiguresAsNumbers) {
         "\"start\":\"2099-01-03T09:05Z\",\"date\":{\"year\":2099,\"month\":1,\"day\":3,\"hour\":9,"
         "\"minute\":5},\"track_m\":0,\"straight_m\":0,\"max_alt_m\":1520,\"min_alt_m\":1520,"
         "\"gain_m\":0,\"launch\":" +
-        point + ",\"land\":" + point + ",\"high\":" + point + ",\"positions_left_out\":0}";
+        point + ",\"land\":" + point + ",\"high\":" + point +
+        ",\"positions_left_out\":0,\"site\":\"Unnamed site 1\",\"site_id\":1,"
+        "\"glider\":null,\"notes\":null,\"airtime_s\":null}";
     EXPECT_EQ(book({"show", "1", "--json"}).out, flight + "\n");
     EXPECT_EQ(book({"list", "--json"}).out, "[\n" + flight + "\n]\n");
     CliResult missing = book({"show", "2"});

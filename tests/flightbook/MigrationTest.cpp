@@ -103,9 +103,16 @@ TEST_F(ReleaseBookTest, OpensWithEveryFlightIdFigureAndByteKept) {
         EXPECT_EQ(longer->log.pointCount, 100);
         EXPECT_EQ(longer->summary.positionsLeftOut, 125);
         EXPECT_EQ(book.Find(1)->summary.positionsLeftOut, 0);
+
+        // Each flight has its launch site: the log and the KML file of one
+        // Launch share theirs, oldest flight first, so the sample's is site 2.
+        EXPECT_EQ(book.Find(2)->summary.siteId, book.Find(8)->summary.siteId);
+        EXPECT_NE(book.Find(2)->summary.siteId, book.Find(1)->summary.siteId);
+        EXPECT_EQ(book.Find(1)->summary.site, "Unnamed site 2");
+        EXPECT_EQ(book.Find(1)->summary.airtimeSeconds, std::nullopt);
     }
     EXPECT_EQ(releaseColumns(path_), before_);
-    EXPECT_EQ(userVersion(path_), 4);
+    EXPECT_EQ(userVersion(path_), 6);
 }
 
 TEST_F(ReleaseBookTest, TwoOpeningItAtOnceMigrateItOnce) {
@@ -124,7 +131,7 @@ TEST_F(ReleaseBookTest, TwoOpeningItAtOnceMigrateItOnce) {
     for (std::thread& opener : openers) opener.join();
     EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(releaseColumns(path_), before_);
-    EXPECT_EQ(userVersion(path_), 4);
+    EXPECT_EQ(userVersion(path_), 6);
 }
 
 TEST_F(ReleaseBookTest, RemovedIdsAreNeverGivenAgain) {

@@ -298,6 +298,54 @@ TEST(ReportPage, FormatCharactersAreEscapedAsTheCommandLineShowsThem) {
     EXPECT_EQ(page.find("\xe2\x80\xae"), std::string::npos);
 }
 
+TEST(ReportPage, MarksWhatIsLessThanTheWholeLogAndSaysWhatThePilotWrote) {
+    ReportFlight cut = flightOf(1, "1435150608", kJune2008, kRidge);
+    cut.complete = false;
+    cut.positionsLeftOut = 125;
+    cut.site = "Col <de> & Forclaz";
+    cut.glider = "Rush 5";
+    cut.airtimeSeconds = 5700;
+    cut.notes = "wind \"strong\"";
+    ReportFlight whole = flightOf(2, "1435150608", kJune2008, kRidge);
+    whole.complete = true;
+    const std::string page = ventrix::FormatFlightBookReport({cut, whole});
+    EXPECT_EQ(count(page, "incomplete log: the end line never came"), 1u);
+    EXPECT_EQ(count(page, "125 positions past the 100 of the point table left out"), 1u);
+    EXPECT_NE(page.find("<dt>Site</dt><dd>Col &lt;de&gt; &amp; Forclaz</dd><dt>Glider</dt><dd>"
+                        "Rush 5</dd><dt>Airtime</dt><dd>1h35</dd><dt>Notes</dt><dd>wind "
+                        "&quot;strong&quot;</dd>"),
+              std::string::npos);
+    EXPECT_EQ(count(page, "<dl class=\"pilot\">"), 1u);
+}
+
+// 0.01 degree of latitude on the sphere of 6371008.8 m: 1112.0 m, so 1.1 km a flight.
+TEST(ReportPage, SeasonTablesPerMonthSiteAndGlider) {
+    const std::vector<TrackPoint> northward = {{8.0, 46.00, 1000}, {8.0, 46.01, 1100}};
+    ReportFlight a = flightOf(1, "a", at(2008, 6, 15, 14, 35), northward);
+    ReportFlight b = flightOf(2, "b", at(2008, 7, 2, 10, 0), northward);
+    ReportFlight c = flightOf(3, "c", at(2009, 6, 1, 12, 0), northward);
+    a.site = b.site = "Forclaz";
+    c.site = "Planfait";
+    a.glider = c.glider = "Rush 5";
+    const std::string page = ventrix::FormatFlightBookReport({a, b, c});
+    EXPECT_NE(page.find("<th colspan=\"2\">2008</th><th colspan=\"2\">2009</th>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><td>Jun</td><td>1</td><td>1.1</td><td>1</td><td>1.1</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><td>Jul</td><td>1</td><td>1.1</td><td></td><td></td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><td>Jan</td><td></td><td></td><td></td><td></td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><td>Forclaz</td><td>2</td><td>2.2</td></tr><tr><td>Planfait</td>"
+                        "<td>1</td><td>1.1</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><td>(no glider)</td><td>1</td><td>1.1</td></tr><tr><td>Rush 5</td>"
+                        "<td>2</td><td>2.2</td></tr>"),
+              std::string::npos);
+    EXPECT_EQ(ventrix::FormatFlightBookReport({}).find("<section class=\"season-tables\">"),
+              std::string::npos);
+}
+
 TEST(ReportPage, HeaderFillingItsWholeFieldStopsThere) {
     ReportFlight flight = flightOf(1, "", kJune2008, kRidge);
     std::memset(flight.log.headerText, 'A', sizeof flight.log.headerText);  // no zero byte

@@ -65,4 +65,10 @@ row "export formats" "book|export|1|--format|" +kml +gpx +geojson +csv -flight.r
 row "the book file" "book|list|--book|fl" +flight.raw +flights
 row "files to add" "book|add|" +flight.raw
 row "download into the book" "download|--" +--book
+row "what pilots write down" "book|" +edit +sites +site +gliders
+row "book edit options" "book|edit|--" +--site +--glider +--notes +--airtime +--start +--json -"--format"
+row "book site commands" "book|site|" +rename
+row "book add glider" "book|add|--" +--glider +--book
+row "backup and restore" "book|" +backup +restore
+row "book stats options" "book|stats|--" +--by +--year +--from +--to +--site +--glider +--json
 exit $((failures > 0))

@@ -21,6 +21,17 @@ bool ArgumentReader::Value(std::string_view name, std::string& target) {
     return true;
 }
 
+bool ArgumentReader::ValueOrEmpty(std::string_view name, std::string& target) {
+    if (inlineValue_) {
+        target = *inlineValue_;
+    } else if (index_ + 1 < args_.size()) {
+        target = args_[++index_];
+    } else {
+        return Fail(std::string(name) + " needs a value");
+    }
+    return true;
+}
+
 bool ArgumentReader::Fail(std::string message) {
     error_ = std::move(message);
     return false;

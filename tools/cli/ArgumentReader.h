@@ -42,6 +42,8 @@ class ArgumentReader {
     bool NoValue(std::string_view name);
     // The current option's value, after "=" or as the next word, never empty.
     bool Value(std::string_view name, std::string& target);
+    // As Value, where an empty value means something (it clears).
+    bool ValueOrEmpty(std::string_view name, std::string& target);
     // Whether the current option came with "=value".
     bool HasInlineValue() const { return inlineValue_.has_value(); }
 

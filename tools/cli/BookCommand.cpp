@@ -11,10 +11,13 @@
 #include <memory>
 #include <set>
 
+#include "flightbook/Airtime.h"
+#include "flightbook/BookBackup.h"
 #include "flightbook/BookFile.h"
 #include "flightbook/BookLocation.h"
 #include "flightbook/FlightBook.h"
 #include "flightbook/Report.h"
+#include "flightbook/ReportSeasonTables.h"
 #include "flightbook/SeasonTotals.h"
 #include "flightbook/TrackFileKind.h"
 #include "flightlog/KmlRead.h"
@@ -86,6 +89,7 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
             continue;
         }
         warnOfPositionsLeftOut(err, EscapedText(file), entry->positionsLeftOut);
+        if (options.glider && !options.glider->empty()) entry->glider = options.glider;
         try {
             const ventrix::AddResult result = book.Add(*entry);
             std::fprintf(out, "%s: %s\n", EscapedText(file).c_str(),
@@ -101,8 +105,12 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
     return status;
 }
 
+ventrix::FlightFilter filterOf(const BookOptions& options) {
+    return {options.year, options.from, options.to, options.site, options.glider};
+}
+
 int runList(FlightBook& book, const BookOptions& options, std::FILE* out) {
-    const std::vector<ventrix::FlightSummary> flights = book.List();
+    const std::vector<ventrix::FlightSummary> flights = book.List(filterOf(options));
     if (!options.json) {
         std::fputs(ventrix::FlightListText(flights).c_str(), out);
         return kExitWritten;
@@ -148,7 +156,9 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     if (!CheckOutputDirectory(options.outputDirectory, err)) return kExitNoFile;
     std::vector<std::int64_t> ids = options.ids;
     if (options.all) {
-        for (const ventrix::FlightSummary& flight : book.List()) ids.push_back(flight.id);
+        for (const ventrix::FlightSummary& flight : book.List(filterOf(options))) {
+            ids.push_back(flight.id);
+        }
     }
     WholeFileFolder folder(options.outputDirectory.empty() ? nullptr
                                                            : options.outputDirectory.c_str());
@@ -199,10 +209,11 @@ int runRemove(FlightBook& book, const BookOptions& options, std::FILE* out, std:
 
 // The page as it is made, in pieces of about kReportPieceSize bytes: the book
 // is read one flight at a time.
-WholeFilePieces reportPieces(FlightBook& book, std::size_t count,
-                             const ventrix::BookTotals& totals) {
-    auto reader = std::make_shared<ventrix::ReportFlightReader>(book);
-    return [reader, start = ventrix::ReportPageStart(count, totals),
+WholeFilePieces reportPieces(FlightBook& book, const ventrix::FlightFilter& filter,
+                             std::size_t count, const ventrix::BookTotals& totals,
+                             const std::vector<ventrix::SeasonRow>& season) {
+    auto reader = std::make_shared<ventrix::ReportFlightReader>(book, filter);
+    return [reader, start = ventrix::ReportPageStart(count, totals, season),
             ended = false](std::string& piece) mutable {
         if (ended) return false;
         piece = std::move(start);
@@ -228,13 +239,16 @@ int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         PrintError(err, refusal);
         return kExitNoFile;
     }
-    const std::vector<ventrix::FlightSummary> flights = book.List();
+    const ventrix::FlightFilter filter = filterOf(options);
+    const std::vector<ventrix::FlightSummary> flights = book.List(filter);
     ventrix::BookTotals totals;
+    std::vector<ventrix::SeasonRow> season;
     for (const ventrix::FlightSummary& flight : flights) {
         ventrix::AddToTotals(totals, flight.dateTime.year, flight.figures);
+        season.push_back({flight.dateTime, flight.figures.trackMetres, flight.site, flight.glider});
     }
     const WholeFileResult written =
-        WriteWholeFileFrom(path, reportPieces(book, flights.size(), totals));
+        WriteWholeFileFrom(path, reportPieces(book, filter, flights.size(), totals, season));
     if (written.status != WholeFileStatus::Written) {
         PrintError(err, "could not write " + shownPath(path) + ": " + std::strerror(written.error));
         return kExitNoFile;
@@ -248,6 +262,131 @@ int runCheck(FlightBook& book, std::FILE* out) {
     const std::string answer = book.IntegrityCheck();
     std::fprintf(out, "%s\n", answer.c_str());
     return answer == "ok" ? kExitWritten : kExitNoFile;
+}
+
+void printJsonArray(const std::vector<std::string>& objects, std::FILE* out) {
+    std::fputs("[", out);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        std::fprintf(out, "%s%s", i == 0 ? "\n" : ",\n", objects[i].c_str());
+    }
+    std::fputs(objects.empty() ? "]\n" : "\n]\n", out);
+}
+
+ventrix::FlightEdit editOf(const BookOptions& options) {
+    ventrix::FlightEdit edit;
+    edit.site = options.site;
+    edit.glider = options.glider;
+    edit.notes = options.notes;
+    if (options.airtime) edit.airtimeSeconds = ventrix::ParseAirtime(*options.airtime);
+    if (options.start) {
+        edit.start = options.start->empty() ? std::nullopt : options.start;
+    }
+    return edit;
+}
+
+int runEdit(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+    std::vector<ventrix::FlightSummary> edited;
+    try {
+        edited = book.Edit(options.ids, editOf(options));
+    } catch (const FlightBookError& error) {
+        if (error.sqliteCode() != 0) throw;
+        PrintError(err, std::string(error.what()) + "; no flight was changed");
+        return kExitNoFile;
+    }
+    if (options.json) {
+        std::vector<std::string> objects;
+        for (const ventrix::FlightSummary& flight : edited)
+            objects.push_back(ventrix::FlightJson(flight));
+        printJsonArray(objects, out);
+        return kExitWritten;
+    }
+    for (const ventrix::FlightSummary& flight : edited) {
+        std::fprintf(out, "edited flight %lld\n", static_cast<long long>(flight.id));
+    }
+    return kExitWritten;
+}
+
+int runSites(FlightBook& book, const BookOptions& options, std::FILE* out) {
+    const std::vector<ventrix::SiteSummary> sites = book.Sites();
+    if (!options.json) {
+        std::fputs(ventrix::SiteListText(sites).c_str(), out);
+        return kExitWritten;
+    }
+    std::vector<std::string> objects;
+    for (const ventrix::SiteSummary& site : sites) objects.push_back(ventrix::SiteJson(site));
+    printJsonArray(objects, out);
+    return kExitWritten;
+}
+
+int runSite(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
+    try {
+        const ventrix::SiteSummary site = book.RenameSite(options.words[0], options.words[1]);
+        std::fprintf(out, "renamed site %lld to %s\n", static_cast<long long>(site.id),
+                     EscapedText(site.name).c_str());
+        return kExitWritten;
+    } catch (const FlightBookError& error) {
+        if (error.sqliteCode() != 0) throw;
+        PrintError(err, std::string(error.what()) + "; no site was renamed");
+        return kExitNoFile;
+    }
+}
+
+int runGliders(FlightBook& book, const BookOptions& options, std::FILE* out) {
+    const std::vector<ventrix::GliderSummary> gliders = book.Gliders();
+    if (!options.json) {
+        std::fputs(ventrix::GliderListText(gliders).c_str(), out);
+        return kExitWritten;
+    }
+    std::vector<std::string> objects;
+    for (const ventrix::GliderSummary& glider : gliders)
+        objects.push_back(ventrix::GliderJson(glider));
+    printJsonArray(objects, out);
+    return kExitWritten;
+}
+
+ventrix::StatsBy statsBy(const std::string& by) {
+    if (by == "month") return ventrix::StatsBy::Month;
+    if (by == "site") return ventrix::StatsBy::Site;
+    if (by == "glider") return ventrix::StatsBy::Glider;
+    return ventrix::StatsBy::Year;
+}
+
+int runStats(FlightBook& book, const BookOptions& options, std::FILE* out) {
+    const ventrix::StatsBy by = statsBy(options.by);
+    const std::vector<ventrix::StatsRow> rows = book.Stats(by, filterOf(options));
+    if (!options.json) {
+        std::fputs(ventrix::StatsText(rows, options.by).c_str(), out);
+        return kExitWritten;
+    }
+    std::vector<std::string> objects;
+    for (const ventrix::StatsRow& row : rows)
+        objects.push_back(ventrix::StatsJson(row, by == ventrix::StatsBy::Year));
+    printJsonArray(objects, out);
+    return kExitWritten;
+}
+
+std::string flightsText(int flights) {
+    return std::to_string(flights) + (flights == 1 ? " flight" : " flights");
+}
+
+int runBackup(const std::string& path, const BookOptions& options, std::FILE* out, std::FILE* err) {
+    const std::string& file = options.files[0];
+    if (const std::string refusal = CheckOutput(file, EscapedText(file), path); !refusal.empty()) {
+        PrintError(err, refusal);
+        return kExitNoFile;
+    }
+    const ventrix::BackupResult copy = ventrix::BackupFlightBook(path, options.files[0]);
+    std::fprintf(out, "wrote %s (%s)\n", EscapedText(copy.file).c_str(),
+                 flightsText(copy.flights).c_str());
+    return kExitWritten;
+}
+
+int runRestore(const std::string& path, const BookOptions& options, std::FILE* out) {
+    const ventrix::RestoreResult restored = ventrix::RestoreFlightBook(path, options.files[0]);
+    std::fprintf(out, "restored the book from %s (%s); the book it replaced is kept as %s\n",
+                 EscapedText(options.files[0]).c_str(), flightsText(restored.flights).c_str(),
+                 EscapedText(restored.kept).c_str());
+    return kExitWritten;
 }
 
 int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
@@ -269,6 +408,18 @@ int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FIL
             return runCheck(book, out);
         case BookCommand::Serve:
             break;  // opens the book itself; see run
+            return runEdit(book, options, out, err);
+        case BookCommand::Sites:
+            return runSites(book, options, out);
+        case BookCommand::Site:
+            return runSite(book, options, out, err);
+        case BookCommand::Gliders:
+            return runGliders(book, options, out);
+        case BookCommand::Stats:
+            return runStats(book, options, out);
+        case BookCommand::Backup:
+        case BookCommand::Restore:
+            break;  // on the book's file, not on an open book
     }
     return kExitBadUsage;
 }
@@ -284,7 +435,8 @@ void warnOfJournal(const FlightBook& book, const std::string& path, std::FILE* e
 }
 
 ventrix::BookAccess accessOf(BookCommand command) {
-    const bool changes = command == BookCommand::Add || command == BookCommand::Remove;
+    const bool changes = command == BookCommand::Add || command == BookCommand::Remove ||
+                         command == BookCommand::Edit || command == BookCommand::Site;
     return changes ? ventrix::BookAccess::Write : ventrix::BookAccess::Read;
 }
 
@@ -321,6 +473,9 @@ int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
     // SQLite takes the book's name in UTF-8; Windows gives the command line
     // in the ANSI code page.
     failure.book = ventrix::FlightBookPath(NameOnDisk(options.book));
+    // Backup and restore work on the book's file, not on an open book.
+    if (options.command == BookCommand::Backup) return runBackup(failure.book, options, out, err);
+    if (options.command == BookCommand::Restore) return runRestore(failure.book, options, out);
     if (!options.ids.empty()) failure.id = options.ids[0];
     std::optional<FlightBook> book;
     try {
@@ -373,10 +528,11 @@ int RunBookCommandLine(const std::vector<std::string>& args, std::FILE* out, std
 }
 
 bool AddDownloadToBook(const std::vector<char>& received, const std::string& bookOption,
-                       std::FILE* out, std::FILE* err) {
+                       const std::string& glider, std::FILE* out, std::FILE* err) {
     std::optional<FlightEntry> entry = ventrix::RawFlightEntry(
         std::string(received.begin(), received.end()), FlightSource::Download);
     if (!entry) return true;  // no position: the download already said so
+    if (!glider.empty()) entry->glider = glider;
     try {
         const std::string path = ventrix::FlightBookPath(NameOnDisk(bookOption));
         FlightBook book(path);

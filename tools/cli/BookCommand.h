@@ -11,7 +11,7 @@
 int RunBookCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
 // Adds a download's received bytes to the book at bookOption (empty: the
-// default book), with its one line on out. False, with the reason on err,
+// default book), with glider (empty: none), and its one line on out. False, with the reason on err,
 // when they are not in the book afterwards.
 bool AddDownloadToBook(const std::vector<char>& received, const std::string& bookOption,
-                       std::FILE* out, std::FILE* err);
+                       const std::string& glider, std::FILE* out, std::FILE* err);

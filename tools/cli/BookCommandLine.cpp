@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "flightbook/Airtime.h"
 #include "tools/cli/ArgumentReader.h"
 
 namespace {
@@ -23,6 +24,13 @@ const char kBookUsage[] =
     "  report             one page of every flight with its drawings, for a browser\n"
     "  check              read the whole book and say whether it is sound\n"
     "  serve              the book as pages in the browser, on this computer only\n"
+    "  edit ID...         set a flight's site, glider, notes, airtime or start\n"
+    "  sites              the launch sites, each with its number of flights\n"
+    "  site rename SITE NAME  rename a site for every flight there\n"
+    "  gliders            per glider its flights, km, airtime, first and last flight\n"
+    "  stats              totals per year, month, site or glider\n"
+    "  backup FILE        write a consistent copy of the book to FILE\n"
+    "  restore FILE       take a copy back as the book, keeping the book as BOOK~\n"
     "\n"
     "  --book FILE        the book to use, on any command; without it $VENTRIX_BOOK,\n"
 #ifdef _WIN32
@@ -38,17 +46,20 @@ const char kBookUsage[] =
     "written (or the book could not be used), 2 on wrong usage.\n";
 
 const char kAddUsage[] =
-    "Usage: ventrix-cli book add FILE... [--book FILE]\n"
+    "Usage: ventrix-cli book add FILE... [--glider NAME] [--book FILE]\n"
     "Adds each FILE to the flight book: a raw capture (saved by download --raw) or\n"
     "a KML file that Ventrix wrote (any other KML file is refused). Each file gets\n"
     "one line: added as N, updated N, or already in the book as N, and why.\n"
-    "A flight is the same when its header, its date and time and its first\n"
-    "position are: the same bytes are skipped; a complete copy that continues a\n"
-    "stored incomplete one replaces it; an incomplete copy of the start of a\n"
-    "stored one is skipped; anything else is added. A flight from a KML file\n"
-    "keeps the file's points, its header from the file name and its date from\n"
-    "the Launch description.\n"
+    "Two copies are one flight when their start and their positions (six\n"
+    "decimals, whole metres) agree, whatever their header or file name: the copy\n"
+    "with more of the flight is kept under its id (raw bytes over a KML file, a\n"
+    "complete log over an incomplete one); anything else is added. A flight from\n"
+    "a KML file keeps the file's points, its date from the Launch description and\n"
+    "its header from the file name (an export's name gives back its header).\n"
+    "A new flight's site is the nearest of the book's sites within 300 m of its\n"
+    "Launch, else a new \"Unnamed site N\" there.\n"
     "\n"
+    "  --glider NAME     the glider flown, for each flight added\n"
     "  --book FILE       the book to use\n"
     "  -h, --help        show this text\n"
     "\n"
@@ -56,13 +67,19 @@ const char kAddUsage[] =
     "position, unreadable, not a file Ventrix wrote), 2 on wrong usage.\n";
 
 const char kListUsage[] =
-    "Usage: ventrix-cli book list [--json] [--book FILE]\n"
+    "Usage: ventrix-cli book list [filters] [--json] [--book FILE]\n"
     "Lists the flights, oldest first: id, date and time (UTC), positions, track\n"
     "length, straight distance from Launch to Land, highest and lowest altitude,\n"
     "height gained, and whether the log was complete; then a total line per\n"
     "year and one for the book: flights, km, highest altitude.\n"
     "\n"
     "  --json            one JSON array of flight objects instead\n"
+    "  --year YYYY       only the flights of that year\n"
+    "  --from YYYY-MM-DD only the flights from that day on\n"
+    "  --to YYYY-MM-DD   only the flights up to that day\n"
+    "  --site NAME       only the flights at that site\n"
+    "  --glider NAME     only the flights on that glider\n"
+
     "  --book FILE       the book to use\n"
     "  -h, --help        show this text\n"
     "\n"
@@ -85,8 +102,13 @@ const char kExportUsage[] =
     "from the bytes each was added from. FORMAT is kml (byte for byte what the\n"
     "window writes), gpx (GPX 1.1), geojson (RFC 7946) or csv.\n"
     "\n"
-    "  --all             every flight in the book\n"
+    "  --all             every flight in the book (those the filters take)\n"
     "  --format FORMAT   kml, gpx, geojson or csv\n"
+    "  --year YYYY       with --all: only the flights of that year\n"
+    "  --from YYYY-MM-DD with --all: only the flights from that day on\n"
+    "  --to YYYY-MM-DD   with --all: only the flights up to that day\n"
+    "  --site NAME       with --all: only the flights at that site\n"
+    "  --glider NAME     with --all: only the flights on that glider\n"
     "  --output-dir DIR  write into DIR (default: the current directory)\n"
     "  --book FILE       the book to use\n"
     "  -h, --help        show this text\n"
@@ -104,7 +126,7 @@ const char kRemoveUsage[] =
     "Exit status: 0 when removed, 1 when there is no such flight, 2 on wrong usage.\n";
 
 const char kReportUsage[] =
-    "Usage: ventrix-cli book report [--output FILE] [--book FILE]\n"
+    "Usage: ventrix-cli book report [filters] [--output FILE] [--book FILE]\n"
     "Writes the whole book as one HTML page: the totals per season and for the\n"
     "book, and per flight its figures, its track seen from above with Launch,\n"
     "Land and High-point marked, and its altitude over the distance flown. The\n"
@@ -113,11 +135,115 @@ const char kReportUsage[] =
     "\n"
     "  --output FILE     the page to write (default: flightbook.html in the\n"
     "                    current directory), replaced only by a complete new one\n"
+    "  --year YYYY       only the flights of that year\n"
+    "  --from YYYY-MM-DD only the flights from that day on\n"
+    "  --to YYYY-MM-DD   only the flights up to that day\n"
+    "  --site NAME       only the flights at that site\n"
+    "  --glider NAME     only the flights on that glider\n"
+
     "  --book FILE       the book to use\n"
     "  -h, --help        show this text\n"
     "\n"
     "Exit status: 0 when written, 1 when the page could not be written (or the\n"
     "book could not be read), 2 on wrong usage.\n";
+
+const char kEditUsage[] =
+    "Usage: ventrix-cli book edit ID... [options] [--json] [--book FILE]\n"
+    "Sets what a pilot writes down on each flight ID; an empty value clears it.\n"
+    "\n"
+    "  --site NAME       the launch site: a site of the book by name, or a new\n"
+    "                    one of that name at the flight's Launch\n"
+    "  --glider NAME     the glider flown\n"
+    "  --notes TEXT      the pilot's notes\n"
+    "  --airtime TIME    the time in the air, as 1h35, 95m or 1:35 (the logger\n"
+    "                    records no time per position: never computed)\n"
+    "  --start YYYY-MM-DDTHH:MMZ  the start in UTC where the logger's clock was\n"
+    "                    wrong; the header stays as it was\n"
+    "  --json            the flights afterwards as a JSON array\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 when every flight was changed, 1 when one is not in the book\n"
+    "(then none is changed), 2 on wrong usage.\n";
+
+const char kStatsUsage[] =
+    "Usage: ventrix-cli book stats [--by year|month|site|glider] [filters] [--json]\n"
+    "                              [--book FILE]\n"
+    "Per year (or month, site or glider): the flights, km along their tracks, the\n"
+    "airtime entered (and how many flights lack it) and the highest altitude.\n"
+    "\n"
+    "  --by KEY          year (the default), month, site or glider\n"
+    "  --year YYYY       only the flights of that year\n"
+    "  --from YYYY-MM-DD only the flights from that day on\n"
+    "  --to YYYY-MM-DD   only the flights up to that day\n"
+    "  --site NAME       only the flights at that site\n"
+    "  --glider NAME     only the flights on that glider\n"
+    "  --json            a JSON array of {key, flights, track_m, airtime_s,\n"
+    "                    without_airtime, max_alt_m}\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 once shown, 1 when the book could not be read, 2 on wrong usage.\n";
+
+const char kBackupUsage[] =
+    "Usage: ventrix-cli book backup FILE [--book FILE]\n"
+    "Writes a consistent copy of the book to FILE, also while another command adds\n"
+    "to it; FILE appears whole or not at all.\n"
+    "\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 when written, 1 when the copy could not be made, 2 on wrong\n"
+    "usage.\n";
+
+const char kRestoreUsage[] =
+    "Usage: ventrix-cli book restore FILE [--book FILE]\n"
+    "Takes the copy FILE back as the book, when it is a sound flight book (its\n"
+    "integrity checked, a book version this release knows); the book it replaces\n"
+    "is kept beside it, its name with \"~\" added. Anything else is refused and the\n"
+    "book left as it is.\n"
+    "\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 when restored, 1 when FILE was refused or the book could not\n"
+    "be written, 2 on wrong usage.\n";
+
+const char kSitesUsage[] =
+    "Usage: ventrix-cli book sites [--json] [--book FILE]\n"
+    "Lists the launch sites: id, name, position and number of flights.\n"
+    "\n"
+    "  --json            a JSON array of {id, name, lon, lat, flights}\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 once listed, 1 when the book could not be read, 2 on wrong usage.\n";
+
+const char kSiteUsage[] =
+    "Usage: ventrix-cli book site rename SITE NAME [--book FILE]\n"
+    "Renames the site SITE (its id or its name) to NAME, for every flight there.\n"
+    "\n"
+    "Commands:\n"
+    "  rename SITE NAME  give the site SITE the name NAME\n"
+    "\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 when renamed, 1 when there is no such site or NAME is another\n"
+    "site's, 2 on wrong usage.\n";
+
+const char kGlidersUsage[] =
+    "Usage: ventrix-cli book gliders [--json] [--book FILE]\n"
+    "Per glider: its flights, km along their tracks, the airtime entered (and how\n"
+    "many flights lack it), and the first and last flight; flights without a\n"
+    "glider last.\n"
+    "\n"
+    "  --json            a JSON array of {name, flights, track_m, airtime_s,\n"
+    "                    without_airtime, first, last}\n"
+    "  --book FILE       the book to use\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: 0 once listed, 1 when the book could not be read, 2 on wrong usage.\n";
 
 const char kCheckUsage[] =
     "Usage: ventrix-cli book check [--book FILE]\n"
@@ -156,10 +282,14 @@ enum OptionSet : unsigned {
     kFormatOption = 1u << 2,
     kOutputDirOption = 1u << 3,
     kOutputOption = 1u << 4,
-    kServeOptions = 1u << 5,  // --port, --open
+    kGliderOption = 1u << 5,
+    kEditOptions = 1u << 6,    // --site, --notes, --airtime, --start
+    kFilterOptions = 1u << 7,  // --year, --from, --to, --site, --glider
+    kByOption = 1u << 8,
+    kServeOptions = 1u << 9,  // --port, --open
 };
 
-enum class Operands { Files, OneId, Ids };
+enum class Operands { Files, OneFile, OneId, Ids, Words };
 
 struct Subcommand {
     const char* name;
@@ -171,12 +301,19 @@ struct Subcommand {
 
 // clang-format off
 constexpr Subcommand kSubcommands[] = {
-    {"add",    BookCommand::Add,    kAddUsage,    kNoOptions,                                   Operands::Files},
-    {"list",   BookCommand::List,   kListUsage,   kJsonOption,                                  Operands::Ids},
+    {"add",    BookCommand::Add,    kAddUsage,    kGliderOption,                                Operands::Files},
+    {"list",   BookCommand::List,   kListUsage,   kJsonOption | kFilterOptions,                 Operands::Ids},
     {"show",   BookCommand::Show,   kShowUsage,   kJsonOption,                                  Operands::OneId},
-    {"export", BookCommand::Export, kExportUsage, kAllOption | kFormatOption | kOutputDirOption, Operands::Ids},
+    {"export", BookCommand::Export, kExportUsage, kAllOption | kFormatOption | kOutputDirOption | kFilterOptions, Operands::Ids},
     {"remove", BookCommand::Remove, kRemoveUsage, kNoOptions,                                   Operands::OneId},
-    {"report", BookCommand::Report, kReportUsage, kOutputOption,                                Operands::Ids},
+    {"report", BookCommand::Report, kReportUsage, kOutputOption | kFilterOptions,               Operands::Ids},
+    {"edit",   BookCommand::Edit,   kEditUsage,   kJsonOption | kGliderOption | kEditOptions,   Operands::Ids},
+    {"sites",  BookCommand::Sites,  kSitesUsage,  kJsonOption,                                  Operands::Ids},
+    {"site",   BookCommand::Site,   kSiteUsage,   kNoOptions,                                   Operands::Words},
+    {"gliders", BookCommand::Gliders, kGlidersUsage, kJsonOption,                               Operands::Ids},
+    {"backup", BookCommand::Backup, kBackupUsage, kNoOptions,                                   Operands::OneFile},
+    {"restore", BookCommand::Restore, kRestoreUsage, kNoOptions,                                Operands::OneFile},
+    {"stats",  BookCommand::Stats,  kStatsUsage,  kJsonOption | kFilterOptions | kByOption,     Operands::Ids},
     {"check",  BookCommand::Check,  kCheckUsage,  kNoOptions,                                   Operands::Ids},
     {"serve",  BookCommand::Serve,  kServeUsage,  kServeOptions,                                Operands::Ids},
 };
@@ -241,7 +378,56 @@ class BookParser {
         if (name == "--all" && takes(kAllOption)) return flag(name, o.all);
         if (name == "--open" && takes(kServeOptions)) return flag(name, o.open);
         if (name == "--port" && takes(kServeOptions)) return port(name);
+        const bool filters = takes(kFilterOptions);
+        if (name == "--glider" && (takes(kGliderOption) || filters))
+            return optional(name, o.glider);
+        if (name == "--site" && (takes(kEditOptions) || filters)) return optional(name, o.site);
+        if (name == "--year" && filters) return day(name, o.year, "-01-01", "YYYY");
+        if (name == "--from" && filters) return day(name, o.from, "", "YYYY-MM-DD");
+        if (name == "--to" && filters) return day(name, o.to, "", "YYYY-MM-DD");
+        if (name == "--by" && takes(kByOption)) return statsKey(name);
+        if (name == "--notes" && takes(kEditOptions)) return optional(name, o.notes);
+        if (name == "--airtime" && takes(kEditOptions)) return airtime(name);
+        if (name == "--start" && takes(kEditOptions)) return start(name);
         return reader_.Fail("unknown option " + std::string(name));
+    }
+
+    bool optional(std::string_view name, std::optional<std::string>& target) {
+        std::string value;
+        if (!reader_.ValueOrEmpty(name, value)) return false;
+        target = std::move(value);
+        return true;
+    }
+
+    bool airtime(std::string_view name) {
+        std::optional<std::string>& a = result_.options.airtime;
+        if (!optional(name, a)) return false;
+        if (a->empty() || ventrix::ParseAirtime(*a)) return true;
+        return reader_.Fail("\"" + *a + "\" is no airtime: use 1h35, 95m or 1:35");
+    }
+
+    bool start(std::string_view name) {
+        std::optional<std::string>& t = result_.options.start;
+        if (!optional(name, t)) return false;
+        if (t->empty() || ventrix::IsStartText(*t)) return true;
+        return reader_.Fail("\"" + *t + "\" is no start: use YYYY-MM-DDTHH:MMZ (UTC)");
+    }
+
+    // A year or a day, checked as the day it names (a year: its first day).
+    bool day(std::string_view name, std::optional<std::string>& target, const char* rest,
+             const char* form) {
+        if (!reader_.Value(name, target.emplace())) return false;
+        const std::size_t length = std::string_view(form).size();
+        if (target->size() == length && ventrix::IsStartText(*target + rest + "T00:00Z"))
+            return true;
+        return reader_.Fail(std::string(name) + " takes " + form + ", not \"" + *target + "\"");
+    }
+
+    bool statsKey(std::string_view name) {
+        std::string& by = result_.options.by;
+        if (!reader_.Value(name, by)) return false;
+        if (by == "year" || by == "month" || by == "site" || by == "glider") return true;
+        return reader_.Fail("--by takes year, month, site or glider, not \"" + by + "\"");
     }
 
     bool flag(std::string_view name, bool& target) {
@@ -272,6 +458,18 @@ class BookParser {
 
     bool takeOperands(const std::vector<std::string_view>& operands) {
         BookOptions& o = result_.options;
+        if (subcommand_.operands == Operands::Words) {
+            if (operands.size() != 3 || operands[0] != "rename")
+                return reader_.Fail("use: site rename SITE NAME");
+            o.words.assign(operands.begin() + 1, operands.end());
+            return true;
+        }
+        if (subcommand_.operands == Operands::OneFile) {
+            if (operands.size() != 1)
+                return reader_.Fail(operands.empty() ? "missing FILE" : "give one FILE");
+            o.files.assign(operands.begin(), operands.end());
+            return true;
+        }
         if (subcommand_.operands == Operands::Files) {
             if (operands.empty()) return reader_.Fail("missing FILE");
             o.files.assign(operands.begin(), operands.end());
@@ -295,6 +493,9 @@ class BookParser {
             case BookCommand::Report:
             case BookCommand::Check:
             case BookCommand::Serve:
+            case BookCommand::Sites:
+            case BookCommand::Gliders:
+            case BookCommand::Stats:
                 if (!o.ids.empty())
                     return reader_.Fail(std::string(subcommand_.name) + " takes no argument");
                 return true;
@@ -303,6 +504,9 @@ class BookParser {
                 if (o.all && !o.ids.empty())
                     return reader_.Fail("give flight ids or --all, not both");
                 if (!o.all && o.ids.empty()) return reader_.Fail("missing ID (or --all)");
+                return true;
+            case BookCommand::Edit:
+                if (o.ids.empty()) return reader_.Fail("missing ID");
                 return true;
             default:
                 if (o.ids.empty()) return reader_.Fail("missing ID");

@@ -9,20 +9,49 @@
 
 #include "tools/cli/CommandLine.h"
 
-enum class BookCommand { Add, List, Show, Export, Remove, Report, Check, Serve };
+enum class BookCommand {
+    Add,
+    List,
+    Show,
+    Export,
+    Remove,
+    Report,
+    Edit,
+    Sites,
+    Site,
+    Gliders,
+    Stats,
+    Backup,
+    Restore,
+    Check,
+    Serve
+};
 
 struct BookOptions {
     BookCommand command = BookCommand::List;
-    std::string book;                // --book FILE; empty: the default book
-    std::vector<std::string> files;  // add
-    std::vector<std::int64_t> ids;   // show, export, remove
-    bool all = false;                // export: every flight
-    bool json = false;               // list, show
-    std::string format;              // export: kml, gpx, geojson or csv
-    std::string outputDirectory;     // export: empty for the current directory
-    std::string output;              // report: empty for flightbook.html
-    int port = 0;                    // serve: the port on 127.0.0.1; 0 for a free one
-    bool open = false;               // serve: open the page in the user's browser
+    std::string book;                   // --book FILE; empty: the default book
+    std::vector<std::string> files;     // add
+    std::vector<std::int64_t> ids;      // show, export, remove
+    bool all = false;                   // export: every flight
+    bool json = false;                  // list, show
+    std::string format;                 // export: kml, gpx, geojson or csv
+    std::string outputDirectory;        // export: empty for the current directory
+    std::string output;                 // report: empty for flightbook.html
+    std::optional<std::string> glider;  // add, edit: --glider
+    // edit: what is set (an empty value clears); airtime and start as given.
+    std::optional<std::string> site;
+    std::optional<std::string> notes;
+    std::optional<std::string> airtime;
+    std::optional<std::string> start;
+    std::vector<std::string> words;  // site: rename SITE NAME
+    // list, stats, export --all, report: which flights; --site and --glider
+    // above name the site and glider there.
+    std::optional<std::string> year;
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+    std::string by = "year";  // stats: year, month, site or glider
+    int port = 0;             // serve: the port on 127.0.0.1; 0 for a free one
+    bool open = false;        // serve: open the page in the user's browser
 };
 
 struct BookCommandLine {

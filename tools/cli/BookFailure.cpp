@@ -38,8 +38,18 @@ std::string BookFailureText(const BookFailure& f) {
             return "cannot read " + book + "; no report was written";
         case BookCommand::Check:
             return "cannot check " + book;
+        case BookCommand::Edit:
+            return "cannot edit " + flight + " in " + book + "; no flight was changed";
+        case BookCommand::Site:
+            return "cannot rename the site in " + book + "; no site was renamed";
+        case BookCommand::Sites:
+        case BookCommand::Gliders:
+        case BookCommand::Stats:
+            return "cannot read " + book;
+        case BookCommand::Backup:
+        case BookCommand::Restore:
         case BookCommand::List:
-        case BookCommand::Serve:  // the server says its failures itself
+        case BookCommand::Serve:  // these say their failures themselves
             break;
     }
     return "cannot list " + book;

@@ -1,10 +1,12 @@
 #include "tools/cli/BookText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
+#include "flightbook/Airtime.h"
 #include "flightbook/SeasonTotals.h"
 #include "flightlog/CLocale.h"
 #include "flightlog/NumberText.h"
@@ -25,6 +27,10 @@ std::string formatted(const char* format, Args... args) {
     char text[512];
     std::snprintf(text, sizeof text, format, args...);
     return text;
+}
+
+std::string optionalJson(const std::optional<std::string>& text) {
+    return text ? JsonQuoted(*text) : "null";
 }
 
 // JSON has no NaN or infinity: a point line "nan" gives null.
@@ -75,6 +81,16 @@ struct Totals {
     }
 };
 
+// The start the list shows and totals by: the pilot's correction where one was set.
+LogDateTime shownStart(const FlightSummary& flight) {
+    LogDateTime t = flight.dateTime;
+    if (flight.correctedStart) {
+        std::sscanf(flight.correctedStart->c_str(), "%d-%d-%dT%d:%d", &t.year, &t.month, &t.day,
+                    &t.hour, &t.minute);
+    }
+    return t;
+}
+
 }  // namespace
 
 std::string DateTimeText(const LogDateTime& t) {
@@ -84,7 +100,8 @@ std::string DateTimeText(const LogDateTime& t) {
 std::vector<JsonMember> FlightJsonMembers(const FlightSummary& flight) {
     const FlightFigures& f = flight.figures;
     const LogDateTime& t = flight.dateTime;
-    const std::optional<std::string> start = LogStartText(t);
+    const std::optional<std::string> start =
+        flight.correctedStart ? flight.correctedStart : LogStartText(t);
     const char* complete = !flight.complete ? "null" : *flight.complete ? "true" : "false";
     return {
         {"id", std::to_string(flight.id)},
@@ -105,6 +122,11 @@ std::vector<JsonMember> FlightJsonMembers(const FlightSummary& flight) {
         {"land", pointJson(f.land)},
         {"high", pointJson(f.high)},
         {"positions_left_out", std::to_string(flight.positionsLeftOut)},
+        {"site", flight.siteId ? JsonQuoted(flight.site) : "null"},
+        {"site_id", flight.siteId ? std::to_string(*flight.siteId) : "null"},
+        {"glider", optionalJson(flight.glider)},
+        {"notes", optionalJson(flight.notes)},
+        {"airtime_s", flight.airtimeSeconds ? std::to_string(*flight.airtimeSeconds) : "null"},
     };
 }
 
@@ -128,16 +150,17 @@ std::string FlightListText(const std::vector<FlightSummary>& flights) {
         const FlightFigures& f = flight.figures;
         text += formatted(
             "%5lld  %-16s  %6d  %9s  %11s  %7d  %7d  %7lld  %s\n",
-            static_cast<long long>(flight.id), DateTimeText(flight.dateTime).c_str(), f.points,
+            static_cast<long long>(flight.id), DateTimeText(shownStart(flight)).c_str(), f.points,
             kilometres(f.trackMetres).c_str(), kilometres(f.straightMetres).c_str(), f.maxAltitude,
             f.minAltitude, static_cast<long long>(f.gainMetres),
             (completeText(flight.complete) + leftOutWord(flight.positionsLeftOut)).c_str());
         year.add(f);
         book.add(f);
+        const std::int32_t thisYear = shownStart(flight).year;
         const bool yearEnds =
-            i + 1 == flights.size() || flights[i + 1].dateTime.year != flight.dateTime.year;
+            i + 1 == flights.size() || shownStart(flights[i + 1]).year != thisYear;
         if (yearEnds) {
-            text += year.line(std::to_string(flight.dateTime.year));
+            text += year.line(std::to_string(thisYear));
             year = {};
         }
     }
@@ -180,8 +203,81 @@ std::string FlightShowText(const StoredFlight& flight) {
     text += "Launch:        " + pointText(f.launch) + "\n";
     text += "Land:          " + pointText(f.land) + "\n";
     text += "High-point:    " + pointText(f.high) + "\n";
+    if (s.siteId) text += "site:          " + EscapedText(s.site) + "\n";
+    if (s.glider) text += "glider:        " + EscapedText(*s.glider) + "\n";
+    text +=
+        "airtime:       " + (s.airtimeSeconds ? AirtimeText(*s.airtimeSeconds) : "unknown") + "\n";
+    if (s.correctedStart) text += "start:         " + *s.correctedStart + " (corrected)\n";
+    if (s.notes) text += "notes:         " + EscapedText(*s.notes) + "\n";
     text += "profile:       " + AltitudeSparkline(flight.log, kProfileWidth) + "\n";
     return text;
+}
+
+std::string SiteListText(const std::vector<SiteSummary>& sites) {
+    std::string text =
+        formatted("%5s  %11s  %10s  %7s  %s\n", "ID", "LON", "LAT", "FLIGHTS", "NAME");
+    for (const SiteSummary& site : sites) {
+        text += formatted("%5lld  %11.6f  %10.6f  %7d  ", static_cast<long long>(site.id),
+                          site.longitude, site.latitude, site.flights) +
+                EscapedText(site.name) + "\n";
+    }
+    return text;
+}
+
+std::string SiteJson(const SiteSummary& site) {
+    CLocaleScope cLocale;
+    return "{\"id\":" + std::to_string(site.id) + ",\"name\":" + JsonQuoted(site.name) +
+           ",\"lon\":" + JsonDegreesText(site.longitude) +
+           ",\"lat\":" + JsonDegreesText(site.latitude) +
+           ",\"flights\":" + std::to_string(site.flights) + "}";
+}
+
+std::string GliderListText(const std::vector<GliderSummary>& gliders) {
+    std::string text = formatted("%7s  %9s  %8s  %-17s  %-17s  %s\n", "FLIGHTS", "TRACK KM",
+                                 "AIRTIME", "FIRST", "LAST", "GLIDER");
+    for (const GliderSummary& g : gliders) {
+        std::string airtime = AirtimeText(g.airtimeSeconds);
+        if (g.withoutAirtime > 0) airtime += " (" + std::to_string(g.withoutAirtime) + " without)";
+        text +=
+            formatted("%7d  %9s  %8s  %-17s  %-17s  ", g.flights, kilometres(g.trackMetres).c_str(),
+                      airtime.c_str(), g.first.c_str(), g.last.c_str()) +
+            (g.name ? EscapedText(*g.name) : "(no glider)") + "\n";
+    }
+    return text;
+}
+
+std::string GliderJson(const GliderSummary& g) {
+    return "{\"name\":" + optionalJson(g.name) + ",\"flights\":" + std::to_string(g.flights) +
+           ",\"track_m\":" + wholeMetres(g.trackMetres) +
+           ",\"airtime_s\":" + std::to_string(g.airtimeSeconds) +
+           ",\"without_airtime\":" + std::to_string(g.withoutAirtime) +
+           ",\"first\":" + JsonQuoted(g.first) + ",\"last\":" + JsonQuoted(g.last) + "}";
+}
+
+std::string StatsText(const std::vector<StatsRow>& rows, const std::string& by) {
+    std::string heading = by;
+    for (char& c : heading) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string text = formatted("%7s  %9s  %-20s  %7s  %s\n", "FLIGHTS", "TRACK KM", "AIRTIME",
+                                 "HIGH M", heading.c_str());
+    for (const StatsRow& row : rows) {
+        std::string airtime = AirtimeText(row.airtimeSeconds);
+        if (row.withoutAirtime > 0)
+            airtime += " (" + std::to_string(row.withoutAirtime) + " without)";
+        text += formatted("%7d  %9s  %-20s  %7d  ", row.flights,
+                          kilometres(row.trackMetres).c_str(), airtime.c_str(), row.maxAltitude) +
+                (row.key ? EscapedText(*row.key) : "(none)") + "\n";
+    }
+    return text;
+}
+
+std::string StatsJson(const StatsRow& row, bool keyIsYear) {
+    std::string key = "null";
+    if (row.key) key = keyIsYear ? *row.key : JsonQuoted(*row.key);
+    return "{\"key\":" + key + ",\"flights\":" + std::to_string(row.flights) +
+           ",\"track_m\":" + wholeMetres(row.trackMetres) +
+           ",\"airtime_s\":" + std::to_string(row.airtimeSeconds) +
+           ",\"without_airtime\":" + std::to_string(row.withoutAirtime) +
+           ",\"max_alt_m\":" + std::to_string(row.maxAltitude) + "}";
 }
 
 }  // namespace ventrix

@@ -25,6 +25,19 @@ std::string FlightShowText(const StoredFlight& flight);
 // each character the highest altitude of its share of the points.
 std::string AltitudeSparkline(const FlightLog& log, int width);
 
+// The sites as "book sites" lists them, and one as a JSON object.
+std::string SiteListText(const std::vector<SiteSummary>& sites);
+std::string SiteJson(const SiteSummary& site);
+
+// The gliders as "book gliders" lists them, and one as a JSON object.
+std::string GliderListText(const std::vector<GliderSummary>& gliders);
+std::string GliderJson(const GliderSummary& glider);
+
+// The rows of "book stats" under a heading naming what they are by, and one
+// as a JSON object (a year's key as a number).
+std::string StatsText(const std::vector<StatsRow>& rows, const std::string& by);
+std::string StatsJson(const StatsRow& row, bool keyIsYear);
+
 // "2008-06-15 14:35": the header's fields as numbers, whatever they hold.
 std::string DateTimeText(const LogDateTime& t);
 

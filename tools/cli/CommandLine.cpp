@@ -61,6 +61,7 @@ const char kDownloadUsage[] =
     "                    file is the same\n"
     "  --book            also add the flight to the flight book (see \"ventrix-cli\n"
     "                    book --help\"); --book=FILE adds it to the book FILE\n"
+    "  --glider NAME     with --book: the glider flown, kept with the flight\n"
     "  -h, --help        show this text\n"
     "\n"
     "Progress goes to standard error: a bar on a terminal, one line per phase\n"
@@ -151,6 +152,7 @@ class SubcommandParser {
             o.addToBook = true;
             return !reader_.HasInlineValue() || reader_.Value(name, o.book);
         }
+        if (name == "--glider" && download) return reader_.Value(name, o.glider);
         if (name == "--until-end" && download) {
             o.untilEnd = true;
             return reader_.NoValue(name);

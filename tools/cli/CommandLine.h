@@ -20,6 +20,7 @@ struct CliOptions {
     bool probe = false;           // ports: send one PING to each free port
     bool addToBook = false;       // download: also add the flight to the flight book
     std::string book;             // download --book=FILE: that book; empty: the default one
+    std::string glider;           // download --glider NAME: the glider of the flight added
 };
 
 enum class CliAction { Run, Help, Version, BadUsage };

@@ -242,6 +242,6 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
     }
     PrintOutcome(text, report.outcome == DownloadOutcome::FileWritten, out, err);
     const bool inBook = !options.addToBook || report.outcome == DownloadOutcome::Stopped ||
-                        AddDownloadToBook(report.received, options.book, out, err);
+                        AddDownloadToBook(report.received, options.book, options.glider, out, err);
     return inBook ? exitStatus(report, rawSaved) : kExitNoFile;
 }

@@ -1,0 +1,124 @@
+// "book backup" and "book restore" through the real ventrix-cli: a copy made
+// while another process adds is sound and holds every flight committed before
+// it began; a file that is no sound book is refused and the book left as it was.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/cli/CliRun.h"
+
+namespace {
+
+std::string sqliteAnswer(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string answer = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+class BookBackupTest : public ::testing::Test {
+  protected:
+    std::vector<std::string> bookArgs(std::vector<std::string> args) {
+        args.insert(args.begin(), "book");
+        args.push_back("--book=" + bookPath_);
+        return args;
+    }
+
+    CliResult book(std::vector<std::string> args) {
+        return RunCli(bookArgs(std::move(args)), work_.path(), work_.path(), 60s);
+    }
+
+    // Flights of their own, one a minute from 12:00 on 1 July 2009.
+    std::vector<std::string> captures(int count) {
+        std::vector<std::string> files;
+        for (int n = 0; n < count; ++n) {
+            const std::string name = work_.path() + "/c" + std::to_string(n) + ".raw";
+            char header[16];
+            std::snprintf(header, sizeof header, "%02d%02d010709", 12 + n / 60, n % 60);
+            WriteFileBytes(name,
+                           "<\n" + std::string(header) + "\n8.5,46.9,1500\n8.6,46.9,1400\n>\n");
+            files.push_back(name);
+        }
+        return files;
+    }
+
+    int flights(const std::string& path) {
+        return std::stoi(sqliteAnswer(path, "SELECT COUNT(*) FROM flight"));
+    }
+
+    TempDir work_;
+    std::string bookPath_ = work_.path() + "/flightbook.sqlite";
+};
+
+TEST_F(BookBackupTest, CopyWhileAnotherAddsHoldsEveryCommittedFlight) {
+    ASSERT_EQ(book({"add", captures(1)[0]}).exitStatus, 0);
+    std::vector<std::string> add{"add"};
+    for (const std::string& file : captures(300)) add.push_back(file);
+    CliProcess adding(bookArgs(add), work_.path(), work_.path());
+    int before = 0;
+    for (int i = 0; i < 500 && before < 20; ++i) {
+        std::this_thread::sleep_for(10ms);
+        before = flights(bookPath_);
+    }
+    const std::string copy = work_.path() + "/copy.sqlite";
+    const CliResult backup = book({"backup", copy});
+    EXPECT_EQ(backup.exitStatus, 0) << backup.err;
+    EXPECT_EQ(adding.finish(120s).exitStatus, 0);
+    EXPECT_EQ(sqliteAnswer(copy, "PRAGMA integrity_check"), "ok");
+    EXPECT_GE(flights(copy), before);
+    EXPECT_EQ(backup.out, "wrote " + copy + " (" + std::to_string(flights(copy)) + " flights)\n");
+    for (const std::string& entry : FolderEntries(work_.path())) {
+        EXPECT_EQ(entry.find("partial"), std::string::npos) << entry;
+    }
+}
+
+TEST_F(BookBackupTest, RestoreKeepsTheBookItReplaces) {
+    ASSERT_EQ(book({"add", captures(3)[0], captures(3)[1]}).exitStatus, 0);
+    const std::string copy = work_.path() + "/copy.sqlite";
+    ASSERT_EQ(book({"backup", copy}).exitStatus, 0);
+    ASSERT_EQ(book({"add", captures(3)[2]}).exitStatus, 0);
+    const CliResult restored = book({"restore", copy});
+    EXPECT_EQ(restored.exitStatus, 0) << restored.err;
+    EXPECT_EQ(restored.out, "restored the book from " + copy +
+                                " (2 flights); the book it replaced is kept as " + bookPath_ +
+                                "~\n");
+    EXPECT_EQ(flights(bookPath_), 2);
+    EXPECT_EQ(flights(bookPath_ + "~"), 3);
+    EXPECT_EQ(sqliteAnswer(bookPath_ + "~", "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(BookBackupTest, RestoreRefusesWhatIsNoSoundBook) {
+    ASSERT_EQ(book({"add", captures(1)[0]}).exitStatus, 0);
+    const std::string copy = work_.path() + "/copy.sqlite";
+    ASSERT_EQ(book({"backup", copy}).exitStatus, 0);
+    std::string damaged = ReadFileBytes(copy);
+    ASSERT_GT(damaged.size(), 3 * 4096u);
+    for (std::size_t i = 2 * 4096; i < 3 * 4096; ++i) damaged[i] = '\xA5';
+    WriteFileBytes(work_.path() + "/damaged.sqlite", damaged);
+    WriteFileBytes(work_.path() + "/notes.txt", "flight notes\n");
+    const std::string before = ReadFileBytes(bookPath_);
+    for (const char* file : {"damaged.sqlite", "notes.txt", "missing.sqlite"}) {
+        const CliResult refused = book({"restore", work_.path() + "/" + file});
+        EXPECT_EQ(refused.exitStatus, 1) << file;
+        EXPECT_NE(refused.err.find("; the book was left as it is\n"), std::string::npos)
+            << refused.err;
+    }
+    EXPECT_NE(book({"restore", work_.path() + "/damaged.sqlite"})
+                  .err.find("is not a sound flight book (damaged"),
+              std::string::npos);
+    EXPECT_EQ(ReadFileBytes(bookPath_), before);
+    EXPECT_FALSE(FileExists(bookPath_ + "~"));
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// What a pilot writes down, decided without the book: which site a Launch
+// belongs to (the nearest within 300 m), and the airtime forms pilots write.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "flightbook/Airtime.h"
+#include "flightbook/Sites.h"
+
+namespace {
+
+struct AirtimeCase {
+    const char* name;
+    const char* text;
+    std::optional<std::int64_t> seconds;
+};
+
+void PrintTo(const AirtimeCase& row, std::ostream* out) { *out << row.name; }
+
+class AirtimeTest : public ::testing::TestWithParam<AirtimeCase> {};
+
+TEST_P(AirtimeTest, ReadsThePilotsForms) {
+    EXPECT_EQ(ventrix::ParseAirtime(GetParam().text), GetParam().seconds);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Forms, AirtimeTest, ::testing::ValuesIn(std::vector<AirtimeCase>{
+    {"HoursAndMinutes", "1h35",  5700},
+    {"HoursOnly",       "2h",    7200},
+    {"WithMinuteMark",  "1h35m", 5700},
+    {"Minutes",         "95m",   5700},
+    {"Clock",           "1:35",  5700},
+    {"ClockUnderAnHour","0:05",  300},
+    {"MinutesPastHour", "1h75",  std::nullopt},
+    {"ClockPastHour",   "1:75",  std::nullopt},
+    {"ClockOneDigit",   "1:5",   std::nullopt},
+    {"BareNumber",      "95",    std::nullopt},
+    {"Negative",        "-5m",   std::nullopt},
+    {"Words",           "long",  std::nullopt},
+    {"Empty",           "",      std::nullopt},
+    {"Spaces",          "1h 35", std::nullopt},
+}), [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+TEST(Airtime, IsWrittenAsHoursAndMinutes) {
+    EXPECT_EQ(ventrix::AirtimeText(5700), "1h35");
+    EXPECT_EQ(ventrix::AirtimeText(300), "0h05");
+}
+
+// Forclaz at 6.2195 E, 45.8036 N; 0.001 degree of latitude is about 111 m.
+const std::vector<ventrix::Site> kSites = {
+    {1, "Forclaz", 6.2195, 45.8036}, {2, "Planfait", 6.2195, 45.8076},  // 445 m north of Forclaz
+};
+
+struct SiteCase {
+    const char* name;
+    TrackPoint launch;
+    std::optional<std::int64_t> site;
+};
+
+void PrintTo(const SiteCase& row, std::ostream* out) { *out << row.name; }
+
+class SiteOfLaunchTest : public ::testing::TestWithParam<SiteCase> {};
+
+TEST_P(SiteOfLaunchTest, TakesTheNearestWithin300Metres) {
+    EXPECT_EQ(ventrix::SiteOfLaunch(GetParam().launch, kSites), GetParam().site);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Launches, SiteOfLaunchTest, ::testing::ValuesIn(std::vector<SiteCase>{
+    {"AtTheSite",          {6.2195, 45.8036, 1200},  1},
+    {"Within222Metres",    {6.2195, 45.8056, 1200},  1},
+    {"NearerOfTwoWithin",  {6.2195, 45.8058, 1200},  2},  // 245 m and 200 m
+    {"Beyond333Metres",    {6.2195, 45.8006, 1200},  std::nullopt},
+    {"FarAway",            {-70.0, -33.0, 3000},     std::nullopt},
+    {"NoPosition",         {std::nan(""), 45.8036, 0}, std::nullopt},
+}), [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+TEST(SiteOfLaunch, NoSitesNoSite) {
+    EXPECT_EQ(ventrix::SiteOfLaunch({6.2195, 45.8036, 0}, {}), std::nullopt);
+    EXPECT_EQ(ventrix::UnnamedSiteName(3), "Unnamed site 3");
+}
+
+}  // namespace
