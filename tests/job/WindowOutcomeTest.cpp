@@ -25,13 +25,14 @@ DownloadReport writtenReport(int positions) {
 }
 
 TEST(WindowOutcome, TooltipSaysHowManyPositionsWereLeftOut) {
-    const std::string line = ventrix::WindowOutcomeLine(writtenReport(225), "COM1", "/flights");
+    const std::string line = ventrix::WindowOutcomeLine(writtenReport(225), "COM1", "/flights", {});
     const std::string said =
         "; the log holds 125 positions past the 100 of the point table; they are left out";
     ASSERT_GE(line.size(), said.size()) << line;
     EXPECT_EQ(line.substr(line.size() - said.size()), said) << line;
-    EXPECT_EQ(ventrix::WindowOutcomeLine(writtenReport(100), "COM1", "/flights").find("left out"),
-              std::string::npos);
+    EXPECT_EQ(
+        ventrix::WindowOutcomeLine(writtenReport(100), "COM1", "/flights", {}).find("left out"),
+        std::string::npos);
 }
 
 }  // namespace

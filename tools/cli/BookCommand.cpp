@@ -408,6 +408,7 @@ int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FIL
             return runCheck(book, out);
         case BookCommand::Serve:
             break;  // opens the book itself; see run
+        case BookCommand::Edit:
             return runEdit(book, options, out, err);
         case BookCommand::Sites:
             return runSites(book, options, out);
