@@ -7,7 +7,9 @@ namespace ventrix {
 
 namespace {
 
-constexpr std::size_t kPositionBytes = 8 + 8 + 4;
+// Longitude, latitude, altitude, and whether the point line held numbers at
+// all: a line such as "hello" decodes as 0,0 but is no place.
+constexpr std::size_t kPositionBytes = 8 + 8 + 4 + 1;
 
 template <typename Word>
 void putWord(std::string& out, Word word) {
@@ -35,6 +37,7 @@ std::string EncodeTrack(const FlightLog& log) {
         putWord(blob, std::bit_cast<std::uint64_t>(p.longitude));
         putWord(blob, std::bit_cast<std::uint64_t>(p.latitude));
         putWord(blob, static_cast<std::uint32_t>(p.altitude));
+        blob += p.heldNumbers ? '\1' : '\0';
     }
     return blob;
 }
@@ -48,6 +51,7 @@ bool DecodeTrack(std::string_view blob, FlightLog& log) {
         p.longitude = std::bit_cast<double>(wordAt<std::uint64_t>(blob, at));
         p.latitude = std::bit_cast<double>(wordAt<std::uint64_t>(blob, at + 8));
         p.altitude = static_cast<std::int32_t>(wordAt<std::uint32_t>(blob, at + 16));
+        p.heldNumbers = blob[at + 20] != '\0';
     }
     log.pointCount = static_cast<std::int32_t>(count);
     return true;

@@ -133,6 +133,24 @@ TEST_F(BookTest, KmlExportIsTheWindowsDocumentByteForByte) {
     for (const std::string& file : files) EXPECT_TRUE(file.ends_with(".kml")) << file;
 }
 
+// Lines that are no positions ("hello", nan, a latitude of 95) stay in the
+// KML document as the window writes them, and out of the other formats, also
+// once the flight is stored in the book.
+TEST_F(BookTest, ExportsOfAStoredFlightLeaveOutWhatIsNoPosition) {
+    ASSERT_EQ(book({"add", golden("not-positions.log")}).exitStatus, 0);
+    for (const std::string format : {"kml", "gpx", "csv"}) {
+        const std::string folder = work_.path() + "/" + format;
+        std::filesystem::create_directory(folder);
+        CliResult exported = book({"export", "1", "--format", format, "--output-dir", folder});
+        ASSERT_EQ(exported.exitStatus, 0) << exported.err;
+        const std::set<std::string> files = FolderEntries(folder);
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(ReadFileBytes(folder + "/" + *files.begin()),
+                  ReadFileBytes(golden("not-positions." + format)))
+            << format;
+    }
+}
+
 TEST_F(BookTest, ExportNamesAreSafeAndNeverWrittenTwice) {
     const std::string log = ReadFileBytes(golden("sample-1435150608.log"));
     // Another flight of the same header and minute: its Land one metre higher.
