@@ -18,11 +18,21 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.common.exceptions import NoSuchElementException, StaleElementReferenceException
 
 sys.path.insert(0, os.path.dirname(__file__))
 from serve_support import Failure, Run, Server, check, wait_for  # noqa: E402
 
 CLI, LOGGER, GOLDEN, ARTIFACTS = [os.path.abspath(a) for a in sys.argv[1:5]]
+
+
+def main_text_has(driver, words):
+    """Whether the page's <main> shows words; false while a new page replaces
+    the old one (its elements are then gone)."""
+    try:
+        return words in driver.find_element(By.TAG_NAME, "main").text
+    except (NoSuchElementException, StaleElementReferenceException):
+        return False
 
 
 def browser(run):
@@ -85,7 +95,7 @@ def test_add_file(driver, server, run):
     driver.get(server.origin + "/add")
     driver.find_element(By.ID, "files").send_keys(os.path.join(GOLDEN, "equal-highest.log"))
     driver.find_element(By.CSS_SELECTOR, "main button[type=submit]").send_keys(Keys.ENTER)
-    wait_for(lambda: "added as" in driver.find_element(By.TAG_NAME, "main").text, 10,
+    wait_for(lambda: main_text_has(driver, "added as"), 10,
              "the add's line")
     line = driver.find_element(By.CSS_SELECTOR, "ul.lines li").text
     added = [i for i in ids(run) if i not in before]
@@ -103,7 +113,7 @@ def test_remove(driver, server, run, flight):
           "Keep it did not keep the flight")
     driver.find_element(By.LINK_TEXT, f"Remove flight {flight}...").click()
     driver.find_element(By.ID, "confirm-remove").click()
-    wait_for(lambda: f"removed flight {flight}" in driver.find_element(By.TAG_NAME, "main").text,
+    wait_for(lambda: main_text_has(driver, f"removed flight {flight}"),
              10, "the removal's line")
     check(flight not in ids(run), "the flight is still in the book after the confirmation")
 
