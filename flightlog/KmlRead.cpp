@@ -87,7 +87,7 @@ std::optional<FlightLog> ReadKmlTrack(std::string_view bytes, std::string_view h
         return std::nullopt;
     }
     header = header.substr(0, kMaxHeaderTextLength);
-    std::memcpy(log.headerText, header.data(), header.size());
+    header.copy(log.headerText, header.size());
     if (FormatKmlTrack(log) != bytes) return std::nullopt;
     return log;
 }
