@@ -132,8 +132,8 @@ rm -f "$name"
 cmp "$name" "$expected" || fail "download com1: the KML file differs"
 echo "windows cli: download com1 matches"
 
-# 10. Step 9's complete file and step 1's complete capture, then three
-#     downloads cut short: no backup replaces another.
+# 10. The complete KML file and the complete raw capture made above, then
+#     three downloads cut short: no backup replaces another.
 cp "$name" "$run/complete.kml"
 cp capture.raw "$run/complete.raw"
 n=0
