@@ -7,6 +7,7 @@
 #include "flightbook/BookSchema.h"
 #include "flightbook/FlightBook.h"
 #include "flightbook/Sqlite.h"
+#include "flightlog/PathText.h"
 
 namespace ventrix {
 
@@ -15,15 +16,15 @@ namespace {
 // Beside file, so that the rename stays on its file system; a name of its own
 // for each copy being made, so that two at once do not meet.
 std::string partialName(const std::string& file) {
-    const std::filesystem::path path(file);
+    const std::filesystem::path path = PathFromUtf8(file);
     const std::string tag = std::to_string(std::random_device()());
-    return (path.parent_path() / ("." + path.filename().string() + "." + tag + ".partial"))
-        .string();
+    return Utf8OfPath(path.parent_path() /
+                      PathFromUtf8("." + Utf8OfPath(path.filename()) + "." + tag + ".partial"));
 }
 
 void removeQuietly(const std::string& path) {
     std::error_code error;
-    std::filesystem::remove(path, error);
+    std::filesystem::remove(PathFromUtf8(path), error);
 }
 
 // A copy written whole, then given its name.
@@ -36,7 +37,7 @@ void copyWhole(SqliteDatabase& source, const std::string& file) {
             source.CopyTo(target);
         }
         std::error_code error;
-        std::filesystem::rename(partial, file, error);
+        std::filesystem::rename(PathFromUtf8(partial), PathFromUtf8(file), error);
         if (error) throw FlightBookError("cannot name the copy " + file + ": " + error.message());
     } catch (...) {
         removeQuietly(partial);
@@ -86,7 +87,8 @@ BackupResult BackupFlightBook(const std::string& bookPath, const std::string& fi
 }
 
 RestoreResult RestoreFlightBook(const std::string& bookPath, const std::string& file) {
-    if (!std::filesystem::is_regular_file(file)) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(PathFromUtf8(file), error)) {
         throw FlightBookError(file + " is not a file; the book was left as it is");
     }
     int flights = 0;

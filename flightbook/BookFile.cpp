@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "flightbook/BookSchema.h"
+#include "flightlog/PathText.h"
 
 namespace ventrix {
 
@@ -74,13 +75,13 @@ SchemaObjects schemaOf(SqliteDatabase& db) {
 
 BookFileFacts ExamineBookFile(const std::string& path) {
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
+    const auto status = std::filesystem::status(PathFromUtf8(path), error);
     if (error && status.type() != std::filesystem::file_type::not_found) {
         return {BookFileKind::Other, error.value()};
     }
     const BookFileKind kind = kindOf(status.type());
     if (kind != BookFileKind::Sqlite) return {kind, 0};
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathFromUtf8(path), std::ios::binary);
     if (!file) return {BookFileKind::Other, errno != 0 ? errno : EACCES};
     char head[sizeof kSqliteMagic] = {};
     file.read(head, sizeof head);

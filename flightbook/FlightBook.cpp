@@ -78,10 +78,10 @@ BookOpening openBookFile(const std::string& path, BookAccess access) {
     }
     // SQLite's WAL needs its -shm file beside the book, which such a folder
     // cannot take.
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::string folder = Utf8OfPath(PathFromUtf8(path).parent_path());
     std::error_code error;
     const bool unchanging = access == BookAccess::Read && ProbeFolderForWriting(folder) != 0 &&
-                            !std::filesystem::exists(path + "-wal", error);
+                            !std::filesystem::exists(PathFromUtf8(path + "-wal"), error);
     return {unchanging};
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "flightlog/CLocale.h"
+#include "flightlog/PathText.h"
 
 namespace ventrix {
 
@@ -24,7 +25,7 @@ std::string exportPrefix(const LogDateTime& t) {
 }  // namespace
 
 std::string HeaderOfKmlFile(const std::string& fileName, const LogDateTime& start) {
-    std::string stem = std::filesystem::path(fileName).filename().string();
+    std::string stem = Utf8OfPath(PathFromUtf8(fileName).filename());
     if (stem.ends_with(kKmlExtension)) stem.resize(stem.size() - kKmlExtension.size());
     const std::string prefix = exportPrefix(start);
     if (!stem.starts_with(prefix) || stem.size() == prefix.size()) return stem;

@@ -11,6 +11,7 @@
 #include <limits>
 #include <thread>
 
+#include "flightlog/PathText.h"
 namespace ventrix {
 
 namespace {
@@ -22,7 +23,8 @@ constexpr int kBusyTimeoutMilliseconds = 30000;
 // parameter saying that the file does not change while it is open.
 std::string unchangingFileUri(const std::string& path) {
     std::string uri = "file:";
-    for (const char c : std::filesystem::absolute(path).generic_string()) {
+    const std::u8string absolute = std::filesystem::absolute(PathFromUtf8(path)).generic_u8string();
+    for (const char c : std::string(absolute.begin(), absolute.end())) {
         const auto byte = static_cast<unsigned char>(c);
         if (std::isalnum(byte) != 0 || std::strchr("-._~/", c) != nullptr) {
             uri += c;
@@ -38,7 +40,7 @@ std::string unchangingFileUri(const std::string& path) {
 }  // namespace
 
 std::string SqliteFileName(const std::string& path) {
-    const std::filesystem::path name(path);
+    const std::filesystem::path name = PathFromUtf8(path);
     if (path.empty() || name.has_root_name() || name.has_root_directory()) return path;
     return "./" + path;
 }

@@ -1,6 +1,8 @@
 // Stores the KML document under "<header text>.kml". The name must be a plain
 // file name in the target directory; the whole-file writer gives it the
-// document only once every byte is written and flushed.
+// document only once every byte is written and flushed. The result names the
+// file by the header's bytes; the system is given the name they stand for
+// (NameOnDisk), as it would read them itself.
 
 #include <cstring>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "flightlog/DeviceNames.h"
 #include "flightlog/FlightLog.h"
+#include "flightlog/NameOnDisk.h"
 #include "flightlog/WholeFile.h"
 
 namespace {
@@ -41,8 +44,14 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlR
         return result;
     }
 
+    const std::string onDisk = NameOnDisk(result.fileName);
     if (replace == KmlReplace::KeepBackup) {
-        result.error = KeepAsBackupIn(directory, result.fileName, result.backupName);
+        std::string backupOnDisk;
+        result.error = KeepAsBackupIn(directory, onDisk, backupOnDisk);
+        // The backup's name is the file's with a suffix of its own ("~", ".~2~").
+        if (!backupOnDisk.empty()) {
+            result.backupName = result.fileName + backupOnDisk.substr(onDisk.size());
+        }
         result.backupKept = result.error == 0 && !result.backupName.empty();
         if (result.error != 0) {
             result.status = KmlWriteStatus::CreateFailed;
@@ -50,7 +59,7 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlR
             return result;
         }
     }
-    WholeFileResult written = WriteWholeFileIn(directory, result.fileName, FormatKmlTrack(log));
+    WholeFileResult written = WriteWholeFileIn(directory, onDisk, FormatKmlTrack(log));
     result.status = written.status == WholeFileStatus::Written       ? KmlWriteStatus::Written
                     : written.status == WholeFileStatus::WriteFailed ? KmlWriteStatus::WriteFailed
                                                                      : KmlWriteStatus::CreateFailed;

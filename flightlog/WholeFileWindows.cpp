@@ -1,13 +1,16 @@
 // The whole-file writer on Windows: a hidden temporary beside the target,
 // opened in binary mode so the bytes stay as they are, flushed to disk, then
 // renamed over the target. std::filesystem::rename is MoveFileEx with
-// MOVEFILE_REPLACE_EXISTING there, and never replaces a folder.
+// MOVEFILE_REPLACE_EXISTING there, and never replaces a folder. Folders and
+// names are UTF-8 and go to the system in UTF-16 (the C library's _w calls),
+// so that a name beyond the ANSI code page is written as it is spelt.
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -28,12 +31,15 @@ std::string inFolder(const char* folder, const std::string& name) {
     return folder == nullptr ? name : ventrix::JoinPath(folder, name);
 }
 
+// path as the system's wide calls take it.
+std::wstring wide(const std::string& path) { return ventrix::PathFromUtf8(path).wstring(); }
+
 // A fresh hidden temporary for target, open for writing; -1 (errno set) when
 // none could be made.
 int createHidden(const char* folder, const std::string& name, std::string& hidden) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         hidden = inFolder(folder, HiddenTemporaryName(name, ::_getpid(), attempt));
-        int fd = ::_open(hidden.c_str(), kCreateFlags, _S_IREAD | _S_IWRITE);
+        int fd = ::_wopen(wide(hidden).c_str(), kCreateFlags, _S_IREAD | _S_IWRITE);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -69,13 +75,13 @@ int errnoOf(const std::error_code& code) {
 
 bool isRegularFile(const std::string& path) {
     struct _stat64 info {};
-    return ::_stat64(path.c_str(), &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG;
+    return ::_wstat64(wide(path).c_str(), &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG;
 }
 
 // The whole file at path; error is the errno of a failure.
 std::string readWhole(const std::string& path, int& error) {
     std::string bytes;
-    int fd = ::_open(path.c_str(), kReadFlags);
+    int fd = ::_wopen(wide(path).c_str(), kReadFlags);
     error = fd < 0 ? errno : 0;
     char chunk[4096];
     while (error == 0) {
@@ -91,11 +97,11 @@ std::string readWhole(const std::string& path, int& error) {
 std::vector<std::string> regularFilesIn(const char* folder) {
     std::vector<std::string> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder ? folder : ".", error)) {
+    const std::filesystem::path listed = ventrix::PathFromUtf8(folder ? folder : ".");
+    for (const auto& entry : std::filesystem::directory_iterator(listed, error)) {
         std::error_code kind;
         if (!entry.is_regular_file(kind)) continue;
-        const std::u8string name = entry.path().filename().u8string();
-        files.emplace_back(name.begin(), name.end());
+        files.push_back(ventrix::Utf8OfPath(entry.path().filename()));
     }
     return files;
 }
@@ -109,12 +115,12 @@ int storeNew(const char* folder, const std::string& name, std::string_view data)
     int error = 0;
     if (!storeAndClose(fd, data)) error = errno != 0 ? errno : EIO;
     const std::string target = inFolder(folder, name);
-    if (error == 0 && ::rename(hidden.c_str(), target.c_str()) != 0) {
+    if (error == 0 && ::_wrename(wide(hidden).c_str(), wide(target).c_str()) != 0) {
         error = errno != 0 ? errno : EIO;
         struct _stat64 info {};
-        if (::_stat64(target.c_str(), &info) == 0) error = EEXIST;
+        if (::_wstat64(wide(target).c_str(), &info) == 0) error = EEXIST;
     }
-    if (error != 0) ::_unlink(hidden.c_str());
+    if (error != 0) ::_wunlink(wide(hidden).c_str());
     return error;
 }
 
@@ -127,13 +133,14 @@ WholeFileResult WriteWholeFileIn(const char* folder, const std::string& name,
     if (fd < 0) return {WholeFileStatus::CreateFailed, errno};
     if (!storeAndClose(fd, data)) {
         int saved = errno != 0 ? errno : EIO;
-        ::_unlink(hidden.c_str());
+        ::_wunlink(wide(hidden).c_str());
         return {WholeFileStatus::WriteFailed, saved};
     }
     std::error_code renamed;
-    std::filesystem::rename(hidden, inFolder(folder, name), renamed);
+    std::filesystem::rename(ventrix::PathFromUtf8(hidden),
+                            ventrix::PathFromUtf8(inFolder(folder, name)), renamed);
     if (!renamed) return {WholeFileStatus::Written, 0};
-    ::_unlink(hidden.c_str());
+    ::_wunlink(wide(hidden).c_str());
     return {WholeFileStatus::CreateFailed, errnoOf(renamed)};
 }
 
@@ -179,6 +186,6 @@ int ProbeFolderForWriting(const std::string& folder) {
     int fd = createHidden(folder.empty() ? nullptr : folder.c_str(), "probe", hidden);
     if (fd < 0) return errno;
     ::_close(fd);
-    ::_unlink(hidden.c_str());
+    ::_wunlink(wide(hidden).c_str());
     return 0;
 }

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "flightlog/NameOnDisk.h"
 #include "flightlog/PathText.h"
 #include "flightlog/Utf8.h"
 #include "job/HolderAdvice.h"
-#include "job/NameOnDisk.h"
 #include "job/Protocol.h"
 
 using ventrix::EscapedText;

@@ -26,7 +26,6 @@
 #include "flightlog/TrackFormats.h"
 #include "flightlog/Utf8.h"
 #include "flightlog/WholeFile.h"
-#include "job/NameOnDisk.h"
 #include "job/Protocol.h"
 #include "tools/cli/BookCommandLine.h"
 #include "tools/cli/BookEntries.h"
@@ -52,6 +51,13 @@ constexpr const char* kDefaultReportName = "flightbook.html";
 // What the report writes at a time.
 constexpr std::size_t kReportPieceSize = 1 << 16;
 
+// A path as printed, escaped where its bytes may be anything; on Windows a
+// "\" is the separator, printed once, and no name holds a control character.
+std::string shownPath(const std::string& path) {
+    if (ventrix::kSystemPathStyle == ventrix::PathStyle::Windows) return ventrix::PathText(path);
+    return EscapedText(path);
+}
+
 // The entry for one file, or the reason it cannot be one.
 std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, std::FILE* err) {
     RawCapture capture = LoadRawCapture(file, kLargestKmlFile);
@@ -66,7 +72,7 @@ std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, st
     std::string warning;
     std::optional<FlightEntry> entry =
         EntryOfBytes(std::string(capture.bytes.begin(), capture.bytes.end()), file, why, warning);
-    if (!warning.empty()) PrintWarning(err, EscapedText(file) + warning);
+    if (!warning.empty()) PrintWarning(err, shownPath(file) + warning);
     return entry;
 }
 
@@ -84,17 +90,17 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
         std::string why;
         std::optional<FlightEntry> entry = entryOf(file, why, err);
         if (!entry) {
-            PrintError(err, EscapedText(file) + ": not added: " + why);
+            PrintError(err, shownPath(file) + ": not added: " + why);
             status = kExitNoFile;
             continue;
         }
-        warnOfPositionsLeftOut(err, EscapedText(file), entry->positionsLeftOut);
+        warnOfPositionsLeftOut(err, shownPath(file), entry->positionsLeftOut);
         if (options.glider && !options.glider->empty()) entry->glider = options.glider;
         try {
             const ventrix::AddResult result = book.Add(*entry);
-            std::fprintf(out, "%s: %s\n", EscapedText(file).c_str(),
+            std::fprintf(out, "%s: %s\n", shownPath(file).c_str(),
                          AddedLine(result, entry->source).c_str());
-            failure.added.push_back(EscapedText(file));
+            failure.added.push_back(shownPath(file));
         } catch (const FlightBookError&) {
             for (std::size_t left = at; left < options.files.size(); ++left) {
                 failure.stopped.push_back(options.files[left]);
@@ -138,13 +144,6 @@ int runShow(FlightBook& book, const BookOptions& options, std::FILE* out, std::F
         std::fputs(ventrix::FlightShowText(*flight).c_str(), out);
     }
     return kExitWritten;
-}
-
-// A path as printed, escaped where its bytes may be anything; on Windows a
-// "\" is the separator, printed once, and no name holds a control character.
-std::string shownPath(const std::string& path) {
-    if (ventrix::kSystemPathStyle == ventrix::PathStyle::Windows) return ventrix::PathText(path);
-    return EscapedText(path);
 }
 
 std::string pathIn(const std::string& folder, const std::string& name) {
@@ -234,7 +233,7 @@ WholeFilePieces reportPieces(FlightBook& book, const ventrix::FlightFilter& filt
 int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
               const std::string& bookPath) {
     const std::string path = options.output.empty() ? kDefaultReportName : options.output;
-    if (const std::string refusal = CheckOutput(path, EscapedText(path), bookPath);
+    if (const std::string refusal = CheckOutput(path, shownPath(path), bookPath);
         !refusal.empty()) {
         PrintError(err, refusal);
         return kExitNoFile;
@@ -371,12 +370,12 @@ std::string flightsText(int flights) {
 
 int runBackup(const std::string& path, const BookOptions& options, std::FILE* out, std::FILE* err) {
     const std::string& file = options.files[0];
-    if (const std::string refusal = CheckOutput(file, EscapedText(file), path); !refusal.empty()) {
+    if (const std::string refusal = CheckOutput(file, shownPath(file), path); !refusal.empty()) {
         PrintError(err, refusal);
         return kExitNoFile;
     }
     const ventrix::BackupResult copy = ventrix::BackupFlightBook(path, options.files[0]);
-    std::fprintf(out, "wrote %s (%s)\n", EscapedText(copy.file).c_str(),
+    std::fprintf(out, "wrote %s (%s)\n", shownPath(copy.file).c_str(),
                  flightsText(copy.flights).c_str());
     return kExitWritten;
 }
@@ -384,8 +383,8 @@ int runBackup(const std::string& path, const BookOptions& options, std::FILE* ou
 int runRestore(const std::string& path, const BookOptions& options, std::FILE* out) {
     const ventrix::RestoreResult restored = ventrix::RestoreFlightBook(path, options.files[0]);
     std::fprintf(out, "restored the book from %s (%s); the book it replaced is kept as %s\n",
-                 EscapedText(options.files[0]).c_str(), flightsText(restored.flights).c_str(),
-                 EscapedText(restored.kept).c_str());
+                 shownPath(options.files[0]).c_str(), flightsText(restored.flights).c_str(),
+                 shownPath(restored.kept).c_str());
     return kExitWritten;
 }
 
@@ -460,7 +459,7 @@ void tellNotAdded(std::FILE* err, const std::vector<std::string>& files,
                   const FlightBookError& error) {
     const std::string reason = NotAddedReason(error.sqliteCode(), error.what());
     for (const std::string& file : files) {
-        PrintError(err, EscapedText(file) + ": not added: " + reason);
+        PrintError(err, shownPath(file) + ": not added: " + reason);
     }
 }
 
@@ -471,9 +470,7 @@ int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
     if (options.command == BookCommand::Serve) return RunBookServer(options, out, err);
     BookFailure failure;
     failure.command = options.command;
-    // SQLite takes the book's name in UTF-8; Windows gives the command line
-    // in the ANSI code page.
-    failure.book = ventrix::FlightBookPath(NameOnDisk(options.book));
+    failure.book = ventrix::FlightBookPath(options.book);
     // Backup and restore work on the book's file, not on an open book.
     if (options.command == BookCommand::Backup) return runBackup(failure.book, options, out, err);
     if (options.command == BookCommand::Restore) return runRestore(failure.book, options, out);
@@ -535,7 +532,7 @@ bool AddDownloadToBook(const std::vector<char>& received, const std::string& boo
     if (!entry) return true;  // no position: the download already said so
     if (!glider.empty()) entry->glider = glider;
     try {
-        const std::string path = ventrix::FlightBookPath(NameOnDisk(bookOption));
+        const std::string path = ventrix::FlightBookPath(bookOption);
         FlightBook book(path);
         warnOfJournal(book, path, err);
         const ventrix::AddResult result = book.Add(*entry);

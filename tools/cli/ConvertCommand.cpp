@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "flightlog/PathText.h"
 #include "flightlog/PointCheck.h"
 #include "flightlog/PositionCount.h"
 #include "job/Download.h"
@@ -34,18 +35,19 @@ const char* kindName(FileKind kind) {
 int RunConvertCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     if (!CheckOutputDirectory(options.outputDirectory, err)) return kExitNoFile;
     RawCapture capture = LoadRawCapture(options.file, kReceiveBufferSize);
+    const std::string shown = ventrix::PathText(options.file);
     if (capture.error != 0) {
-        PrintError(err, "no file written: cannot read " + options.file + ": " +
-                            std::strerror(capture.error));
+        PrintError(err,
+                   "no file written: cannot read " + shown + ": " + std::strerror(capture.error));
         return kExitNoFile;
     }
     if (capture.kind != FileKind::Regular) {
-        PrintError(err, "no file written: " + options.file + " is " + kindName(capture.kind) +
+        PrintError(err, "no file written: " + shown + " is " + kindName(capture.kind) +
                             ", not a file saved with --raw");
         return kExitNoFile;
     }
     if (capture.truncated) {
-        PrintWarning(err, options.file + " holds " + std::to_string(capture.fileSize) +
+        PrintWarning(err, shown + " holds " + std::to_string(capture.fileSize) +
                               " bytes, more than a download stores; decoding the first " +
                               std::to_string(kReceiveBufferSize));
     }
@@ -57,14 +59,14 @@ int RunConvertCommand(const CliOptions& options, std::FILE* out, std::FILE* err)
             UnreadablePointLines(capture.bytes.data(), capture.bytes.size());
         if (!lines.empty()) PrintWarning(err, PointLinesWarning(lines));
         const int leftOut = ventrix::PositionsLeftOut({capture.bytes.data(), capture.bytes.size()});
-        if (leftOut > 0) PrintWarning(err, ventrix::PositionsLeftOutText(options.file, leftOut));
+        if (leftOut > 0) PrintWarning(err, ventrix::PositionsLeftOutText(shown, leftOut));
     }
     const std::string backup = BackupText(saved.kml, options.outputDirectory);
     if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
     const std::string hidden = HiddenFileWarning(saved.kml, options.outputDirectory);
     if (!hidden.empty()) PrintWarning(err, hidden);
     OutcomeText text =
-        DescribeDecoding(saved, capture.bytes.size(), options.file, options.outputDirectory);
+        DescribeDecoding(saved, capture.bytes.size(), shown, options.outputDirectory);
     const bool written = saved.outcome == DownloadOutcome::FileWritten;
     PrintOutcome(text, written, out, err);
     if (!written) return kExitNoFile;

@@ -156,7 +156,8 @@ int checkRawTarget(const CliOptions& options, std::FILE* err) {
     }
     const std::string book =
         options.addToBook ? ventrix::FindFlightBookPath(options.book).value_or("") : "";
-    if (const std::string refusal = CheckOutput(options.rawFile, options.rawFile, book);
+    if (const std::string refusal =
+            CheckOutput(options.rawFile, ventrix::PathText(options.rawFile), book);
         !refusal.empty()) {
         PrintError(err, "no file written: " + refusal);
         return kExitNoFile;

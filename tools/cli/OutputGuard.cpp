@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#include "flightlog/PathText.h"
+
+using ventrix::PathFromUtf8;
+
 namespace {
 
 // The files of one book: SQLite keeps the WAL journal and its index beside it.
@@ -31,20 +35,22 @@ OutputKind kindOf(std::filesystem::file_type type) {
 OutputFacts ExamineOutput(const std::string& path, const std::string& bookPath) {
     OutputFacts facts;
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
+    const auto status = std::filesystem::status(PathFromUtf8(path), error);
     facts.kind = error && status.type() != std::filesystem::file_type::not_found
                      ? OutputKind::Other
                      : kindOf(status.type());
     if (bookPath.empty()) return facts;
-    const auto name = std::filesystem::weakly_canonical(path, error);
+    const auto name = std::filesystem::weakly_canonical(PathFromUtf8(path), error);
     for (const char* ending : kBookFileEndings) {
         // The same file by device and inode, whatever names lead to it; a
         // journal file also by its name, since SQLite would read a file there
         // as the journal the next time the book is opened.
         const std::string bookFile = bookPath + ending;
-        const bool journalName = *ending != '\0' && !name.empty() &&
-                                 name == std::filesystem::weakly_canonical(bookFile, error);
-        if (journalName || std::filesystem::equivalent(path, bookFile, error)) {
+        const bool journalName =
+            *ending != '\0' && !name.empty() &&
+            name == std::filesystem::weakly_canonical(PathFromUtf8(bookFile), error);
+        if (journalName ||
+            std::filesystem::equivalent(PathFromUtf8(path), PathFromUtf8(bookFile), error)) {
             facts.isBookFile = true;
             facts.bookFile = bookFile;
             break;

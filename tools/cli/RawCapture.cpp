@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cwchar>
 #include <filesystem>
 #include <string_view>
 
@@ -17,16 +18,29 @@
 #ifdef _WIN32
 // Windows opens files in text mode unless told otherwise; the bytes must stay
 // exactly as received. It has no sockets among files and no non-blocking open.
+// The name goes to the system in UTF-16, as it is spelt.
 namespace {
 constexpr int kReadFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
 using IoCount = unsigned int;  // what read takes there
+using FileInfo = struct _stat64;
 bool isSocket(mode_t) { return false; }
+int statOf(const std::string& path, FileInfo& info) {
+    return ::_wstat64(ventrix::PathFromUtf8(path).c_str(), &info);
+}
+int statOf(int fd, FileInfo& info) { return ::_fstat64(fd, &info); }
+int openForReading(const std::string& path) {
+    return ::_wopen(ventrix::PathFromUtf8(path).c_str(), kReadFlags);
+}
 }  // namespace
 #else
 namespace {
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 using IoCount = std::size_t;
+using FileInfo = struct stat;
 bool isSocket(mode_t mode) { return S_ISSOCK(mode); }
+int statOf(const std::string& path, FileInfo& info) { return ::stat(path.c_str(), &info); }
+int statOf(int fd, FileInfo& info) { return ::fstat(fd, &info); }
+int openForReading(const std::string& path) { return ::open(path.c_str(), kReadFlags); }
 }  // namespace
 #endif
 
@@ -84,7 +98,7 @@ RawSaveResult SaveRawCapture(const std::string& path, const std::vector<char>& b
 RawTargetProblem CheckRawTarget(const std::string& path, const std::string& outputDirectory) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path target(path);
+    const fs::path target = ventrix::PathFromUtf8(path);
     if (!target.has_filename() || fs::is_directory(target, error)) return RawTargetProblem::Folder;
     // Case aside, as Windows and FAT folders do not tell "X.KML" from "x.kml",
     // and as the name is stored.
@@ -95,8 +109,8 @@ RawTargetProblem CheckRawTarget(const std::string& path, const std::string& outp
     if (!name.ends_with(kKmlExtension)) return RawTargetProblem::None;
     // The folders themselves compared (device and inode; on Windows volume
     // and file index), so that a link or another spelling counts.
-    const fs::path folder = parts.folder.empty() ? fs::path(".") : fs::path(parts.folder);
-    const fs::path output = outputDirectory.empty() ? fs::path(".") : fs::path(outputDirectory);
+    const fs::path folder = ventrix::PathFromUtf8(parts.folder.empty() ? "." : parts.folder);
+    const fs::path output = ventrix::PathFromUtf8(outputDirectory.empty() ? "." : outputDirectory);
     if (fs::equivalent(folder, output, error)) return RawTargetProblem::MayBeTheKml;
     return RawTargetProblem::None;
 }
@@ -105,15 +119,15 @@ RawCapture LoadRawCapture(const std::string& path, std::size_t limit) {
     RawCapture capture;
     // Looked at before opening: opening a FIFO waits for a writer, and a
     // device may do things when opened.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    FileInfo info{};
+    if (statOf(path, info) != 0) {
         capture.error = errno;
         return capture;
     }
     capture.kind = kindOf(info.st_mode);
     if (capture.kind != FileKind::Regular) return capture;
-    Descriptor file(::open(path.c_str(), kReadFlags));
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
+    Descriptor file(openForReading(path));
+    if (file.get() < 0 || statOf(file.get(), info) != 0) {
         capture.error = errno;
         return capture;
     }

@@ -4,7 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "flightlog/PathText.h"
 #include "platform/console/Console.h"
 #include "tools/cli/BookCommand.h"
 #include "tools/cli/CommandLine.h"
@@ -53,9 +57,7 @@ int withOutputChecked(int status) {
     return status == kExitBadUsage ? status : kExitNoFile;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runCommandLine(int argc, char** argv) {
     // A Windows console shows the UTF-8 text as it is meant only once told.
     ventrix::PrepareConsole(1);
     ventrix::PrepareConsole(2);
@@ -65,3 +67,23 @@ int main(int argc, char** argv) {
     }
     return withOutputChecked(dispatch(ParseCliCommandLine(argc, argv)));
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows gives the command line in UTF-16; its narrow form holds only what
+// the ANSI code page can spell. Every name the program takes is UTF-8, as it
+// is handed to the file calls and printed.
+int wmain(int argc, wchar_t** wideArgv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.push_back(ventrix::Utf8OfPath(std::filesystem::path(wideArgv[i])));
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return runCommandLine(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) { return runCommandLine(argc, argv); }
+#endif

@@ -1,4 +1,4 @@
-#include "job/NameOnDisk.h"
+#include "flightlog/NameOnDisk.h"
 
 #ifdef _WIN32
 #include <locale.h>
