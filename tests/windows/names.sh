@@ -14,7 +14,8 @@
 #      NAME~ there;
 #   6. convert of the kept capture into a folder below;
 #   7. --raw naming the KML file there, and missing folders below it, are
-#      refused before the port is opened.
+#      refused before the port is opened;
+#   8. convert into Documents\Полёты, a name beyond the ANSI code page.
 # Each file is checked on the Linux side under its UTF-8 name, each path
 # printed with "\" only, once each, and spelt as typed; no file or folder is
 # left under a name misread in the ANSI code page ("FlÃ¼ge").
@@ -139,6 +140,14 @@ refused 1 "cannot write into the folder $out\\missing:" \
     --output-dir "$out\\missing"
 refused 1 "cannot write into the folder $out\\missing:" \
     --output-dir "$out" --raw "$out\\missing\\x.raw"
+
+# 8. A name the ANSI code page cannot spell at all (1252 has no Cyrillic).
+mkdir "$profile/Documents/Полёты"
+cli cyrillic convert "$out\\capture.raw~" --output-dir 'C:\users\Jürgen\Documents\Полёты' ||
+    { cat cyrillic.txt; fail "convert into Полёты"; }
+printed cyrillic 'wrote C:\users\Jürgen\Documents\Полёты\1435150608.kml (100 points)'
+cmp "$profile/Documents/Полёты/1435150608.kml" "$expected" || fail "convert into Полёты: differs"
+echo "windows names: convert writes into C:\users\Jürgen\Documents\Полёты"
 
 misread=$(find "$WINEPREFIX/drive_c" -name '*Ã*' 2>/dev/null | head -5)
 [ -z "$misread" ] || fail "names misread in the ANSI code page: $misread"
