@@ -152,6 +152,24 @@ TEST_F(KmlFileTest, KeepBackupKeepsThePreviousDocumentOnlyWhenThereIsOne) {
     EXPECT_EQ(entries(), (std::set<std::string>{"1435150608.kml", "1435150608.kml~"}));
 }
 
+// The system is given the name the header's bytes stand for (on Windows in
+// the ANSI code page: "été.kml"); the result names the file and its backup
+// by the bytes themselves.
+TEST_F(KmlFileTest, BackupOfAHeaderBeyondAsciiIsNamedByTheHeadersBytes) {
+    const std::string header = " flight \xE9t\xE9";
+    ASSERT_TRUE(WriteFileBytes(path(header + ".kml"), "the previous document"));
+    KmlWriteResult result =
+        WriteKmlTrackTo(flightWithHeader(header), dir_.c_str(), KmlReplace::KeepBackup);
+    EXPECT_EQ(result.status, KmlWriteStatus::Written);
+    EXPECT_TRUE(result.backupKept);
+    EXPECT_EQ(result.backupName, " flight \xE9t\xE9.kml~");
+    EXPECT_EQ(ReadFileBytes(path(" flight \xE9t\xE9.kml~")), "the previous document");
+    EXPECT_EQ(ReadFileBytes(path(" flight \xE9t\xE9.kml")),
+              FormatKmlTrack(flightWithHeader(header)));
+    EXPECT_EQ(entries(),
+              (std::set<std::string>{" flight \xE9t\xE9.kml", " flight \xE9t\xE9.kml~"}));
+}
+
 TEST_F(KmlFileTest, DirectoryOfThatNameIsNotReplaced) {
     ASSERT_TRUE(fs::create_directory(path("1435150608.kml")));
     KmlWriteResult result = WriteKmlTrackTo(flightWithHeader("1435150608"), dir_.c_str());
