@@ -29,6 +29,8 @@ std::string setVariable(const char* name) {
 BookEnvironment processEnvironment() {
     return {setVariable("VENTRIX_BOOK"), {}, {}, setVariable("LOCALAPPDATA")};
 }
+
+constexpr const char* kNoPlaceReason = "LOCALAPPDATA is not set";
 #else
 // An environment variable that is set and not empty, as XDG asks; else empty.
 std::string setVariable(const char* name) {
@@ -39,6 +41,8 @@ std::string setVariable(const char* name) {
 BookEnvironment processEnvironment() {
     return {setVariable("VENTRIX_BOOK"), setVariable("XDG_DATA_HOME"), setVariable("HOME"), {}};
 }
+
+constexpr const char* kNoPlaceReason = "HOME is not set (nor an absolute XDG_DATA_HOME)";
 #endif
 
 }  // namespace
@@ -64,9 +68,8 @@ std::optional<std::string> FindFlightBookPath(const std::string& bookOption) {
 
 std::string FlightBookPath(const std::string& bookOption) {
     if (auto path = FindFlightBookPath(bookOption)) return *path;
-    throw FlightBookError(
-        "no place for the flight book: HOME is not set (nor an absolute XDG_DATA_HOME); name "
-        "the book with --book FILE or VENTRIX_BOOK");
+    throw FlightBookError(std::string("no place for the flight book: ") + kNoPlaceReason +
+                          "; name the book with --book FILE or VENTRIX_BOOK");
 }
 
 }  // namespace ventrix

@@ -13,9 +13,14 @@
 namespace {
 
 std::string position(const TrackPoint& point) {
-    return "[" + ventrix::JsonDegreesText(point.longitude) + "," +
-           ventrix::JsonDegreesText(point.latitude) + "," + ventrix::AltitudeText(point.altitude) +
-           "]";
+    std::string json = "[";
+    json += ventrix::JsonDegreesText(point.longitude);
+    json += ',';
+    json += ventrix::JsonDegreesText(point.latitude);
+    json += ',';
+    json += ventrix::AltitudeText(point.altitude);
+    json += ']';
+    return json;
 }
 
 std::string properties(const std::vector<ventrix::JsonMember>& members) {

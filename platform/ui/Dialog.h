@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Wnd.h"
@@ -52,6 +53,14 @@ class CDialog : public CWnd {
     DECLARE_MESSAGE_MAP()
 
   private:
+    // The window this one's run belongs to: the parent given, else the main
+    // window, unless this is the main window.
+    CWnd* runOwner() const;
+    // The closing of a window, a command the dialog does not handle: the same
+    // on every backend; nothing for what the backend handles itself.
+    std::optional<LRESULT> dialogMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // At the end of the main window's run while a job still runs, the process ends.
+    void leaveIfJobRuns() const;
     void endRun();
 
     std::unique_ptr<DialogWindow> window_;

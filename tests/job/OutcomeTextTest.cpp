@@ -63,6 +63,13 @@ DownloadReport refused(DownloadOutcome outcome) {
     return report;
 }
 
+// A line that goes away also fails its settings: the cable is the news.
+DownloadReport refusedAsTheLineWentAway() {
+    DownloadReport report = refused(DownloadOutcome::NoReply);
+    report.lineGone = LineGone{false, 0, 0};
+    return report;
+}
+
 DownloadReport notCreated() {
     DownloadReport report = written(true);
     report.outcome = DownloadOutcome::FileNotWritten;
@@ -163,6 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
          "COM5",
          {},
          {"no file written: stopped after 3 bytes had arrived", "", ""}},
+        {"LineWentAwayWhileWaking",
+         refusedAsTheLineWentAway(),
+         "COM5",
+         {},
+         {"no file written: the line to the logger on COM5 went away while waking it",
+          "check the cable and that the logger is connected to COM5", ""}},
         {"SettingsRefusedAndNoReply",
          refused(DownloadOutcome::NoReply),
          "COM5",

@@ -10,6 +10,9 @@
 
 namespace ventrix {
 
+// What a command's words came to.
+enum class Reading { Run, Help, BadUsage };
+
 class ArgumentReader {
   public:
     explicit ArgumentReader(std::vector<std::string_view> args) : args_(std::move(args)) {}
@@ -34,6 +37,22 @@ class ArgumentReader {
             }
         }
         return true;
+    }
+
+    // The whole reading of a command's words: each option through onOption
+    // until -h or --help (Help), then the operands through takeOperands
+    // (bool(const std::vector<std::string_view>&)). Run when both went
+    // through, else BadUsage, with the reason in Error().
+    template <typename OnOption, typename TakeOperands>
+    Reading Read(OnOption onOption, TakeOperands takeOperands) {
+        bool help = false;
+        const bool read = ReadAll([&](std::string_view name) {
+            if (name != "--help" && name != "-h") return onOption(name);
+            help = NoValue(name);
+            return false;
+        });
+        if (help) return Reading::Help;
+        return read && takeOperands(operands_) ? Reading::Run : Reading::BadUsage;
     }
 
     const std::vector<std::string_view>& Operands() const { return operands_; }

@@ -507,12 +507,9 @@ int RunBookCommandLine(const std::vector<std::string>& args, std::FILE* out, std
         case CliAction::Help:
             std::fputs(BookUsageText(commandLine.command), out);
             return kExitWritten;
-        case CliAction::BadUsage: {
-            const std::string program = BookProgramName(commandLine.command);
-            std::fprintf(err, "%s: %s\nTry \"%s --help\".\n", program.c_str(),
-                         commandLine.error.c_str(), program.c_str());
+        case CliAction::BadUsage:
+            PrintUsageError(err, BookProgramName(commandLine.command), commandLine.error);
             return kExitBadUsage;
-        }
         case CliAction::Version:
         case CliAction::Run:
             break;

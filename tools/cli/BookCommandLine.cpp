@@ -1,11 +1,11 @@
 #include "tools/cli/BookCommandLine.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 
 #include "flightbook/Airtime.h"
+#include "flightlog/TrackFormats.h"
 #include "tools/cli/ArgumentReader.h"
 
 namespace {
@@ -349,13 +349,10 @@ class BookParser {
     }
 
     BookCommandLine run() {
-        const bool read = reader_.ReadAll([this](std::string_view name) { return option(name); });
-        if (result_.action == CliAction::Help) return result_;
-        if (read && takeOperands(reader_.Operands())) {
-            result_.action = CliAction::Run;
-        } else {
-            result_.error = reader_.Error();
-        }
+        result_.action =
+            ActionOf(reader_.Read([this](std::string_view name) { return option(name); },
+                                  [this](const auto& operands) { return takeOperands(operands); }));
+        if (result_.action == CliAction::BadUsage) result_.error = reader_.Error();
         return result_;
     }
 
@@ -365,10 +362,6 @@ class BookParser {
     // False to stop reading: at --help, or at wrong usage.
     bool option(std::string_view name) {
         BookOptions& o = result_.options;
-        if (name == "--help" || name == "-h") {
-            if (reader_.NoValue(name)) result_.action = CliAction::Help;
-            return false;
-        }
         if (name == "--book") return reader_.Value(name, o.book);
         if (name == "--output-dir" && takes(kOutputDirOption))
             return reader_.Value(name, o.outputDirectory);
@@ -449,9 +442,7 @@ class BookParser {
     bool format(std::string_view name) {
         std::string& f = result_.options.format;
         if (!reader_.Value(name, f)) return false;
-        const bool known = std::any_of(std::begin(kExportFormats), std::end(kExportFormats),
-                                       [&](const char* each) { return f == each; });
-        if (!known)
+        if (ventrix::FindTrackFormat(f) == nullptr)
             return reader_.Fail("unknown format \"" + f + "\": use kml, gpx, geojson or csv");
         return true;
     }

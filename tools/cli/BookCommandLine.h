@@ -69,6 +69,3 @@ const char* BookUsageText(std::optional<BookCommand> command);
 
 // "ventrix-cli book" or "ventrix-cli book add".
 std::string BookProgramName(std::optional<BookCommand> command);
-
-// The formats book export writes.
-inline constexpr const char* kExportFormats[] = {"kml", "gpx", "geojson", "csv"};

@@ -1,6 +1,7 @@
 #include "tools/cli/BookEntries.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string_view>
 
 #include "flightbook/TrackFileKind.h"
@@ -26,6 +27,14 @@ bool keptInNames(char32_t c) {
         return false;
     }
     return !ventrix::IsFormatCharacter(c);
+}
+
+// The command lines and the server's routes take only the table's names, so
+// any other name here is a fault of the caller, never a reason to write KML.
+const ventrix::TrackFormat& knownFormat(const std::string& name) {
+    const ventrix::TrackFormat* format = ventrix::FindTrackFormat(name);
+    if (format == nullptr) throw std::invalid_argument("no track format \"" + name + "\"");
+    return *format;
 }
 
 }  // namespace
@@ -79,12 +88,7 @@ std::string AddedLine(const ventrix::AddResult& result, FlightSource source) {
 }
 
 std::string ExportDocument(const ventrix::StoredFlight& flight, const std::string& format) {
-    if (format == "gpx") return ventrix::FormatGpxTrack(flight.log);
-    if (format == "geojson") {
-        return ventrix::FormatGeoJsonTrack(flight.log, ventrix::FlightJsonMembers(flight.summary));
-    }
-    if (format == "csv") return ventrix::FormatCsvTrack(flight.log);
-    return FormatKmlTrack(flight.log);
+    return knownFormat(format).write(flight.log, ventrix::FlightJsonMembers(flight.summary));
 }
 
 std::string ExportName(const ventrix::FlightSummary& flight, const std::string& format) {
@@ -104,5 +108,5 @@ std::string ExportName(const ventrix::FlightSummary& flight, const std::string& 
         }
         at += length;
     }
-    return name + "." + format;
+    return name.append(knownFormat(format).extension);
 }

@@ -21,12 +21,11 @@ constexpr const char* kBars[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇"
 constexpr int kBarLevels = static_cast<int>(std::size(kBars));
 constexpr int kProfileWidth = 60;
 
+// The terminal's rows in the "C" locale, whatever locale the process runs in.
 template <typename... Args>
 std::string formatted(const char* format, Args... args) {
     CLocaleScope cLocale;
-    char text[512];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
+    return PrintedText(format, args...);
 }
 
 std::string optionalJson(const std::optional<std::string>& text) {

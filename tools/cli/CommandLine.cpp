@@ -1,11 +1,17 @@
 #include "tools/cli/CommandLine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "platform/serial/PortMap.h"
 #include "tools/cli/ArgumentReader.h"
+#include "tools/cli/BookCommand.h"
+#include "tools/cli/ConvertCommand.h"
+#include "tools/cli/DownloadCommand.h"
+#include "tools/cli/PortsCommand.h"
+#include "ventrix/Version.h"
 
 namespace {
 
@@ -109,30 +115,20 @@ const char kPortsUsage[] =
     "\n"
     "Exit status: 0 once listed, 2 on wrong usage.\n";
 
-std::optional<CliCommand> commandNamed(std::string_view name) {
-    if (name == "download") return CliCommand::Download;
-    if (name == "convert") return CliCommand::Convert;
-    if (name == "ports") return CliCommand::Ports;
-    return std::nullopt;
-}
-
 // The options and operands of one subcommand, after its name.
 class SubcommandParser {
   public:
-    SubcommandParser(CliCommand command, std::vector<std::string_view> args)
-        : reader_(std::move(args)) {
+    SubcommandParser(CliCommand command, const std::vector<std::string>& args)
+        : reader_({args.begin(), args.end()}) {
         result_.command = command;
         result_.options.command = command;
     }
 
     CliCommandLine run() {
-        const bool read = reader_.ReadAll([this](std::string_view name) { return option(name); });
-        if (result_.action == CliAction::Help) return result_;
-        if (read && takeOperands(reader_.Operands())) {
-            result_.action = CliAction::Run;
-        } else {
-            result_.error = reader_.Error();
-        }
+        result_.action =
+            ActionOf(reader_.Read([this](std::string_view name) { return option(name); },
+                                  [this](const auto& operands) { return takeOperands(operands); }));
+        if (result_.action == CliAction::BadUsage) result_.error = reader_.Error();
         return result_;
     }
 
@@ -142,10 +138,6 @@ class SubcommandParser {
         CliOptions& o = result_.options;
         const bool download = o.command == CliCommand::Download;
         const bool writesKml = download || o.command == CliCommand::Convert;
-        if (name == "--help" || name == "-h") {
-            if (reader_.NoValue(name)) result_.action = CliAction::Help;
-            return false;
-        }
         if (name == "--output-dir" && writesKml) return reader_.Value(name, o.outputDirectory);
         if (name == "--raw" && download) return reader_.Value(name, o.rawFile);
         if (name == "--book" && download) {
@@ -191,65 +183,125 @@ class SubcommandParser {
     CliCommandLine result_;
 };
 
-CliCommandLine badUsage(std::string message) {
-    CliCommandLine result;
-    result.error = std::move(message);
-    return result;
+int runCommand(CliCommand command, const std::vector<std::string>& args, std::FILE* out,
+               std::FILE* err);
+
+template <CliCommand command>
+int runCommandOf(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    return runCommand(command, args, out, err);
+}
+
+// Every command of ventrix-cli: the name typed after "ventrix-cli", its help
+// text and what runs it with the words after the name. The book's commands
+// have their own table of subcommands.
+struct ToolCommand {
+    std::string_view name;
+    const char* usage;
+    int (*run)(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+    std::optional<CliCommand> command;  // none for "book"
+};
+
+// clang-format off
+const ToolCommand kCommands[] = {
+    {"download", kDownloadUsage, runCommandOf<CliCommand::Download>, CliCommand::Download},
+    {"convert",  kConvertUsage,  runCommandOf<CliCommand::Convert>,  CliCommand::Convert},
+    {"ports",    kPortsUsage,    runCommandOf<CliCommand::Ports>,    CliCommand::Ports},
+    {"book",     nullptr,        RunBookCommandLine,                 std::nullopt},
+};
+// clang-format on
+
+const ToolCommand* commandNamed(std::string_view name) {
+    const auto* found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                     [name](const ToolCommand& c) { return c.name == name; });
+    return found == std::end(kCommands) ? nullptr : found;
+}
+
+const ToolCommand& entryOf(CliCommand command) {
+    return *std::find_if(std::begin(kCommands), std::end(kCommands),
+                         [command](const ToolCommand& c) { return c.command == command; });
+}
+
+int runCommand(CliCommand command, const std::vector<std::string>& args, std::FILE* out,
+               std::FILE* err) {
+    const CliCommandLine commandLine = ParseCliCommandLine(command, args);
+    switch (commandLine.action) {
+        case CliAction::Help:
+            std::fputs(entryOf(command).usage, out);
+            return kExitWritten;
+        case CliAction::BadUsage:
+            PrintUsageError(err, CliProgramName(command), commandLine.error);
+            return kExitBadUsage;
+        case CliAction::Version:
+        case CliAction::Run:
+            break;
+    }
+    const CliOptions& options = commandLine.options;
+    switch (command) {
+        case CliCommand::Download:
+            return RunDownloadCommand(options, out, err);
+        case CliCommand::Convert:
+            return RunConvertCommand(options, out, err);
+        case CliCommand::Ports:
+            return RunPortsCommand(options, out);
+    }
+    return kExitBadUsage;
+}
+
+// The words after "ventrix-cli" that name no command.
+int runTool(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    const std::string_view first = args.empty() ? "" : std::string_view(args[0]);
+    if (first == "--help" || first == "-h") {
+        std::fputs(kToolUsage, out);
+        return kExitWritten;
+    }
+    if (first == "--version") {
+        if (args.size() == 1) {
+            std::fprintf(out, "ventrix-cli %s\n", ventrix::kVersion);
+            return kExitWritten;
+        }
+        PrintUsageError(err, "ventrix-cli", "--version takes no argument");
+        return kExitBadUsage;
+    }
+    std::string error = "missing COMMAND";
+    if (first.starts_with("-")) {
+        error = "unknown option " + std::string(first);
+    } else if (!args.empty()) {
+        error = "unknown command \"" + std::string(first) + "\"";
+    }
+    PrintUsageError(err, "ventrix-cli", error);
+    return kExitBadUsage;
 }
 
 }  // namespace
 
-CliCommandLine ParseCliCommandLine(int argc, char** argv) {
-    if (argc < 2) return badUsage("missing COMMAND");
-    std::string_view first = argv[1];
-    CliCommandLine result;
-    if (first == "--help" || first == "-h") {
-        result.action = CliAction::Help;
-        return result;
+CliAction ActionOf(ventrix::Reading reading) {
+    switch (reading) {
+        case ventrix::Reading::Run:
+            return CliAction::Run;
+        case ventrix::Reading::Help:
+            return CliAction::Help;
+        case ventrix::Reading::BadUsage:
+            break;
     }
-    if (first == "--version") {
-        result.action = argc == 2 ? CliAction::Version : CliAction::BadUsage;
-        if (argc > 2) result.error = "--version takes no argument";
-        return result;
-    }
-    std::optional<CliCommand> command = commandNamed(first);
-    if (!command) {
-        if (first.starts_with("-")) return badUsage("unknown option " + std::string(first));
-        return badUsage("unknown command \"" + std::string(first) + "\"");
-    }
-    std::vector<std::string_view> rest(argv + 2, argv + argc);
-    return SubcommandParser(*command, std::move(rest)).run();
+    return CliAction::BadUsage;
 }
 
-const char* CliUsageText(std::optional<CliCommand> command) {
-    if (!command) return kToolUsage;
-    switch (*command) {
-        case CliCommand::Download:
-            return kDownloadUsage;
-        case CliCommand::Convert:
-            return kConvertUsage;
-        case CliCommand::Ports:
-            return kPortsUsage;
-    }
-    return kToolUsage;
+CliCommandLine ParseCliCommandLine(CliCommand command, const std::vector<std::string>& args) {
+    return SubcommandParser(command, args).run();
+}
+
+int RunVentrixCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    const ToolCommand* command = args.empty() ? nullptr : commandNamed(args[0]);
+    if (command == nullptr) return runTool(args, out, err);
+    return command->run({args.begin() + 1, args.end()}, out, err);
 }
 
 std::string CliProgramName(std::optional<CliCommand> command) {
     if (!command) return "ventrix-cli";
-    switch (*command) {
-        case CliCommand::Download:
-            return "ventrix-cli download";
-        case CliCommand::Convert:
-            return "ventrix-cli convert";
-        case CliCommand::Ports:
-            return "ventrix-cli ports";
-    }
-    return "ventrix-cli";
+    return "ventrix-cli " + std::string(entryOf(*command).name);
 }
 
-void PrintUsageError(std::FILE* err, std::optional<CliCommand> command,
-                     const std::string& message) {
-    const std::string program = CliProgramName(command);
+void PrintUsageError(std::FILE* err, const std::string& program, const std::string& message) {
     std::fprintf(err, "%s: %s\nTry \"%s --help\".\n", program.c_str(), message.c_str(),
                  program.c_str());
 }

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "tools/cli/ArgumentReader.h"
 
 enum class CliCommand { Download, Convert, Ports };
 
@@ -38,13 +41,19 @@ struct CliCommandLine {
     std::string error;  // for BadUsage
 };
 
-CliCommandLine ParseCliCommandLine(int argc, char** argv);
+// What reading a command's words came to, as an action.
+CliAction ActionOf(ventrix::Reading reading);
 
-// The help text of one subcommand, or of the whole tool when command is empty.
-const char* CliUsageText(std::optional<CliCommand> command);
+// args: the words after the command's name.
+CliCommandLine ParseCliCommandLine(CliCommand command, const std::vector<std::string>& args);
+
+// The whole of ventrix-cli: args are the words after "ventrix-cli"; the
+// command they name parses, shows its help or wrong usage, and runs. Returns
+// the exit status.
+int RunVentrixCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
 // "ventrix-cli" or "ventrix-cli download": how messages about usage name the program.
 std::string CliProgramName(std::optional<CliCommand> command);
 
-// Prints message about wrong usage of command, and where to read the right one.
-void PrintUsageError(std::FILE* err, std::optional<CliCommand> command, const std::string& message);
+// Prints message about wrong usage of program, and where to read the right usage.
+void PrintUsageError(std::FILE* err, const std::string& program, const std::string& message);

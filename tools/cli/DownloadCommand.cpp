@@ -146,7 +146,7 @@ int checkRawTarget(const CliOptions& options, std::FILE* err) {
                                 ventrix::PathText(options.rawFile) + ": it is a folder");
             return kExitNoFile;
         case RawTargetProblem::MayBeTheKml:
-            PrintUsageError(err, CliCommand::Download,
+            PrintUsageError(err, CliProgramName(CliCommand::Download),
                             "--raw " + ventrix::PathText(options.rawFile) +
                                 " is a .kml file in the folder the KML file is written into, "
                                 "which the KML file may replace: use another name");
@@ -189,13 +189,18 @@ int exitStatus(const DownloadReport& report, bool rawSaved) {
 
 }  // namespace
 
-bool CheckOutputDirectory(const std::string& directory, std::FILE* err) {
-    int error = ProbeFolderForWriting(directory);
-    if (error == 0) return true;
+std::string OutputDirectoryProblem(const std::string& directory) {
+    const int error = ProbeFolderForWriting(directory);
+    if (error == 0) return {};
     const std::string folder =
         directory.empty() ? "the current folder" : "the folder " + ventrix::PathText(directory);
-    PrintError(err, "no file written: cannot write into " + folder + ": " + std::strerror(error));
-    return false;
+    return "no file written: cannot write into " + folder + ": " + std::strerror(error);
+}
+
+bool CheckOutputDirectory(const std::string& directory, std::FILE* err) {
+    const std::string problem = OutputDirectoryProblem(directory);
+    if (!problem.empty()) PrintError(err, problem);
+    return problem.empty();
 }
 
 int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {

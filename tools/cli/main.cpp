@@ -1,5 +1,6 @@
 // ventrix-cli: the download job without a window, for scripts and for
-// computers without a display; also converts saved logs and lists the ports.
+// computers without a display; also converts saved logs, lists the ports and
+// keeps the flight book.
 
 #include <cerrno>
 #include <cstdio>
@@ -10,43 +11,9 @@
 
 #include "flightlog/PathText.h"
 #include "platform/console/Console.h"
-#include "tools/cli/BookCommand.h"
 #include "tools/cli/CommandLine.h"
-#include "tools/cli/ConvertCommand.h"
-#include "tools/cli/DownloadCommand.h"
-#include "tools/cli/PortsCommand.h"
-#include "ventrix/Version.h"
 
 namespace {
-
-int run(const CliOptions& options) {
-    switch (options.command) {
-        case CliCommand::Download:
-            return RunDownloadCommand(options, stdout, stderr);
-        case CliCommand::Convert:
-            return RunConvertCommand(options, stdout, stderr);
-        case CliCommand::Ports:
-            return RunPortsCommand(options, stdout);
-    }
-    return kExitBadUsage;
-}
-
-int dispatch(const CliCommandLine& commandLine) {
-    switch (commandLine.action) {
-        case CliAction::Help:
-            std::fputs(CliUsageText(commandLine.command), stdout);
-            return 0;
-        case CliAction::Version:
-            std::printf("ventrix-cli %s\n", ventrix::kVersion);
-            return 0;
-        case CliAction::BadUsage:
-            PrintUsageError(stderr, commandLine.command, commandLine.error);
-            return kExitBadUsage;
-        case CliAction::Run:
-            break;
-    }
-    return run(commandLine.options);
-}
 
 // What went to standard output must have arrived, as GNU tools insist: a
 // full disk or a closed pipe is an error, not a success.
@@ -61,11 +28,7 @@ int runCommandLine(int argc, char** argv) {
     // A Windows console shows the UTF-8 text as it is meant only once told.
     ventrix::PrepareConsole(1);
     ventrix::PrepareConsole(2);
-    // The flight book's commands parse their own command line.
-    if (argc >= 2 && std::strcmp(argv[1], "book") == 0) {
-        return withOutputChecked(RunBookCommandLine({argv + 2, argv + argc}, stdout, stderr));
-    }
-    return withOutputChecked(dispatch(ParseCliCommandLine(argc, argv)));
+    return withOutputChecked(RunVentrixCli({argv + 1, argv + argc}, stdout, stderr));
 }
 
 }  // namespace

@@ -1,11 +1,7 @@
 #include "platform/ui/Dialog.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/ui/Menu.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/Thread.h"
 #include "platform/ui/qt/DialogWindow.h"
 
 // Here, where the backend's window is a complete type.
@@ -17,8 +13,7 @@ CDialog::~CDialog() = default;
 INT_PTR CDialog::DoModal() {
     const DialogTemplate* tmpl = FindDialogTemplate(m_nIDTemplate);
     if (tmpl == nullptr) return -1;
-    CWnd* mainWnd = AfxGetMainWnd();
-    CWnd* owner = m_pParentWnd ? m_pParentWnd : (mainWnd != this ? mainWnd : nullptr);
+    CWnd* owner = runOwner();
     window_ =
         std::make_unique<DialogWindow>(*this, *tmpl, owner ? AfxWidgetOf(owner->m_hWnd) : nullptr);
     m_hWnd = window_.get();
@@ -31,15 +26,7 @@ INT_PTR CDialog::DoModal() {
 }
 
 void CDialog::endRun() {
-    if (this == AfxGetMainWnd() && AfxRunningThreadCount() > 0) {
-        // A job may be inside a control operation on this window, waiting for
-        // a UI thread that will not come back, or about to start one on the
-        // controls about to be freed. Nothing is to be waited for: end here,
-        // by quick_exit, whose handlers remove what the job holds outside the
-        // process (its port's lock file).
-        std::fflush(nullptr);
-        std::quick_exit(0);
-    }
+    leaveIfJobRuns();
     DeleteItemWrappers();
     m_hWnd = nullptr;
     window_.reset();
@@ -58,17 +45,8 @@ void CDialog::MapDialogRect(LPRECT lpRect) const {
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_CLOSE) return WindowProc(WM_CLOSE, 0, 0);
-            return 0;
-        case WM_CLOSE:
-            return WindowProc(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        case WM_COMMAND:
-            // A command the dialog does not handle goes to the application.
-            if (CWinThread* app = AfxGetAppThread()) app->OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
-            return 0;
-        default:
-            return CWnd::DefWindowProc(message, wParam, lParam);
-    }
+    if (std::optional<LRESULT> handled = dialogMessage(message, wParam, lParam)) return *handled;
+    // The window system moves and minimizes the window itself.
+    if (message == WM_SYSCOMMAND) return 0;
+    return CWnd::DefWindowProc(message, wParam, lParam);
 }

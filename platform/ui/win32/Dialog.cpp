@@ -3,12 +3,8 @@
 // DLGINIT entries and calls OnInitDialog on WM_INITDIALOG.
 #include "platform/ui/Dialog.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/ui/Menu.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/Thread.h"
 #include "platform/ui/win32/DialogWindow.h"
 #include "platform/ui/win32/SystemUi.h"
 
@@ -21,8 +17,7 @@ CDialog::~CDialog() = default;
 INT_PTR CDialog::DoModal() {
     const DialogTemplate* tmpl = FindDialogTemplate(m_nIDTemplate);
     if (tmpl == nullptr) return -1;
-    CWnd* mainWnd = AfxGetMainWnd();
-    CWnd* owner = m_pParentWnd ? m_pParentWnd : (mainWnd != this ? mainWnd : nullptr);
+    CWnd* owner = runOwner();
     auto* ownerWindow = owner ? dynamic_cast<DialogWindow*>(owner->m_hWnd) : nullptr;
     window_ = std::make_unique<DialogWindow>(*this, *tmpl);
     m_hWnd = window_.get();
@@ -32,12 +27,7 @@ INT_PTR CDialog::DoModal() {
 }
 
 void CDialog::endRun() {
-    if (this == AfxGetMainWnd() && AfxRunningThreadCount() > 0) {
-        // A job may be about to send a control operation to this window, whose
-        // controls are about to be freed. Nothing is to be waited for: end here.
-        std::fflush(nullptr);
-        std::_Exit(0);
-    }
+    leaveIfJobRuns();
     DeleteItemWrappers();
     m_hWnd = nullptr;
     window_.reset();
@@ -55,19 +45,7 @@ void CDialog::MapDialogRect(LPRECT lpRect) const {
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_CLOSE) return WindowProc(WM_CLOSE, 0, 0);
-            break;
-        case WM_CLOSE:
-            return WindowProc(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        case WM_COMMAND:
-            // A command the dialog does not handle goes to the application.
-            if (CWinThread* app = AfxGetAppThread()) app->OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
-            return 0;
-        default:
-            break;
-    }
+    if (std::optional<LRESULT> handled = dialogMessage(message, wParam, lParam)) return *handled;
     // Moving, minimizing, painting: the dialog manager's own handling.
     if (window_) window_->wantDefault();
     return CWnd::DefWindowProc(message, wParam, lParam);

@@ -10,7 +10,6 @@
 #include "flightbook/SeasonTotals.h"
 #include "flightlog/CLocale.h"
 #include "flightlog/TrackFormats.h"
-#include "tools/cli/BookCommandLine.h"
 #include "tools/cli/BookText.h"
 
 namespace ventrix::serve {
@@ -166,8 +165,9 @@ std::string exportLinks(std::int64_t id) {
     std::string html =
         "<section aria-labelledby=\"export-title\"><h2 id=\"export-title\">Export</h2>"
         "<ul class=\"exports\">";
-    for (const char* format : kExportFormats) {
-        html += "<li><a href=\"/api/flights/" + number(id) + "/export." + format + "\">" + format +
+    for (const ventrix::TrackFormat& format : ventrix::TrackFormatTable()) {
+        const std::string name(format.name);
+        html += "<li><a href=\"/api/flights/" + number(id) + "/export." + name + "\">" + name +
                 " file</a></li>";
     }
     return html + "</ul></section>";

@@ -1,9 +1,7 @@
 #include "tools/cli/serve/DownloadJobs.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include "flightbook/FlightBook.h"
 #include "job/Download.h"
@@ -11,7 +9,6 @@
 #include "platform/serial/PortFacts.h"
 #include "tools/cli/BookEntries.h"
 #include "tools/cli/DownloadCommand.h"
-#include "tools/cli/Print.h"
 
 namespace ventrix::serve {
 
@@ -21,22 +18,6 @@ constexpr const char* kPhaseOpening = "opening the port";
 constexpr const char* kPhaseHandshake = "waking the logger (PING)";
 constexpr const char* kPhaseTransfer = "receiving the log";
 constexpr const char* kPhaseDone = "finished";
-
-// What a function printed on a stream, for one that prints its message.
-template <typename Print>
-std::string printedBy(Print print) {
-    std::FILE* stream = std::tmpfile();
-    if (stream == nullptr) return {};
-    print(stream);
-    std::string text;
-    std::rewind(stream);
-    for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
-    std::fclose(stream);
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    constexpr std::string_view kProgramPrefix = "ventrix-cli: ";
-    if (text.starts_with(kProgramPrefix)) text.erase(0, kProgramPrefix.size());
-    return text;
-}
 
 }  // namespace
 
@@ -91,8 +72,7 @@ std::optional<DownloadState> DownloadJobs::Find(int id) const {
 void DownloadJobs::run(const std::shared_ptr<Job>& job) {
     const DownloadRequest request = job->state.request;  // set before the thread began
     DownloadState result;
-    const std::string folderError =
-        printedBy([&](std::FILE* err) { CheckOutputDirectory(request.folder, err); });
+    const std::string folderError = OutputDirectoryProblem(request.folder);
     if (!folderError.empty()) {
         result.line = folderError;
     } else {
