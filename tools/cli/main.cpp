@@ -24,11 +24,12 @@ int withOutputChecked(int status) {
     return status == kExitBadUsage ? status : kExitNoFile;
 }
 
-int runCommandLine(int argc, char** argv) {
+// args: the words after the program's name.
+int runCommandLine(const std::vector<std::string>& args) {
     // A Windows console shows the UTF-8 text as it is meant only once told.
     ventrix::PrepareConsole(1);
     ventrix::PrepareConsole(2);
-    return withOutputChecked(RunVentrixCli({argv + 1, argv + argc}, stdout, stderr));
+    return withOutputChecked(RunVentrixCli(args, stdout, stderr));
 }
 
 }  // namespace
@@ -37,16 +38,13 @@ int runCommandLine(int argc, char** argv) {
 // Windows gives the command line in UTF-16; its narrow form holds only what
 // the ANSI code page can spell. Every name the program takes is UTF-8, as it
 // is handed to the file calls and printed.
-int wmain(int argc, wchar_t** wideArgv) {
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.push_back(ventrix::Utf8OfPath(std::filesystem::path(wideArgv[i])));
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(ventrix::Utf8OfPath(std::filesystem::path(argv[i])));
     }
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return runCommandLine(argc, argv.data());
+    return runCommandLine(args);
 }
 #else
-int main(int argc, char** argv) { return runCommandLine(argc, argv); }
+int main(int argc, char** argv) { return runCommandLine({argv + 1, argv + argc}); }
 #endif
