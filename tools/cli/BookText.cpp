@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "flightbook/Airtime.h"
 #include "flightbook/SeasonTotals.h"
@@ -278,6 +279,43 @@ std::string StatsJson(const StatsRow& row, bool keyIsYear) {
            ",\"airtime_s\":" + std::to_string(row.airtimeSeconds) +
            ",\"without_airtime\":" + std::to_string(row.withoutAirtime) +
            ",\"max_alt_m\":" + std::to_string(row.maxAltitude) + "}";
+}
+
+std::string JsonArrayText(const std::vector<std::string>& objects) {
+    std::string json = "[";
+    for (std::size_t i = 0; i < objects.size(); ++i) json += (i == 0 ? "\n" : ",\n") + objects[i];
+    return json + (objects.empty() ? "]\n" : "\n]\n");
+}
+
+std::string SitesJson(const std::vector<SiteSummary>& sites) {
+    std::vector<std::string> objects;
+    for (const SiteSummary& site : sites) objects.push_back(SiteJson(site));
+    return JsonArrayText(objects);
+}
+
+std::string GlidersJson(const std::vector<GliderSummary>& gliders) {
+    std::vector<std::string> objects;
+    for (const GliderSummary& glider : gliders) objects.push_back(GliderJson(glider));
+    return JsonArrayText(objects);
+}
+
+std::string StatsArrayJson(const std::vector<StatsRow>& rows, StatsBy by) {
+    std::vector<std::string> objects;
+    for (const StatsRow& row : rows) objects.push_back(StatsJson(row, by == StatsBy::Year));
+    return JsonArrayText(objects);
+}
+
+std::optional<StatsBy> StatsByOf(const std::string& name) {
+    constexpr std::pair<const char*, StatsBy> kNames[] = {
+        {"year", StatsBy::Year},
+        {"month", StatsBy::Month},
+        {"site", StatsBy::Site},
+        {"glider", StatsBy::Glider},
+    };
+    for (const auto& [word, by] : kNames) {
+        if (name == word) return by;
+    }
+    return std::nullopt;
 }
 
 }  // namespace ventrix
