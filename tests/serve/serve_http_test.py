@@ -10,6 +10,7 @@ import json
 import os
 import signal
 import socket
+import stat
 import sqlite3
 import subprocess
 import sys
@@ -495,6 +496,68 @@ def test_stops(run):
         check(status == 0, f"after {how} the server exited with {status}")
 
 
+def test_one_server_per_book(run):
+    """A second start with --open opens the running server's page and ends;
+    the address file is the user's alone and goes with the server; a file a
+    dead server left starts a new one; and the server ends by itself once idle."""
+    bin_dir = os.path.join(run.dir, "bin")
+    runtime = os.path.join(run.dir, "runtime")
+    os.makedirs(bin_dir)
+    os.makedirs(runtime, mode=0o700)
+    opened = os.path.join(run.dir, "opened")
+    fake = os.path.join(bin_dir, "xdg-open")
+    with open(fake, "w") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\n')
+    os.chmod(fake, 0o755)
+    saved = dict(run.env)
+    run.env["PATH"] = bin_dir + os.pathsep + run.env["PATH"]
+    run.env["XDG_RUNTIME_DIR"] = runtime
+    address_file = run.book + ".serve"
+    try:
+        first = Server(run)
+        try:
+            check(open(address_file).read() == first.url + "\n",
+                  f"the address file holds {open(address_file).read()!r}")
+            mode = stat.S_IMODE(os.stat(address_file).st_mode)
+            check(mode == 0o600, f"the address file's mode is {mode:o}")
+            second = subprocess.run([CLI, "book", "serve", "--open", "--book", run.book],
+                                    env=run.env, capture_output=True, timeout=30)
+            check(second.returncode == 0 and second.stdout.decode() == first.url + "\n",
+                  f"the second start: {second.returncode} {second.stdout!r} {second.stderr!r}")
+            wait_for(lambda: os.path.exists(opened), 10, "the browser's opening")
+            page = open(open(opened).read().strip()).read()
+            check(first.url in page, f"the browser was sent elsewhere: {page!r}")
+            check(first.process.poll() is None, "the second start stopped the first")
+        finally:
+            first.stop()
+        check(not os.path.exists(address_file), "the address file outlived its server")
+        check(not os.listdir(runtime), f"the server left {os.listdir(runtime)}")
+
+        # A server killed outright leaves its file: the next start serves anew.
+        dead = Server(run)
+        dead.process.kill()
+        dead.process.wait()
+        check(os.path.exists(address_file), "a killed server's file is not there to test with")
+        fresh = Server(run, "--open")
+        try:
+            check(fresh.url != dead.url and open(address_file).read() == fresh.url + "\n",
+                  "a dead server's file kept a new server from starting")
+        finally:
+            fresh.stop()
+
+        run.env["VENTRIX_SERVE_IDLE_SECONDS"] = "2"
+        idle = Server(run)
+        try:
+            check(idle.api("GET", "/api/flights")[0] == 200, "the idle server did not answer")
+            wait_for(lambda: idle.process.poll() is not None, 60, "the end of an idle server")
+            check(idle.process.returncode == 0, f"an idle end exits {idle.process.returncode}")
+        finally:
+            idle.stop()
+    finally:
+        run.env.clear()
+        run.env.update(saved)
+
+
 def main():
     run = Run(CLI)
     failures = []
@@ -513,11 +576,12 @@ def main():
                     failures.append(f"{test.__name__}: {failure}")
         finally:
             server.stop()
-        try:
-            test_stops(run)
-            print("ok: test_stops")
-        except Failure as failure:
-            failures.append(f"test_stops: {failure}")
+        for test in (test_stops, test_one_server_per_book):
+            try:
+                test(run)
+                print(f"ok: {test.__name__}")
+            except Failure as failure:
+                failures.append(f"{test.__name__}: {failure}")
     finally:
         run.remove()
     for failure in failures:
