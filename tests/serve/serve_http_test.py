@@ -309,6 +309,18 @@ def test_edit_api(server, run):
     check((shown["site"], shown["glider"], shown["notes"], shown["airtime_s"], shown["start"]) ==
           ("Brauneck", "Ozone Rush", "thermals\nat noon", 5700, "2008-06-15T12:05Z"),
           f"the edit did not set every field: {shown!r}")
+    # The corrected start is the one the list's filters and the season page go by.
+    check(edit(server, 1, {"start": "2010-06-15T12:05Z"})[0] == 200, "a start in 2010")
+    for query, args in (("year=2010", ("--year", "2010")), ("year=2008", ("--year", "2008")),
+                        ("from=2010-06-15&to=2010-06-15", ("--from", "2010-06-15",
+                                                           "--to", "2010-06-15"))):
+        _, _, body = server.api("GET", "/api/flights?" + query)
+        check(body == run.book_command("list", *args, "--json"),
+              f"/api/flights?{query} is not book list {' '.join(args)} --json")
+    _, _, page = server.page("/?year=2010")
+    check(b'href="/flights/1"' in page and b"2010-06-15 12:05" in page,
+          "the season of 2010 does not show flight 1 at its corrected start")
+    check(edit(server, 1, {"start": "2008-06-15T12:05Z"})[0] == 200, "the start back in 2008")
     status, answer = edit(server, 1, {"airtime_s": "1h05"})
     check(status == 200 and answer["airtime_s"] == 3900 and answer["glider"] == "Ozone Rush",
           f"an airtime as the command takes it: {answer!r}")

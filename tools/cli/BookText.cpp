@@ -82,20 +82,19 @@ struct Totals {
     }
 };
 
-// The start the list shows and totals by: the pilot's correction where one was set.
-LogDateTime shownStart(const FlightSummary& flight) {
+}  // namespace
+
+std::string DateTimeText(const LogDateTime& t) {
+    return formatted("%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+}
+
+LogDateTime ShownStart(const FlightSummary& flight) {
     LogDateTime t = flight.dateTime;
     if (flight.correctedStart) {
         std::sscanf(flight.correctedStart->c_str(), "%d-%d-%dT%d:%d", &t.year, &t.month, &t.day,
                     &t.hour, &t.minute);
     }
     return t;
-}
-
-}  // namespace
-
-std::string DateTimeText(const LogDateTime& t) {
-    return formatted("%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
 }
 
 std::vector<JsonMember> FlightJsonMembers(const FlightSummary& flight) {
@@ -151,15 +150,15 @@ std::string FlightListText(const std::vector<FlightSummary>& flights) {
         const FlightFigures& f = flight.figures;
         text += formatted(
             "%5lld  %-16s  %6d  %9s  %11s  %7d  %7d  %7lld  %s\n",
-            static_cast<long long>(flight.id), DateTimeText(shownStart(flight)).c_str(), f.points,
+            static_cast<long long>(flight.id), DateTimeText(ShownStart(flight)).c_str(), f.points,
             kilometres(f.trackMetres).c_str(), kilometres(f.straightMetres).c_str(), f.maxAltitude,
             f.minAltitude, static_cast<long long>(f.gainMetres),
             (completeText(flight.complete) + leftOutWord(flight.positionsLeftOut)).c_str());
         year.add(f);
         book.add(f);
-        const std::int32_t thisYear = shownStart(flight).year;
+        const std::int32_t thisYear = ShownStart(flight).year;
         const bool yearEnds =
-            i + 1 == flights.size() || shownStart(flights[i + 1]).year != thisYear;
+            i + 1 == flights.size() || ShownStart(flights[i + 1]).year != thisYear;
         if (yearEnds) {
             text += year.line(std::to_string(thisYear));
             year = {};

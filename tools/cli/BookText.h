@@ -50,6 +50,10 @@ std::string StatsArrayJson(const std::vector<StatsRow>& rows, StatsBy by);
 // What "year", "month", "site" or "glider" counts by; nothing for another word.
 std::optional<StatsBy> StatsByOf(const std::string& name);
 
+// The start as the book lists it: the corrected one where the pilot gave
+// one, else the logger's.
+LogDateTime ShownStart(const FlightSummary& flight);
+
 // "2008-06-15 14:35": the header's fields as numbers, whatever they hold.
 std::string DateTimeText(const LogDateTime& t);
 

@@ -81,13 +81,13 @@ std::string totalsTable(const std::vector<FlightSummary>& all) {
     SeasonTotal book;
     std::vector<SeasonTotal> seasons;
     for (const FlightSummary& flight : all) {
-        auto season = std::find_if(seasons.begin(), seasons.end(), [&](const SeasonTotal& s) {
-            return s.year == flight.dateTime.year;
-        });
+        const int year = ShownStart(flight).year;
+        auto season = std::find_if(seasons.begin(), seasons.end(),
+                                   [&](const SeasonTotal& s) { return s.year == year; });
         if (season == seasons.end()) {
             seasons.push_back({});
             season = seasons.end() - 1;
-            season->year = flight.dateTime.year;
+            season->year = year;
         }
         AddToTotal(*season, flight.figures);
         AddToTotal(book, flight.figures);
@@ -124,7 +124,7 @@ std::string filterForm(const std::vector<FlightSummary>& all, const FlightQuery&
     std::set<std::string> sites;
     std::set<std::string> gliders;
     for (const FlightSummary& flight : all) {
-        years.insert(flight.dateTime.year);
+        years.insert(ShownStart(flight).year);
         if (flight.siteId) sites.insert(flight.site);
         if (flight.glider) gliders.insert(*flight.glider);
     }
@@ -164,7 +164,7 @@ std::string airtime(const std::optional<std::int64_t>& seconds) {
 std::string flightRow(const FlightSummary& f) {
     const FlightFigures& g = f.figures;
     return "<tr><td><a href=\"" + flightLink(f.id) + "\">Flight " + number(f.id) + "</a></td><td>" +
-           HtmlEscaped(DateTimeText(f.dateTime)) + "</td><td><code>" + HtmlEscaped(f.header) +
+           HtmlEscaped(DateTimeText(ShownStart(f))) + "</td><td><code>" + HtmlEscaped(f.header) +
            "</code></td><td>" + number(g.points) + "</td><td>" + kilometres(g.trackMetres) +
            "</td><td>" + kilometres(g.straightMetres) + "</td><td>" + metres(g.maxAltitude) +
            "</td><td>" + metres(g.gainMetres) + "</td><td>" + completeText(f.complete) +
@@ -283,7 +283,7 @@ std::string FlightPage(const StoredFlight& flight, const std::vector<SiteSummary
     const FlightSummary& s = flight.summary;
     const std::string id = number(s.id);
     std::string body = "<article class=\"flight\"><header><h1>Flight " + id +
-                       "</h1><span class=\"when\">" + whenText(s.dateTime) +
+                       "</h1><span class=\"when\">" + whenText(ShownStart(s)) +
                        "</span><span class=\"logheader\">header <code>" + HtmlEscaped(s.header) +
                        "</code></span></header><div class=\"drawings\">" + figuresList(s) +
                        TrackDrawing(flight.log) + ProfileDrawing(flight.log) + "</div></article>";
@@ -348,8 +348,8 @@ std::string SitesPage(const std::vector<SiteSummary>& sites,
 std::string RemovePage(const FlightSummary& flight) {
     const std::string id = number(flight.id);
     const std::string body =
-        "<h1>Remove flight " + id + "?</h1><p>Flight " + id + " of " + whenText(flight.dateTime) +
-        ", header <code>" + HtmlEscaped(flight.header) +
+        "<h1>Remove flight " + id + "?</h1><p>Flight " + id + " of " +
+        whenText(ShownStart(flight)) + ", header <code>" + HtmlEscaped(flight.header) +
         "</code>, leaves the book with its bytes. This cannot be undone.</p>"
         "<form method=\"post\" action=\"/flights/" +
         id +

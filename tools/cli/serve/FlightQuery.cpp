@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/cli/BookText.h"
+
 namespace ventrix::serve {
 
 namespace {
@@ -68,9 +70,10 @@ FlightQueryResult ReadFlightQuery(const FlightQueryValues& values) {
 std::vector<FlightSummary> SelectFlights(std::vector<FlightSummary> flights,
                                          const FlightQuery& query) {
     std::erase_if(flights, [&](const FlightSummary& flight) {
-        const std::string day = dayOf(flight.dateTime);
-        return (query.year && flight.dateTime.year != *query.year) ||
-               (query.from && day < *query.from) || (query.to && day > *query.to) ||
+        const LogDateTime start = ShownStart(flight);
+        const std::string day = dayOf(start);
+        return (query.year && start.year != *query.year) || (query.from && day < *query.from) ||
+               (query.to && day > *query.to) ||
                (query.site && (!flight.siteId || flight.site != *query.site)) ||
                (query.glider && flight.glider != query.glider);
     });
