@@ -21,7 +21,7 @@ packages=(
     dpkg-dev lintian
     libsqlite3-dev
     python3 gdal-bin gpsbabel chromium
-    libcpp-httplib-dev chromium-driver python3-selenium
+    libcpp-httplib-dev nlohmann-json3-dev chromium-driver python3-selenium
 )
 
 install_missing setup "${packages[@]}"

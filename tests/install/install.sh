@@ -15,9 +15,11 @@ fail() { echo "install: FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share
 app=org.ventrix.Ventrix
+book=org.ventrix.Ventrix.FlightBook
 for f in bin/ventrix bin/ventrix-cli bin/ventrix-logger \
     share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
     share/icons/hicolor/scalable/apps/$app.svg \
+    share/applications/$book.desktop share/icons/hicolor/scalable/apps/$book.svg \
     share/man/man1/ventrix.1.gz share/man/man1/ventrix-cli.1.gz share/man/man1/ventrix-logger.1.gz \
     share/bash-completion/completions/ventrix-cli; do
     [ -f "$prefix/$f" ] || fail "$f not installed"
@@ -27,13 +29,26 @@ done
 grep -qx "Icon=$app" "$share/applications/$app.desktop" || fail "the desktop entry names another icon"
 grep -q "<icon type=\"stock\">$app</icon>" "$share/metainfo/$app.metainfo.xml" ||
     fail "the metainfo names no icon"
-for size in 16 24 32 48 64 128 256; do
-    png=$share/icons/hicolor/${size}x$size/apps/$app.png
-    [ -f "$png" ] || fail "no ${size}x$size icon"
-    [ "$(identify -format '%wx%h' "$png")" = "${size}x$size" ] || fail "$png is not ${size}x$size"
-    # Drawn, not empty: the picture has its sky, hills and track.
-    (($(identify -format '%k' "$png") >= 4)) || fail "$png holds no picture"
+for name in $app $book; do
+    for size in 16 24 32 48 64 128 256; do
+        png=$share/icons/hicolor/${size}x$size/apps/$name.png
+        [ -f "$png" ] || fail "no ${size}x$size icon of $name"
+        [ "$(identify -format '%wx%h' "$png")" = "${size}x$size" ] || fail "$png is not ${size}x$size"
+        # Drawn, not empty: the picture has its sky, hills and track.
+        (($(identify -format '%k' "$png") >= 4)) || fail "$png holds no picture"
+    done
 done
+
+# The flight book's own entry: its icon, the server opened in the browser,
+# and named among the metainfo's launchables.
+grep -qx "Icon=$book" "$share/applications/$book.desktop" || fail "the flight book's entry names another icon"
+grep -qx "Exec=ventrix-cli book serve --open" "$share/applications/$book.desktop" ||
+    fail "the flight book's entry does not start book serve --open"
+grep -qx "Name=Ventrix Flight Book" "$share/applications/$book.desktop" ||
+    fail "the flight book's entry is not named Ventrix Flight Book"
+grep -q "<launchable type=\"desktop-id\">$book.desktop</launchable>" "$share/metainfo/$app.metainfo.xml" ||
+    fail "the metainfo does not name the flight book's entry"
+desktop-file-validate "$share/applications/$book.desktop" || fail "the flight book's entry does not validate"
 rsvg-convert --width 8 --height 8 "$share/icons/hicolor/scalable/apps/$app.svg" >/dev/null ||
     fail "the SVG icon does not render"
 

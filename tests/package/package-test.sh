@@ -20,6 +20,7 @@ source "$here/../../scripts/lib/logger.sh"
 deb=$(realpath "$1")
 version=1.0.0.1
 app_id=org.ventrix.Ventrix
+book_id=$app_id.FlightBook
 
 run=$(mktemp -d)
 pids=()
@@ -66,15 +67,18 @@ expected=(
     usr/bin/ventrix-cli
     usr/bin/ventrix-logger
     usr/share/applications/$app_id.desktop
+    usr/share/applications/$book_id.desktop
     usr/share/metainfo/$app_id.metainfo.xml
     usr/share/bash-completion/completions/ventrix-cli
     usr/share/doc/ventrix/changelog.gz
     usr/share/doc/ventrix/copyright
     usr/share/icons/hicolor/scalable/apps/$app_id.svg
+    usr/share/icons/hicolor/scalable/apps/$book_id.svg
 )
 icon_sizes=(16 24 32 48 64 128 256)
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
+    expected+=("usr/share/icons/hicolor/${size}x$size/apps/$book_id.png")
 done
 manuals=(ventrix ventrix-cli ventrix-logger)
 for page in "${manuals[@]}"; do expected+=("usr/share/man/man1/$page.1.gz"); done
@@ -123,6 +127,11 @@ appstreamcli validate --no-net --pedantic "$metainfo" >"$run/appstream.out" 2>&1
     fail "appstreamcli validate: $(cat "$run/appstream.out")"
 grep -qx "Exec=ventrix" "$entry" || fail "the desktop entry does not start ventrix"
 grep -qx "Icon=$app_id" "$entry" || fail "the desktop entry's icon is not $app_id"
+book_entry=$root/usr/share/applications/$book_id.desktop
+desktop-file-validate "$book_entry" || fail "desktop-file-validate $book_id.desktop"
+grep -qx "Exec=ventrix-cli book serve --open" "$book_entry" ||
+    fail "the flight book's entry does not start ventrix-cli book serve --open"
+grep -qx "Icon=$book_id" "$book_entry" || fail "the flight book's entry's icon is not $book_id"
 
 png_size() {  # the width and height in a PNG's header
     od --address-radix=n --format=u1 --skip-bytes=16 --read-bytes=8 "$1" |

@@ -7,6 +7,7 @@ control, each labelled. Leaves a screenshot of the season page.
 
 Usage: serve_browser_test.py VENTRIX_CLI VENTRIX_LOGGER GOLDEN_DIR ARTIFACT_DIR"""
 
+import json
 import os
 import subprocess
 import sys
@@ -68,11 +69,11 @@ def describe(element):
 def test_keyboard(driver, server, path):
     """Tab from the page's start reaches every control, in turn, then wraps."""
     driver.get(server.origin + path)
-    controls = driver.find_elements(By.CSS_SELECTOR, "a[href], button, input, select")
+    controls = driver.find_elements(By.CSS_SELECTOR, "a[href], button, input, select, textarea")
     check(controls, f"{path}: no controls")
     for control in controls:
         tag = control.tag_name
-        if tag in ("input", "select"):
+        if tag in ("input", "select", "textarea"):
             labels = driver.find_elements(By.CSS_SELECTOR,
                                           f"label[for='{control.get_attribute('id')}']")
             check(labels and labels[0].text.strip(), f"{path}: {describe(control)} has no label")
@@ -88,6 +89,41 @@ def test_keyboard(driver, server, path):
         reached.append(active)
     missing = [describe(c) for c in controls if c not in reached]
     check(not missing, f"{path}: the keyboard does not reach {missing}")
+
+
+def test_edit(driver, server, run):
+    """The flight's form, filled in and sent with the keyboard: the book
+    then holds what it says, and the page shows it."""
+    driver.get(server.origin + "/flights/1")
+    for field, value in (("site", "Brauneck <Süd>"), ("airtime", "1h35"),
+                         ("glider", "Ozone Rush")):
+        element = driver.find_element(By.ID, field)
+        element.clear()
+        element.send_keys(value)
+    driver.find_element(By.ID, "notes").send_keys("Thermals & a <b>sea</b> breeze")
+    driver.find_element(By.ID, "save").send_keys(Keys.ENTER)
+    wait_for(lambda: flight_field(run, 1, "airtime_s") == 5700, 10, "the airtime in the book")
+    shown = json.loads(run.book_command("show", "1", "--json"))
+    check((shown["site"], shown["airtime_s"], shown["glider"], shown["notes"]) ==
+          ("Brauneck <Süd>", 5700, "Ozone Rush", "Thermals & a <b>sea</b> breeze"),
+          f"book show --json after the form: {shown!r}")
+    wait_for(lambda: driver.current_url.endswith("/flights/1"), 10, "the flight's page again")
+    check(driver.find_element(By.ID, "site").get_attribute("value") == "Brauneck <Süd>" and
+          driver.find_element(By.ID, "airtime").get_attribute("value") == "1h35",
+          "the flight's page does not show what was saved")
+    check(not driver.find_elements(By.CSS_SELECTOR, "main b"), "the notes became an element")
+    # The season's list by that site, and the site renamed on its page.
+    driver.get(server.origin + "/sites")
+    site = shown["site_id"]
+    name = driver.find_element(By.ID, f"name-{site}")
+    name.clear()
+    name.send_keys("Brauneck Nord", Keys.ENTER)
+    wait_for(lambda: json.loads(run.book_command("show", "1", "--json"))["site"] ==
+             "Brauneck Nord", 10, "the site's new name in the book")
+
+
+def flight_field(run, flight, name):
+    return json.loads(run.book_command("show", str(flight), "--json"))[name]
 
 
 def test_add_file(driver, server, run):
@@ -177,7 +213,9 @@ def main():
         check(driver.title == "Season - Flight book", f"the first page is {driver.title!r}")
         steps = [
             ("keyboard", lambda: [test_keyboard(driver, server, path) for path in
-                                  ("/", "/flights/1", "/flights/1/remove", "/add", "/download")]),
+                                  ("/", "/flights/1", "/flights/1/remove", "/add", "/download",
+                                   "/sites")]),
+            ("edit", lambda: test_edit(driver, server, run)),
             ("add and remove", lambda: test_remove(driver, server, run,
                                                    test_add_file(driver, server, run))),
             ("download", lambda: test_download(driver, server, run)),

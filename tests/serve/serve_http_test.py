@@ -10,7 +10,9 @@ import json
 import os
 import signal
 import socket
+import stat
 import sqlite3
+import subprocess
 import sys
 import threading
 import time
@@ -32,6 +34,12 @@ SECURITY_HEADERS = {
 # A log whose header holds markup: it must reach the page as text.
 MARKUP_LOG = b"<\n<i id=x>i</i>\n11.380000,47.210000,1200\n11.385000,47.213000,1230\n>\n"
 MARKUP_FILE_NAME = '<img id="y" src=x>.raw'
+
+# What the pilot writes down, holding markup: shown as text on every page.
+MARKUP_EDIT = {"site": '<b id="s">S</b>', "glider": '<em id="g">G</em>',
+               "notes": '<script id="n">alert(1)</script>\n<i id="n2">'}
+
+EDIT = json.dumps({"site": "Evil", "glider": "Evil", "notes": "Evil", "airtime_s": 60}).encode()
 
 
 class Elements(HTMLParser):
@@ -100,6 +108,35 @@ def test_refusals(server, run):
             "DELETE", f"/api/flights/1?token={server.token}", {"Origin": server.origin}),
         "a cross-site Stop": server.request(
             "POST", "/stop", {"Origin": "http://evil.example"}, b""),
+        "no token on an edit": server.request(
+            "PATCH", "/api/flights/1", {"Origin": server.origin}, EDIT),
+        "a wrong bearer on an edit": server.request(
+            "PATCH", "/api/flights/1", {"Authorization": "Bearer " + "3" * 64}, EDIT),
+        "a foreign Host on an edit": server.request(
+            "PATCH", "/api/flights/1", {"Authorization": f"Bearer {server.token}"}, EDIT,
+            host=f"evil.example:{server.port}"),
+        "a foreign Origin on an edit": server.request(
+            "PATCH", "/api/flights/1", {"Cookie": server.cookie, "Origin": "http://evil.example"},
+            EDIT),
+        "a cookie and no Origin on an edit": server.request(
+            "PATCH", "/api/flights/1", {"Cookie": server.cookie}, EDIT),
+        "a cross-site form post that edits": server.request(
+            "POST", "/flights/1/edit",
+            {"Origin": "http://evil.example", "Content-Type": "application/x-www-form-urlencoded"},
+            b"site=Evil&airtime=1h00"),
+        "Origin null on the edit form": server.request(
+            "POST", "/flights/1/edit",
+            {"Cookie": server.cookie, "Origin": "null",
+             "Content-Type": "application/x-www-form-urlencoded"}, b"site=Evil"),
+        "a foreign Origin on a site's rename": server.request(
+            "PATCH", "/api/sites/1", {"Cookie": server.cookie, "Origin": "http://evil.example"},
+            b'{"name": "Evil"}'),
+        "no token on a site's rename": server.request(
+            "PATCH", "/api/sites/1", {"Origin": server.origin}, b'{"name": "Evil"}'),
+        "a cross-site form post that renames a site": server.request(
+            "POST", "/sites/1/rename",
+            {"Origin": "http://evil.example", "Content-Type": "application/x-www-form-urlencoded"},
+            b"name=Evil"),
     }
     for what, answer in cases.items():
         refused(server, run, what, answer)
@@ -115,8 +152,9 @@ def test_cookie_and_headers(server, run):
     check(parts[0] == server.cookie, f"the cookie is {cookie!r}")
     for attribute in ("HttpOnly", "SameSite=Strict", "Path=/"):
         check(attribute in parts, f"the cookie lacks {attribute}: {cookie!r}")
-    for path in ("/", "/flights/1", "/add", "/download", "/static/book.css", "/static/book.js",
-                 "/api/flights", "/api/flights/999", "/no-such-page"):
+    for path in ("/", "/flights/1", "/add", "/download", "/sites", "/static/book.css",
+                 "/static/book.js", "/api/flights", "/api/flights/999", "/api/sites",
+                 "/api/gliders", "/api/stats", "/no-such-page"):
         status, headers, _ = server.page(path)
         check(status in (200, 404), f"{path}: status {status}")
         has_security_headers(headers, path)
@@ -141,6 +179,18 @@ def test_markup_shown_as_text(server, run):
         check("x" not in elements.ids and "i" not in elements.tags,
               f"{path}: the header became an element")
         check("&lt;i id=x&gt;i&lt;/i&gt;" in text, f"{path}: the header is not shown as text")
+    status, _, body = server.api("PATCH", f"/api/flights/{flight}",
+                                 json.dumps(MARKUP_EDIT).encode())
+    check(status == 200, f"the edit holding markup: {status} {body!r}")
+    for path in ("/", f"/?site={MARKUP_EDIT['site']}", f"/flights/{flight}", "/sites"):
+        _, _, page = server.page(path.replace(" ", "%20").replace('"', "%22"))
+        text = page.decode()
+        elements = Elements(text)
+        made = {"s", "g", "n", "n2"} & elements.ids
+        check(not made and "b" not in elements.tags and "em" not in elements.tags,
+              f"{path}: what the pilot wrote became elements {made}")
+        check("&lt;b id=&quot;s&quot;&gt;S&lt;/b&gt;" in text,
+              f"{path}: the site's name is not shown as text")
     # The same file through the page's form: its name in the result line.
     boundary = "ventrixboundary"
     form = (f"--{boundary}\r\nContent-Disposition: form-data; name=\"files\"; "
@@ -242,6 +292,154 @@ def test_api_as_commands_print(server, run):
           f"a download without a port: {status} {body!r}")
 
 
+def edit(server, flight, fields):
+    status, _, body = server.api("PATCH", f"/api/flights/{flight}", json.dumps(fields).encode())
+    return status, json.loads(body)
+
+
+def test_edit_api(server, run):
+    """PATCH as book edit does it, with its words on refusal; the lists and
+    totals as the commands print them."""
+    logger_start = json.loads(run.book_command("show", "1", "--json"))["start"]
+    status, answer = edit(server, 1, {"site": "Brauneck", "glider": "Ozone Rush",
+                                      "notes": "thermals\nat noon", "airtime_s": 5700,
+                                      "start": "2008-06-15T12:05Z"})
+    shown = json.loads(run.book_command("show", "1", "--json"))
+    check(status == 200 and answer == shown, f"PATCH gave {status} {answer!r}, show {shown!r}")
+    check((shown["site"], shown["glider"], shown["notes"], shown["airtime_s"], shown["start"]) ==
+          ("Brauneck", "Ozone Rush", "thermals\nat noon", 5700, "2008-06-15T12:05Z"),
+          f"the edit did not set every field: {shown!r}")
+    # The corrected start is the one the list's filters and the season page go by.
+    check(edit(server, 1, {"start": "2010-06-15T12:05Z"})[0] == 200, "a start in 2010")
+    for query, args in (("year=2010", ("--year", "2010")), ("year=2008", ("--year", "2008")),
+                        ("from=2010-06-15&to=2010-06-15", ("--from", "2010-06-15",
+                                                           "--to", "2010-06-15"))):
+        _, _, body = server.api("GET", "/api/flights?" + query)
+        check(body == run.book_command("list", *args, "--json"),
+              f"/api/flights?{query} is not book list {' '.join(args)} --json")
+    _, _, page = server.page("/?year=2010")
+    check(b'href="/flights/1"' in page and b"2010-06-15 12:05" in page,
+          "the season of 2010 does not show flight 1 at its corrected start")
+    check(edit(server, 1, {"start": "2008-06-15T12:05Z"})[0] == 200, "the start back in 2008")
+    status, answer = edit(server, 1, {"airtime_s": "1h05"})
+    check(status == 200 and answer["airtime_s"] == 3900 and answer["glider"] == "Ozone Rush",
+          f"an airtime as the command takes it: {answer!r}")
+
+    before = run.flights()
+    refusals = {
+        "not JSON": (b"site=Brauneck", 400, "the body is not a JSON object; no flight was changed"),
+        "a JSON array": (b"[]", 400, "the body is not a JSON object; no flight was changed"),
+        "an unknown field": (b'{"site": "A", "pilot": "B"}', 400,
+                             'unknown field "pilot": use site, glider, notes, airtime_s or start;'
+                             ' no flight was changed'),
+        "a number for a site": (b'{"site": 5}', 400,
+                                "site takes a string or null; no flight was changed"),
+        "an airtime of 99 minutes past the hour": (
+            b'{"glider": "X", "airtime_s": "1h99"}', 400,
+            '"1h99" is no airtime: use 1h35, 95m or 1:35; no flight was changed'),
+        "seconds not whole minutes": (
+            b'{"airtime_s": 95}', 400,
+            "airtime_s 95 is no airtime: use whole minutes, in seconds; no flight was changed"),
+        "a start on 30 February": (
+            b'{"site": "X", "start": "2008-02-30T10:00Z"}', 400,
+            '"2008-02-30T10:00Z" is no start: use YYYY-MM-DDTHH:MMZ (UTC); no flight was changed'),
+    }
+    for what, (body, expected_status, error) in refusals.items():
+        status, _, answer = server.api("PATCH", "/api/flights/1", body)
+        check(status == expected_status and json.loads(answer) == {"error": error},
+              f"{what}: {status} {answer!r}")
+    # The command's own words for a flight that is not there.
+    command = subprocess.run([CLI, "book", "edit", "999", "--notes", "x", "--book", run.book],
+                             env=run.env, capture_output=True)
+    status, answer = edit(server, 999, {"notes": "x"})
+    check(status == 404 and answer["error"] in command.stderr.decode() and
+          answer["error"] == "there is no flight 999 in the book; no flight was changed",
+          f"a missing flight: {status} {answer!r}; the command said {command.stderr!r}")
+    check(run.flights() == before, "a refused edit changed the book")
+
+    status, answer = edit(server, 1, {"notes": None, "airtime_s": None, "start": ""})
+    check(status == 200 and answer["notes"] is None and answer["airtime_s"] is None and
+          answer["start"] == logger_start and answer["glider"] == "Ozone Rush",
+          f"null and empty clear ({logger_start} the logger's start): {answer!r}")
+
+    # Sites: the list, a rename, and what a rename refuses.
+    second = next(f["id"] for f in run.flights() if f["id"] != 1)
+    check(edit(server, second, {"site": "Tegelberg"})[0] == 200, "a second site")
+    status, _, body = server.api("GET", "/api/sites")
+    check(status == 200 and body == run.book_command("sites", "--json"),
+          f"GET /api/sites is not book sites --json: {body!r}")
+    sites = {site["name"]: site["id"] for site in json.loads(body)}
+    brauneck = sites["Brauneck"]
+    status, _, body = server.api("PATCH", f"/api/sites/{brauneck}", b'{"name": "Brauneck Nord"}')
+    renamed = json.loads(body)
+    check(status == 200 and renamed["name"] == "Brauneck Nord" and renamed["id"] == brauneck and
+          json.loads(run.book_command("show", "1", "--json"))["site"] == "Brauneck Nord",
+          f"a rename: {status} {body!r}")
+    before = run.flights()
+    site_refusals = {
+        "another site's name": (f"/api/sites/{brauneck}", b'{"name": "Tegelberg"}', 409,
+                                f"site {sites['Tegelberg']} is named Tegelberg already;"
+                                " no site was renamed"),
+        "an empty name": (f"/api/sites/{brauneck}", b'{"name": ""}', 400,
+                          "a site's name cannot be empty; no site was renamed"),
+        "no such site": ("/api/sites/999", b'{"name": "X"}', 404,
+                         "there is no site 999 in the book; no site was renamed"),
+        "no name": (f"/api/sites/{brauneck}", b'{"title": "X"}', 400,
+                    "the body takes one field, name, a string; no site was renamed"),
+    }
+    for what, (path, body, expected_status, error) in site_refusals.items():
+        status, _, answer = server.api("PATCH", path, body)
+        check(status == expected_status and json.loads(answer) == {"error": error},
+              f"{what}: {status} {answer!r}")
+    check(run.flights() == before, "a refused rename changed the book")
+
+    status, _, body = server.api("GET", "/api/gliders")
+    check(status == 200 and body == run.book_command("gliders", "--json"),
+          f"GET /api/gliders is not book gliders --json: {body!r}")
+    for query, args in (("", ()), ("?by=year", ("--by", "year")), ("?by=month", ("--by", "month")),
+                        ("?by=site", ("--by", "site")), ("?by=glider", ("--by", "glider")),
+                        ("?by=site&glider=Ozone%20Rush", ("--by", "site", "--glider", "Ozone Rush")),
+                        ("?by=month&year=2008", ("--by", "month", "--year", "2008"))):
+        status, _, body = server.api("GET", "/api/stats" + query)
+        check(status == 200 and body == run.book_command("stats", *args, "--json"),
+              f"GET /api/stats{query} is not book stats {' '.join(args)} --json: {body!r}")
+    status, _, body = server.api("GET", "/api/stats?by=week")
+    check(status == 400 and json.loads(body) == {
+        "error": 'by takes year, month, site or glider, not "week"'}, f"by=week: {body!r}")
+    status, _, body = server.api("GET", "/api/flights?glider=Ozone%20Rush")
+    check([f["id"] for f in json.loads(body)] == [1], f"glider=Ozone Rush: {body!r}")
+    status, _, body = server.api("GET", "/api/flights?site=Tegelberg")
+    check([f["id"] for f in json.loads(body)] == [second], f"site=Tegelberg: {body!r}")
+
+
+def test_edit_form(server, run):
+    """The flight page's form without a script: a same-origin post, then the
+    flight's page again; a refusal says why and changes nothing."""
+    headers = {"Cookie": server.cookie, "Origin": server.origin,
+               "Content-Type": "application/x-www-form-urlencoded"}
+    status, answer_headers, _ = server.request(
+        "POST", "/flights/1/edit", headers,
+        b"site=Wallberg&glider=Ozone+Rush&airtime=95m&start=&notes=line+one%0D%0Aline+two")
+    shown = json.loads(run.book_command("show", "1", "--json"))
+    check(status == 303 and answer_headers.get("Location") == "/flights/1",
+          f"the form's post: {status} {answer_headers.get('Location')!r}")
+    check((shown["site"], shown["airtime_s"], shown["notes"]) ==
+          ("Wallberg", 5700, "line one\nline two"), f"the form set {shown!r}")
+    before = run.flights()
+    status, _, page = server.request("POST", "/flights/1/edit", headers,
+                                     b"site=Other&airtime=1h99")
+    check(status == 400 and b"is no airtime" in page, f"a bad airtime in the form: {status}")
+    status, _, page = server.request("POST", "/flights/999/edit", headers, b"site=Other")
+    check(status == 404, f"the form of a missing flight: {status}")
+    check(run.flights() == before, "a refused form changed the book")
+    site = json.loads(run.book_command("show", "1", "--json"))["site_id"]
+    status, answer_headers, _ = server.request("POST", f"/sites/{site}/rename", headers,
+                                               b"name=Wallberg+S%C3%BCd")
+    check(status == 303 and answer_headers.get("Location") == "/sites" and
+          json.loads(run.book_command("show", "1", "--json"))["site"] == "Wallberg Süd",
+          f"the rename form: {status}")
+
+
 def test_concurrent_clients(server, run):
     """16 clients at once for a while, 4 of them adding and removing flights
     of their own: every answer right, and the book sound afterwards."""
@@ -310,6 +508,68 @@ def test_stops(run):
         check(status == 0, f"after {how} the server exited with {status}")
 
 
+def test_one_server_per_book(run):
+    """A second start with --open opens the running server's page and ends;
+    the address file is the user's alone and goes with the server; a file a
+    dead server left starts a new one; and the server ends by itself once idle."""
+    bin_dir = os.path.join(run.dir, "bin")
+    runtime = os.path.join(run.dir, "runtime")
+    os.makedirs(bin_dir)
+    os.makedirs(runtime, mode=0o700)
+    opened = os.path.join(run.dir, "opened")
+    fake = os.path.join(bin_dir, "xdg-open")
+    with open(fake, "w") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\n')
+    os.chmod(fake, 0o755)
+    saved = dict(run.env)
+    run.env["PATH"] = bin_dir + os.pathsep + run.env["PATH"]
+    run.env["XDG_RUNTIME_DIR"] = runtime
+    address_file = run.book + ".serve"
+    try:
+        first = Server(run)
+        try:
+            check(open(address_file).read() == first.url + "\n",
+                  f"the address file holds {open(address_file).read()!r}")
+            mode = stat.S_IMODE(os.stat(address_file).st_mode)
+            check(mode == 0o600, f"the address file's mode is {mode:o}")
+            second = subprocess.run([CLI, "book", "serve", "--open", "--book", run.book],
+                                    env=run.env, capture_output=True, timeout=30)
+            check(second.returncode == 0 and second.stdout.decode() == first.url + "\n",
+                  f"the second start: {second.returncode} {second.stdout!r} {second.stderr!r}")
+            wait_for(lambda: os.path.exists(opened), 10, "the browser's opening")
+            page = open(open(opened).read().strip()).read()
+            check(first.url in page, f"the browser was sent elsewhere: {page!r}")
+            check(first.process.poll() is None, "the second start stopped the first")
+        finally:
+            first.stop()
+        check(not os.path.exists(address_file), "the address file outlived its server")
+        check(not os.listdir(runtime), f"the server left {os.listdir(runtime)}")
+
+        # A server killed outright leaves its file: the next start serves anew.
+        dead = Server(run)
+        dead.process.kill()
+        dead.process.wait()
+        check(os.path.exists(address_file), "a killed server's file is not there to test with")
+        fresh = Server(run, "--open")
+        try:
+            check(fresh.url != dead.url and open(address_file).read() == fresh.url + "\n",
+                  "a dead server's file kept a new server from starting")
+        finally:
+            fresh.stop()
+
+        run.env["VENTRIX_SERVE_IDLE_SECONDS"] = "2"
+        idle = Server(run)
+        try:
+            check(idle.api("GET", "/api/flights")[0] == 200, "the idle server did not answer")
+            wait_for(lambda: idle.process.poll() is not None, 60, "the end of an idle server")
+            check(idle.process.returncode == 0, f"an idle end exits {idle.process.returncode}")
+        finally:
+            idle.stop()
+    finally:
+        run.env.clear()
+        run.env.update(saved)
+
+
 def main():
     run = Run(CLI)
     failures = []
@@ -318,7 +578,8 @@ def main():
         server = Server(run)
         try:
             for test in (test_refusals, test_cookie_and_headers, test_markup_shown_as_text,
-                         test_api_as_commands_print, test_large_body_refused,
+                         test_api_as_commands_print, test_edit_api, test_edit_form,
+                         test_large_body_refused,
                          test_concurrent_clients):
                 try:
                     test(server, run)
@@ -327,11 +588,12 @@ def main():
                     failures.append(f"{test.__name__}: {failure}")
         finally:
             server.stop()
-        try:
-            test_stops(run)
-            print("ok: test_stops")
-        except Failure as failure:
-            failures.append(f"test_stops: {failure}")
+        for test in (test_stops, test_one_server_per_book):
+            try:
+                test(run)
+                print(f"ok: {test.__name__}")
+            except Failure as failure:
+                failures.append(f"{test.__name__}: {failure}")
     finally:
         run.remove()
     for failure in failures:

@@ -11,7 +11,6 @@
 #include <memory>
 #include <set>
 
-#include "flightbook/Airtime.h"
 #include "flightbook/BookBackup.h"
 #include "flightbook/BookFile.h"
 #include "flightbook/BookLocation.h"
@@ -28,6 +27,7 @@
 #include "flightlog/WholeFile.h"
 #include "job/Protocol.h"
 #include "tools/cli/BookCommandLine.h"
+#include "tools/cli/BookEdit.h"
 #include "tools/cli/BookEntries.h"
 #include "tools/cli/BookFailure.h"
 #include "tools/cli/BookText.h"
@@ -263,24 +263,11 @@ int runCheck(FlightBook& book, std::FILE* out) {
     return answer == "ok" ? kExitWritten : kExitNoFile;
 }
 
-void printJsonArray(const std::vector<std::string>& objects, std::FILE* out) {
-    std::fputs("[", out);
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        std::fprintf(out, "%s%s", i == 0 ? "\n" : ",\n", objects[i].c_str());
-    }
-    std::fputs(objects.empty() ? "]\n" : "\n]\n", out);
-}
-
 ventrix::FlightEdit editOf(const BookOptions& options) {
-    ventrix::FlightEdit edit;
-    edit.site = options.site;
-    edit.glider = options.glider;
-    edit.notes = options.notes;
-    if (options.airtime) edit.airtimeSeconds = ventrix::ParseAirtime(*options.airtime);
-    if (options.start) {
-        edit.start = options.start->empty() ? std::nullopt : options.start;
-    }
-    return edit;
+    // The options were read by the same rules: the edit is there.
+    return *ReadFlightEdit(
+                {options.site, options.glider, options.notes, options.airtime, options.start})
+                .edit;
 }
 
 int runEdit(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
@@ -289,14 +276,14 @@ int runEdit(FlightBook& book, const BookOptions& options, std::FILE* out, std::F
         edited = book.Edit(options.ids, editOf(options));
     } catch (const FlightBookError& error) {
         if (error.sqliteCode() != 0) throw;
-        PrintError(err, std::string(error.what()) + "; no flight was changed");
+        PrintError(err, EditRefusalText(error.what()));
         return kExitNoFile;
     }
     if (options.json) {
         std::vector<std::string> objects;
         for (const ventrix::FlightSummary& flight : edited)
             objects.push_back(ventrix::FlightJson(flight));
-        printJsonArray(objects, out);
+        std::fputs(ventrix::JsonArrayText(objects).c_str(), out);
         return kExitWritten;
     }
     for (const ventrix::FlightSummary& flight : edited) {
@@ -311,9 +298,7 @@ int runSites(FlightBook& book, const BookOptions& options, std::FILE* out) {
         std::fputs(ventrix::SiteListText(sites).c_str(), out);
         return kExitWritten;
     }
-    std::vector<std::string> objects;
-    for (const ventrix::SiteSummary& site : sites) objects.push_back(ventrix::SiteJson(site));
-    printJsonArray(objects, out);
+    std::fputs(ventrix::SitesJson(sites).c_str(), out);
     return kExitWritten;
 }
 
@@ -336,31 +321,19 @@ int runGliders(FlightBook& book, const BookOptions& options, std::FILE* out) {
         std::fputs(ventrix::GliderListText(gliders).c_str(), out);
         return kExitWritten;
     }
-    std::vector<std::string> objects;
-    for (const ventrix::GliderSummary& glider : gliders)
-        objects.push_back(ventrix::GliderJson(glider));
-    printJsonArray(objects, out);
+    std::fputs(ventrix::GlidersJson(gliders).c_str(), out);
     return kExitWritten;
 }
 
-ventrix::StatsBy statsBy(const std::string& by) {
-    if (by == "month") return ventrix::StatsBy::Month;
-    if (by == "site") return ventrix::StatsBy::Site;
-    if (by == "glider") return ventrix::StatsBy::Glider;
-    return ventrix::StatsBy::Year;
-}
-
 int runStats(FlightBook& book, const BookOptions& options, std::FILE* out) {
-    const ventrix::StatsBy by = statsBy(options.by);
+    // The command line took only a word StatsByOf knows.
+    const ventrix::StatsBy by = ventrix::StatsByOf(options.by).value_or(ventrix::StatsBy::Year);
     const std::vector<ventrix::StatsRow> rows = book.Stats(by, filterOf(options));
     if (!options.json) {
         std::fputs(ventrix::StatsText(rows, options.by).c_str(), out);
         return kExitWritten;
     }
-    std::vector<std::string> objects;
-    for (const ventrix::StatsRow& row : rows)
-        objects.push_back(ventrix::StatsJson(row, by == ventrix::StatsBy::Year));
-    printJsonArray(objects, out);
+    std::fputs(ventrix::StatsArrayJson(rows, by).c_str(), out);
     return kExitWritten;
 }
 

@@ -7,6 +7,8 @@
 #include "flightbook/Airtime.h"
 #include "flightlog/TrackFormats.h"
 #include "tools/cli/ArgumentReader.h"
+#include "tools/cli/BookEdit.h"
+#include "tools/cli/BookText.h"
 
 namespace {
 
@@ -262,9 +264,10 @@ const char kServeUsage[] =
     "127.0.0.1 only, and prints one line with the address to open,\n"
     "http://127.0.0.1:PORT/?token=TOKEN. The token is new at each start; without\n"
     "it nothing of the book is shown. The pages list the season, show each flight\n"
-    "with its drawings and exports, add files, remove flights and download from\n"
-    "a logger into the book. Serves until Ctrl-C, SIGTERM, the page's Stop, or\n"
-    "30 minutes without a request.\n"
+    "with its drawings and exports, set its site, glider, airtime, start and\n"
+    "notes, rename sites, add files, remove flights and download from a logger\n"
+    "into the book. Serves until Ctrl-C, SIGTERM, the page's Stop, or 30 minutes\n"
+    "without a request.\n"
     "\n"
     "  --port N          the port on 127.0.0.1 (default 0: a free one)\n"
     "  --open            also open the page in the user's browser\n"
@@ -395,15 +398,15 @@ class BookParser {
     bool airtime(std::string_view name) {
         std::optional<std::string>& a = result_.options.airtime;
         if (!optional(name, a)) return false;
-        if (a->empty() || ventrix::ParseAirtime(*a)) return true;
-        return reader_.Fail("\"" + *a + "\" is no airtime: use 1h35, 95m or 1:35");
+        const std::string why = AirtimeRefusal(*a);
+        return why.empty() || reader_.Fail(why);
     }
 
     bool start(std::string_view name) {
         std::optional<std::string>& t = result_.options.start;
         if (!optional(name, t)) return false;
-        if (t->empty() || ventrix::IsStartText(*t)) return true;
-        return reader_.Fail("\"" + *t + "\" is no start: use YYYY-MM-DDTHH:MMZ (UTC)");
+        const std::string why = StartRefusal(*t);
+        return why.empty() || reader_.Fail(why);
     }
 
     // A year or a day, checked as the day it names (a year: its first day).
@@ -419,7 +422,7 @@ class BookParser {
     bool statsKey(std::string_view name) {
         std::string& by = result_.options.by;
         if (!reader_.Value(name, by)) return false;
-        if (by == "year" || by == "month" || by == "site" || by == "glider") return true;
+        if (ventrix::StatsByOf(by)) return true;
         return reader_.Fail("--by takes year, month, site or glider, not \"" + by + "\"");
     }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "flightbook/Airtime.h"
 #include "flightbook/SeasonTotals.h"
@@ -80,20 +81,19 @@ struct Totals {
     }
 };
 
-// The start the list shows and totals by: the pilot's correction where one was set.
-LogDateTime shownStart(const FlightSummary& flight) {
+}  // namespace
+
+std::string DateTimeText(const LogDateTime& t) {
+    return formatted("%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+}
+
+LogDateTime ShownStart(const FlightSummary& flight) {
     LogDateTime t = flight.dateTime;
     if (flight.correctedStart) {
         std::sscanf(flight.correctedStart->c_str(), "%d-%d-%dT%d:%d", &t.year, &t.month, &t.day,
                     &t.hour, &t.minute);
     }
     return t;
-}
-
-}  // namespace
-
-std::string DateTimeText(const LogDateTime& t) {
-    return formatted("%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
 }
 
 std::vector<JsonMember> FlightJsonMembers(const FlightSummary& flight) {
@@ -149,15 +149,15 @@ std::string FlightListText(const std::vector<FlightSummary>& flights) {
         const FlightFigures& f = flight.figures;
         text += formatted(
             "%5lld  %-16s  %6d  %9s  %11s  %7d  %7d  %7lld  %s\n",
-            static_cast<long long>(flight.id), DateTimeText(shownStart(flight)).c_str(), f.points,
+            static_cast<long long>(flight.id), DateTimeText(ShownStart(flight)).c_str(), f.points,
             kilometres(f.trackMetres).c_str(), kilometres(f.straightMetres).c_str(), f.maxAltitude,
             f.minAltitude, static_cast<long long>(f.gainMetres),
             (completeText(flight.complete) + leftOutWord(flight.positionsLeftOut)).c_str());
         year.add(f);
         book.add(f);
-        const std::int32_t thisYear = shownStart(flight).year;
+        const std::int32_t thisYear = ShownStart(flight).year;
         const bool yearEnds =
-            i + 1 == flights.size() || shownStart(flights[i + 1]).year != thisYear;
+            i + 1 == flights.size() || ShownStart(flights[i + 1]).year != thisYear;
         if (yearEnds) {
             text += year.line(std::to_string(thisYear));
             year = {};
@@ -277,6 +277,43 @@ std::string StatsJson(const StatsRow& row, bool keyIsYear) {
            ",\"airtime_s\":" + std::to_string(row.airtimeSeconds) +
            ",\"without_airtime\":" + std::to_string(row.withoutAirtime) +
            ",\"max_alt_m\":" + std::to_string(row.maxAltitude) + "}";
+}
+
+std::string JsonArrayText(const std::vector<std::string>& objects) {
+    std::string json = "[";
+    for (std::size_t i = 0; i < objects.size(); ++i) json += (i == 0 ? "\n" : ",\n") + objects[i];
+    return json + (objects.empty() ? "]\n" : "\n]\n");
+}
+
+std::string SitesJson(const std::vector<SiteSummary>& sites) {
+    std::vector<std::string> objects;
+    for (const SiteSummary& site : sites) objects.push_back(SiteJson(site));
+    return JsonArrayText(objects);
+}
+
+std::string GlidersJson(const std::vector<GliderSummary>& gliders) {
+    std::vector<std::string> objects;
+    for (const GliderSummary& glider : gliders) objects.push_back(GliderJson(glider));
+    return JsonArrayText(objects);
+}
+
+std::string StatsArrayJson(const std::vector<StatsRow>& rows, StatsBy by) {
+    std::vector<std::string> objects;
+    for (const StatsRow& row : rows) objects.push_back(StatsJson(row, by == StatsBy::Year));
+    return JsonArrayText(objects);
+}
+
+std::optional<StatsBy> StatsByOf(const std::string& name) {
+    constexpr std::pair<const char*, StatsBy> kNames[] = {
+        {"year", StatsBy::Year},
+        {"month", StatsBy::Month},
+        {"site", StatsBy::Site},
+        {"glider", StatsBy::Glider},
+    };
+    for (const auto& [word, by] : kNames) {
+        if (name == word) return by;
+    }
+    return std::nullopt;
 }
 
 }  // namespace ventrix

@@ -2,6 +2,7 @@
 // totals of "book list", the page of "book show", one JSON object per flight.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,21 @@ std::string GliderJson(const GliderSummary& glider);
 // as a JSON object (a year's key as a number).
 std::string StatsText(const std::vector<StatsRow>& rows, const std::string& by);
 std::string StatsJson(const StatsRow& row, bool keyIsYear);
+
+// The objects as a JSON array, one a line: what --json prints of a list.
+std::string JsonArrayText(const std::vector<std::string>& objects);
+
+// The arrays of "book sites --json", "book gliders --json" and "book stats --json".
+std::string SitesJson(const std::vector<SiteSummary>& sites);
+std::string GlidersJson(const std::vector<GliderSummary>& gliders);
+std::string StatsArrayJson(const std::vector<StatsRow>& rows, StatsBy by);
+
+// What "year", "month", "site" or "glider" counts by; nothing for another word.
+std::optional<StatsBy> StatsByOf(const std::string& name);
+
+// The start as the book lists it: the corrected one where the pilot gave
+// one, else the logger's.
+LogDateTime ShownStart(const FlightSummary& flight);
 
 // "2008-06-15 14:35": the header's fields as numbers, whatever they hold.
 std::string DateTimeText(const LogDateTime& t);

@@ -1,11 +1,14 @@
 #include "tools/cli/serve/BookPages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <set>
 
+#include "flightbook/Airtime.h"
 #include "flightbook/ReportDrawings.h"
+#include "flightbook/ReportSeasonTables.h"
 #include "flightbook/ReportText.h"
 #include "flightbook/SeasonTotals.h"
 #include "flightlog/CLocale.h"
@@ -26,6 +29,19 @@ std::string metres(long long value) { return Formatted("%lld m", value); }
 
 std::string flightLink(std::int64_t id) { return "/flights/" + number(id); }
 
+// A query's value: what is not unreserved as %XX.
+std::string urlEncoded(const std::string& text) {
+    std::string encoded;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += Formatted("%%%02llX", static_cast<long long>(c));
+        }
+    }
+    return encoded;
+}
+
 std::string page(const std::string& title, const std::string& body) {
     return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
@@ -34,7 +50,8 @@ std::string page(const std::string& title, const std::string& body) {
            " - Flight book</title><link rel=\"stylesheet\" href=\"/static/book.css\">"
            "<script src=\"/static/book.js\" defer></script></head><body>\n"
            "<header class=\"bar\"><nav aria-label=\"Flight book\"><a href=\"/\">Season</a>"
-           "<a href=\"/add\">Add files</a><a href=\"/download\">Download</a></nav>"
+           "<a href=\"/sites\">Sites and gliders</a><a href=\"/add\">Add files</a>"
+           "<a href=\"/download\">Download</a></nav>"
            "<form method=\"post\" action=\"/stop\"><button type=\"submit\">Stop the server"
            "</button></form></header>\n<main>\n" +
            body + "\n</main></body></html>\n";
@@ -63,13 +80,13 @@ std::string totalsTable(const std::vector<FlightSummary>& all) {
     SeasonTotal book;
     std::vector<SeasonTotal> seasons;
     for (const FlightSummary& flight : all) {
-        auto season = std::find_if(seasons.begin(), seasons.end(), [&](const SeasonTotal& s) {
-            return s.year == flight.dateTime.year;
-        });
+        const int year = ShownStart(flight).year;
+        auto season = std::find_if(seasons.begin(), seasons.end(),
+                                   [&](const SeasonTotal& s) { return s.year == year; });
         if (season == seasons.end()) {
             seasons.push_back({});
             season = seasons.end() - 1;
-            season->year = flight.dateTime.year;
+            season->year = year;
         }
         AddToTotal(*season, flight.figures);
         AddToTotal(book, flight.figures);
@@ -91,9 +108,25 @@ std::string option(const std::string& value, const std::string& label, bool sele
            HtmlEscaped(label) + "</option>";
 }
 
+// A select of the names the flights have, and "All" first.
+std::string nameSelect(const char* id, const char* label, const char* all,
+                       const std::set<std::string>& names,
+                       const std::optional<std::string>& chosen) {
+    std::string html = std::string("<label for=\"") + id + "\">" + label + "</label><select id=\"" +
+                       id + "\" name=\"" + id + "\">" + option("", all, !chosen);
+    for (const std::string& name : names) html += option(name, name, chosen == name);
+    return html + "</select>";
+}
+
 std::string filterForm(const std::vector<FlightSummary>& all, const FlightQuery& query) {
     std::set<int> years;
-    for (const FlightSummary& flight : all) years.insert(flight.dateTime.year);
+    std::set<std::string> sites;
+    std::set<std::string> gliders;
+    for (const FlightSummary& flight : all) {
+        years.insert(ShownStart(flight).year);
+        if (flight.siteId) sites.insert(flight.site);
+        if (flight.glider) gliders.insert(*flight.glider);
+    }
     std::string html =
         "<form class=\"filter\" method=\"get\" action=\"/\" aria-label=\"Which flights\">"
         "<label for=\"year\">Year</label><select id=\"year\" name=\"year\">" +
@@ -104,8 +137,10 @@ std::string filterForm(const std::vector<FlightSummary>& all, const FlightQuery&
         "type=\"date\" value=\"" +
         HtmlEscaped(query.from.value_or("")) +
         "\"><label for=\"to\">To</label><input id=\"to\" name=\"to\" type=\"date\" value=\"" +
-        HtmlEscaped(query.to.value_or("")) +
-        "\"><label for=\"sort\">Sort by</label><select id=\"sort\" name=\"sort\">";
+        HtmlEscaped(query.to.value_or("")) + "\">" +
+        nameSelect("site", "Site", "All sites", sites, query.site) +
+        nameSelect("glider", "Glider", "All gliders", gliders, query.glider) +
+        "<label for=\"sort\">Sort by</label><select id=\"sort\" name=\"sort\">";
     for (const FlightSortName& sort : kFlightSorts) {
         html += option(sort.value, sort.label, query.sort == sort.sort);
     }
@@ -121,13 +156,19 @@ std::string completeText(const std::optional<bool>& complete) {
     return *complete ? "yes" : "no";
 }
 
+std::string airtime(const std::optional<std::int64_t>& seconds) {
+    return seconds ? AirtimeText(*seconds) : "";
+}
+
 std::string flightRow(const FlightSummary& f) {
     const FlightFigures& g = f.figures;
     return "<tr><td><a href=\"" + flightLink(f.id) + "\">Flight " + number(f.id) + "</a></td><td>" +
-           HtmlEscaped(DateTimeText(f.dateTime)) + "</td><td><code>" + HtmlEscaped(f.header) +
+           HtmlEscaped(DateTimeText(ShownStart(f))) + "</td><td><code>" + HtmlEscaped(f.header) +
            "</code></td><td>" + number(g.points) + "</td><td>" + kilometres(g.trackMetres) +
            "</td><td>" + kilometres(g.straightMetres) + "</td><td>" + metres(g.maxAltitude) +
            "</td><td>" + metres(g.gainMetres) + "</td><td>" + completeText(f.complete) +
+           "</td><td>" + HtmlEscaped(f.siteId ? f.site : "") + "</td><td>" +
+           HtmlEscaped(f.glider.value_or("")) + "</td><td>" + airtime(f.airtimeSeconds) +
            "</td></tr>";
 }
 
@@ -138,6 +179,7 @@ std::string flightTable(const std::vector<FlightSummary>& flights) {
         "Start (UTC)</th><th scope=\"col\">Header</th><th scope=\"col\">Positions</th>"
         "<th scope=\"col\">Track</th><th scope=\"col\">Launch to Land</th><th scope=\"col\">"
         "Highest</th><th scope=\"col\">Height gained</th><th scope=\"col\">Complete log</th>"
+        "<th scope=\"col\">Site</th><th scope=\"col\">Glider</th><th scope=\"col\">Airtime</th>"
         "</tr></thead><tbody>";
     for (const FlightSummary& flight : flights) html += flightRow(flight);
     return html + "</tbody></table>";
@@ -173,6 +215,37 @@ std::string exportLinks(std::int64_t id) {
     return html + "</ul></section>";
 }
 
+std::string textField(const char* id, const char* label, const std::string& value,
+                      const std::string& extra = {}) {
+    return std::string("<p><label for=\"") + id + "\">" + label + "</label> <input id=\"" + id +
+           "\" name=\"" + id + "\" type=\"text\" value=\"" + HtmlEscaped(value) + "\"" + extra +
+           "></p>";
+}
+
+// Every field is sent, so each is set; an empty one clears, as in book edit.
+std::string editForm(const FlightSummary& f, const std::vector<SiteSummary>& sites) {
+    const std::string id = number(f.id);
+    std::string html =
+        "<section aria-labelledby=\"edit-title\"><h2 id=\"edit-title\">What you wrote down</h2>"
+        "<form class=\"edit\" method=\"post\" action=\"/flights/" +
+        id + "/edit\">" +
+        textField("site", "Launch site", f.siteId ? f.site : "", " list=\"site-names\"") +
+        "<datalist id=\"site-names\">";
+    for (const SiteSummary& site : sites)
+        html += "<option value=\"" + HtmlEscaped(site.name) + "\">";
+    html += "</datalist>" + textField("glider", "Glider", f.glider.value_or("")) +
+            textField("airtime", "Airtime (1h35, 95m or 1:35)",
+                      f.airtimeSeconds ? AirtimeText(*f.airtimeSeconds) : "") +
+            textField("start", "Corrected start in UTC (YYYY-MM-DDTHH:MMZ; empty: the logger's)",
+                      f.correctedStart.value_or(""), " placeholder=\"YYYY-MM-DDTHH:MMZ\"") +
+            "<p><label for=\"notes\">Notes</label><br><textarea id=\"notes\" name=\"notes\" "
+            "rows=\"4\" cols=\"60\">" +
+            HtmlEscaped(f.notes.value_or("")) +
+            "</textarea></p><p><button type=\"submit\" id=\"save\">Save</button></p></form>"
+            "</section>";
+    return html;
+}
+
 std::string portLabel(const PortStatus& port) {
     std::string label = port.name;
     if (port.opens) {
@@ -196,29 +269,87 @@ std::string SeasonPage(const std::vector<FlightSummary>& all, const FlightQuery&
     body += "<section aria-labelledby=\"flights-title\"><h2 id=\"flights-title\">Flights</h2>" +
             filterForm(all, query) + "<p class=\"count\">" + number(shown.size()) + " shown.</p>" +
             flightTable(shown) + "</section>";
+    std::vector<SeasonRow> rows;
+    for (const FlightSummary& flight : shown) {
+        rows.push_back({flight.dateTime, flight.figures.trackMetres,
+                        flight.siteId ? flight.site : std::string(), flight.glider});
+    }
+    body += SeasonTablesHtml(rows);
     return page("Season", body);
 }
 
-std::string FlightPage(const StoredFlight& flight) {
+std::string FlightPage(const StoredFlight& flight, const std::vector<SiteSummary>& sites) {
     CLocaleScope cLocale;
     const FlightSummary& s = flight.summary;
     const std::string id = number(s.id);
     std::string body = "<article class=\"flight\"><header><h1>Flight " + id +
-                       "</h1><span class=\"when\">" + whenText(s.dateTime) +
+                       "</h1><span class=\"when\">" + whenText(ShownStart(s)) +
                        "</span><span class=\"logheader\">header <code>" + HtmlEscaped(s.header) +
                        "</code></span></header><div class=\"drawings\">" + figuresList(s) +
                        TrackDrawing(flight.log) + ProfileDrawing(flight.log) + "</div></article>";
+    body += editForm(s, sites);
     body += exportLinks(s.id);
     body += "<p><a class=\"danger\" href=\"/flights/" + id + "/remove\">Remove flight " + id +
             "...</a></p>";
     return page("Flight " + id, body);
 }
 
+std::string SitesPage(const std::vector<SiteSummary>& sites,
+                      const std::vector<GliderSummary>& gliders) {
+    CLocaleScope cLocale;
+    std::string body =
+        "<h1>Sites and gliders</h1><section aria-labelledby=\"sites-title\"><h2 "
+        "id=\"sites-title\">Launch sites</h2>";
+    if (sites.empty()) body += "<p class=\"empty\">No sites yet.</p>";
+    if (!sites.empty()) {
+        body +=
+            "<table class=\"flights sites\"><thead><tr><th scope=\"col\">Site</th><th "
+            "scope=\"col\">Flights</th><th scope=\"col\">Position</th><th scope=\"col\">Rename"
+            "</th></tr></thead><tbody>";
+    }
+    for (const SiteSummary& site : sites) {
+        const std::string id = number(site.id);
+        body += "<tr><td>" + HtmlEscaped(site.name) +
+                "</td><td><a href=\"/?site=" + urlEncoded(site.name) + "\">" +
+                number(site.flights) + "</a></td><td>" + Formatted("%.5f", site.latitude) + ", " +
+                Formatted("%.5f", site.longitude) +
+                "</td><td><form method=\"post\" action=\"/sites/" + id +
+                "/rename\"><label for=\"name-" + id + "\">New name for site " + id +
+                "</label> <input id=\"name-" + id +
+                "\" name=\"name\" type=\"text\" required "
+                "value=\"" +
+                HtmlEscaped(site.name) +
+                "\"> <button type=\"submit\">Rename</button>"
+                "</form></td></tr>";
+    }
+    if (!sites.empty()) body += "</tbody></table>";
+    body +=
+        "</section><section aria-labelledby=\"gliders-title\"><h2 id=\"gliders-title\">"
+        "Gliders</h2>";
+    if (gliders.empty()) body += "<p class=\"empty\">No flights yet.</p>";
+    if (!gliders.empty()) {
+        body +=
+            "<table class=\"flights gliders\"><thead><tr><th scope=\"col\">Glider</th><th "
+            "scope=\"col\">Flights</th><th scope=\"col\">Track</th><th scope=\"col\">Airtime"
+            "</th><th scope=\"col\">First</th><th scope=\"col\">Last</th></tr></thead><tbody>";
+    }
+    for (const GliderSummary& g : gliders) {
+        body += "<tr><td>" + HtmlEscaped(g.name.value_or("(no glider)")) + "</td><td>" +
+                number(g.flights) + "</td><td>" + kilometres(g.trackMetres) + "</td><td>" +
+                AirtimeText(g.airtimeSeconds) +
+                (g.withoutAirtime > 0 ? " (" + number(g.withoutAirtime) + " without)" : "") +
+                "</td><td>" + HtmlEscaped(g.first) + "</td><td>" + HtmlEscaped(g.last) +
+                "</td></tr>";
+    }
+    if (!gliders.empty()) body += "</tbody></table>";
+    return page("Sites and gliders", body + "</section>");
+}
+
 std::string RemovePage(const FlightSummary& flight) {
     const std::string id = number(flight.id);
     const std::string body =
-        "<h1>Remove flight " + id + "?</h1><p>Flight " + id + " of " + whenText(flight.dateTime) +
-        ", header <code>" + HtmlEscaped(flight.header) +
+        "<h1>Remove flight " + id + "?</h1><p>Flight " + id + " of " +
+        whenText(ShownStart(flight)) + ", header <code>" + HtmlEscaped(flight.header) +
         "</code>, leaves the book with its bytes. This cannot be undone.</p>"
         "<form method=\"post\" action=\"/flights/" +
         id +

@@ -21,8 +21,13 @@ namespace ventrix::serve {
 // to filter and sort, and the flights query selects, each linked to its page.
 std::string SeasonPage(const std::vector<FlightSummary>& all, const FlightQuery& query);
 
-// One flight: its figures, its drawings, its exports, and Remove.
-std::string FlightPage(const StoredFlight& flight);
+// One flight: its figures, its drawings, the form that edits what the pilot
+// wrote down (sites: the names offered), its exports, and Remove.
+std::string FlightPage(const StoredFlight& flight, const std::vector<SiteSummary>& sites);
+
+// The sites, each with a form to rename it, and the gliders.
+std::string SitesPage(const std::vector<SiteSummary>& sites,
+                      const std::vector<GliderSummary>& gliders);
 
 // The question before a flight is removed, with the button that removes it.
 std::string RemovePage(const FlightSummary& flight);

@@ -6,8 +6,6 @@
 
 #include <httplib.h>
 
-#include <charconv>
-
 #include "flightbook/FlightBook.h"
 #include "flightlog/Utf8.h"
 #include "platform/serial/PortMap.h"
@@ -15,66 +13,13 @@
 #include "tools/cli/BookText.h"
 #include "tools/cli/PortsCommand.h"
 #include "tools/cli/serve/BookPages.h"
+#include "tools/cli/serve/RouteAnswers.h"
 #include "tools/cli/serve/ServeAssets.h"
 #include "tools/cli/serve/ServeJson.h"
 
 namespace ventrix::serve {
 
 namespace {
-
-constexpr const char* kJson = "application/json";
-constexpr const char* kHtml = "text/html; charset=utf-8";
-
-constexpr int kBadRequest = 400;
-constexpr int kNotFound = 404;
-constexpr int kConflict = 409;
-constexpr int kServerError = 500;
-
-void json(httplib::Response& res, int status, const std::string& body) {
-    res.status = status;
-    res.set_content(body, kJson);
-}
-
-void html(httplib::Response& res, int status, const std::string& body) {
-    res.status = status;
-    res.set_content(body, kHtml);
-}
-
-bool isApi(const httplib::Request& req) { return req.path.starts_with("/api/"); }
-
-void fail(const httplib::Request& req, httplib::Response& res, int status,
-          const std::string& error) {
-    if (isApi(req)) {
-        json(res, status, ErrorJson(error));
-    } else {
-        html(res, status, MessagePage(status == kNotFound ? "Not found" : "Not done", error));
-    }
-}
-
-// Runs act on the book; a failure of the book is the answer 500, in the
-// words a command would print.
-template <typename Act>
-void withBook(const ServeContext& context, const httplib::Request& req, httplib::Response& res,
-              Act act) {
-    try {
-        std::lock_guard lock(context.book.mutex);
-        act(context.book.book);
-    } catch (const FlightBookError& error) {
-        fail(req, res, kServerError,
-             "the book " + context.bookPath + ": " + error.what() + "; the change was not made");
-    }
-}
-
-std::optional<std::int64_t> idOf(const std::string& text) {
-    std::int64_t id = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc() || end != text.data() + text.size() || id < 1) return std::nullopt;
-    return id;
-}
-
-std::string noFlight(const std::string& text) {
-    return "there is no flight " + text + " in the book";
-}
 
 QueryValue queryValue(const httplib::Request& req, const char* name) {
     if (!req.has_param(name)) return std::nullopt;
@@ -85,9 +30,10 @@ QueryValue queryValue(const httplib::Request& req, const char* name) {
 
 std::optional<FlightQuery> flightQuery(const httplib::Request& req, httplib::Response& res) {
     FlightQueryResult read =
-        ReadFlightQuery(queryValue(req, "year"), queryValue(req, "from"), queryValue(req, "to"),
-                        queryValue(req, "sort"), queryValue(req, "order"));
-    if (!read.query) fail(req, res, kBadRequest, read.error);
+        ReadFlightQuery({queryValue(req, "year"), queryValue(req, "from"), queryValue(req, "to"),
+                         queryValue(req, "site"), queryValue(req, "glider"),
+                         queryValue(req, "sort"), queryValue(req, "order")});
+    if (!read.query) AnswerFailure(req, res, kBadRequest, read.error);
     return read.query;
 }
 
@@ -130,13 +76,13 @@ std::optional<int> startDownload(ServeContext& context, const httplib::Request& 
     if (request.folder.empty()) request.folder = DefaultDownloadFolder();
     request.untilEnd = checked(req.get_param_value("until_end"));
     if (request.port.empty()) {
-        fail(req, res, kBadRequest, "missing PORT");
+        AnswerFailure(req, res, kBadRequest, "missing PORT");
         return std::nullopt;
     }
     std::optional<int> id = context.downloads.Start(request);
     if (!id) {
-        fail(req, res, kConflict,
-             "a download from " + EscapedText(request.port) + " is running already");
+        AnswerFailure(req, res, kConflict,
+                      "a download from " + EscapedText(request.port) + " is running already");
     }
     return id;
 }
@@ -145,69 +91,72 @@ void addPageRoutes(httplib::Server& server, ServeContext& context) {
     server.Get("/", [&](const httplib::Request& req, httplib::Response& res) {
         std::optional<FlightQuery> query = flightQuery(req, res);
         if (!query) return;
-        withBook(context, req, res,
-                 [&](FlightBook& book) { html(res, 200, SeasonPage(book.List(), *query)); });
+        WithBook(context, req, res,
+                 [&](FlightBook& book) { AnswerHtml(res, 200, SeasonPage(book.List(), *query)); });
     });
     server.Get(R"(/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
-        withBook(context, req, res, [&](FlightBook& book) {
-            std::optional<std::int64_t> id = idOf(req.matches[1]);
+        WithBook(context, req, res, [&](FlightBook& book) {
+            std::optional<std::int64_t> id = IdOf(req.matches[1]);
             std::optional<StoredFlight> flight = id ? book.Find(*id) : std::nullopt;
-            if (!flight) return fail(req, res, kNotFound, noFlight(req.matches[1]));
-            html(res, 200, FlightPage(*flight));
+            if (!flight) return AnswerFailure(req, res, kNotFound, NoFlightText(req.matches[1]));
+            AnswerHtml(res, 200, FlightPage(*flight, book.Sites()));
         });
     });
     server.Get(R"(/flights/(\d+)/remove)",
                [&](const httplib::Request& req, httplib::Response& res) {
-                   withBook(context, req, res, [&](FlightBook& book) {
-                       std::optional<std::int64_t> id = idOf(req.matches[1]);
+                   WithBook(context, req, res, [&](FlightBook& book) {
+                       std::optional<std::int64_t> id = IdOf(req.matches[1]);
                        std::optional<StoredFlight> flight = id ? book.Find(*id) : std::nullopt;
-                       if (!flight) return fail(req, res, kNotFound, noFlight(req.matches[1]));
-                       html(res, 200, RemovePage(flight->summary));
+                       if (!flight)
+                           return AnswerFailure(req, res, kNotFound, NoFlightText(req.matches[1]));
+                       AnswerHtml(res, 200, RemovePage(flight->summary));
                    });
                });
     server.Post(
         R"(/flights/(\d+)/remove)", [&](const httplib::Request& req, httplib::Response& res) {
-            withBook(context, req, res, [&](FlightBook& book) {
-                std::optional<std::int64_t> id = idOf(req.matches[1]);
+            WithBook(context, req, res, [&](FlightBook& book) {
+                std::optional<std::int64_t> id = IdOf(req.matches[1]);
                 if (!id || !book.Remove(*id))
-                    return fail(req, res, kNotFound, noFlight(req.matches[1]));
-                html(res, 200,
-                     ResultPage("Removed", {{"removed flight " + std::to_string(*id), {}, false}}));
+                    return AnswerFailure(req, res, kNotFound, NoFlightText(req.matches[1]));
+                AnswerHtml(
+                    res, 200,
+                    ResultPage("Removed", {{"removed flight " + std::to_string(*id), {}, false}}));
             });
         });
-    server.Get("/add",
-               [](const httplib::Request&, httplib::Response& res) { html(res, 200, AddPage()); });
+    server.Get("/add", [](const httplib::Request&, httplib::Response& res) {
+        AnswerHtml(res, 200, AddPage());
+    });
     server.Post("/add", [&](const httplib::Request& req, httplib::Response& res) {
-        withBook(context, req, res, [&](FlightBook& book) {
+        WithBook(context, req, res, [&](FlightBook& book) {
             std::vector<ResultLine> lines;
             auto [first, last] = req.files.equal_range("files");
             for (auto file = first; file != last; ++file) {
                 if (file->second.filename.empty() && file->second.content.empty()) continue;
                 lines.push_back(addFile(book, file->second.content, file->second.filename).line);
             }
-            if (lines.empty()) return fail(req, res, kBadRequest, "missing FILE");
-            html(res, 200, ResultPage("Added files", lines));
+            if (lines.empty()) return AnswerFailure(req, res, kBadRequest, "missing FILE");
+            AnswerHtml(res, 200, ResultPage("Added files", lines));
         });
     });
     server.Get("/download", [](const httplib::Request&, httplib::Response& res) {
-        html(res, 200, DownloadPage(ports(), DefaultDownloadFolder()));
+        AnswerHtml(res, 200, DownloadPage(ports(), DefaultDownloadFolder()));
     });
     server.Post("/downloads", [&](const httplib::Request& req, httplib::Response& res) {
         if (std::optional<int> id = startDownload(context, req, res)) {
-            res.status = 303;
-            res.set_header("Location", "/downloads/" + std::to_string(*id));
+            AnswerSeeOther(res, "/downloads/" + std::to_string(*id));
         }
     });
     server.Get(R"(/downloads/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
-        std::optional<std::int64_t> id = idOf(req.matches[1]);
+        std::optional<std::int64_t> id = IdOf(req.matches[1]);
         std::optional<DownloadState> state =
             id && *id < INT32_MAX ? context.downloads.Find(static_cast<int>(*id)) : std::nullopt;
         if (!state)
-            return fail(req, res, kNotFound, "there is no download " + req.matches[1].str());
-        html(res, 200, DownloadJobPage(*state));
+            return AnswerFailure(req, res, kNotFound,
+                                 "there is no download " + req.matches[1].str());
+        AnswerHtml(res, 200, DownloadJobPage(*state));
     });
     server.Post("/stop", [&](const httplib::Request&, httplib::Response& res) {
-        html(res, 200, StoppedPage());
+        AnswerHtml(res, 200, StoppedPage());
         context.stop();
     });
     server.Get("/static/book.css", [](const httplib::Request&, httplib::Response& res) {
@@ -254,42 +203,44 @@ void addFlightApi(httplib::Server& server, ServeContext& context) {
     server.Get("/api/flights", [&](const httplib::Request& req, httplib::Response& res) {
         std::optional<FlightQuery> query = flightQuery(req, res);
         if (!query) return;
-        withBook(context, req, res, [&](FlightBook& book) {
-            json(res, 200, FlightArrayJson(SelectFlights(book.List(), *query)));
+        WithBook(context, req, res, [&](FlightBook& book) {
+            AnswerJson(res, 200, FlightArrayJson(SelectFlights(book.List(), *query)));
         });
     });
     server.Get(R"(/api/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
-        withBook(context, req, res, [&](FlightBook& book) {
-            std::optional<std::int64_t> id = idOf(req.matches[1]);
+        WithBook(context, req, res, [&](FlightBook& book) {
+            std::optional<std::int64_t> id = IdOf(req.matches[1]);
             std::optional<StoredFlight> flight = id ? book.Find(*id) : std::nullopt;
-            if (!flight) return fail(req, res, kNotFound, noFlight(req.matches[1]));
-            json(res, 200, FlightJson(flight->summary) + "\n");
+            if (!flight) return AnswerFailure(req, res, kNotFound, NoFlightText(req.matches[1]));
+            AnswerJson(res, 200, FlightJson(flight->summary) + "\n");
         });
     });
     server.Delete(
         R"(/api/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
-            withBook(context, req, res, [&](FlightBook& book) {
-                std::optional<std::int64_t> id = idOf(req.matches[1]);
+            WithBook(context, req, res, [&](FlightBook& book) {
+                std::optional<std::int64_t> id = IdOf(req.matches[1]);
                 if (!id || !book.Remove(*id))
-                    return fail(req, res, kNotFound, noFlight(req.matches[1]));
-                json(res, 200, LineJson("removed flight " + std::to_string(*id), nullptr));
+                    return AnswerFailure(req, res, kNotFound, NoFlightText(req.matches[1]));
+                AnswerJson(res, 200, LineJson("removed flight " + std::to_string(*id), nullptr));
             });
         });
     server.Post("/api/flights", [&](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.get_header_value("X-File-Name");
-        if (name.empty()) return fail(req, res, kBadRequest, "missing X-File-Name");
-        withBook(context, req, res, [&](FlightBook& book) {
+        if (name.empty()) return AnswerFailure(req, res, kBadRequest, "missing X-File-Name");
+        WithBook(context, req, res, [&](FlightBook& book) {
             FileAdded added = addFile(book, req.body, name);
-            if (added.line.failed) return fail(req, res, kBadRequest, added.line.text);
-            json(res, 200, LineJson(added.line.text, added.flight ? &*added.flight : nullptr));
+            if (added.line.failed) return AnswerFailure(req, res, kBadRequest, added.line.text);
+            AnswerJson(res, 200,
+                       LineJson(added.line.text, added.flight ? &*added.flight : nullptr));
         });
     });
     server.Get(R"(/api/flights/(\d+)/export\.(kml|gpx|geojson|csv))",
                [&](const httplib::Request& req, httplib::Response& res) {
-                   withBook(context, req, res, [&](FlightBook& book) {
-                       std::optional<std::int64_t> id = idOf(req.matches[1]);
+                   WithBook(context, req, res, [&](FlightBook& book) {
+                       std::optional<std::int64_t> id = IdOf(req.matches[1]);
                        std::optional<StoredFlight> flight = id ? book.Find(*id) : std::nullopt;
-                       if (!flight) return fail(req, res, kNotFound, noFlight(req.matches[1]));
+                       if (!flight)
+                           return AnswerFailure(req, res, kNotFound, NoFlightText(req.matches[1]));
                        const std::string format = req.matches[2];
                        res.set_header("Content-Disposition",
                                       attachment(ExportName(flight->summary, format)));
@@ -300,23 +251,24 @@ void addFlightApi(httplib::Server& server, ServeContext& context) {
 
 void addDeviceApi(httplib::Server& server, ServeContext& context) {
     server.Get("/api/ports", [](const httplib::Request&, httplib::Response& res) {
-        json(res, 200, PortsJson(ports()));
+        AnswerJson(res, 200, PortsJson(ports()));
     });
     server.Post("/api/downloads", [&](const httplib::Request& req, httplib::Response& res) {
         if (std::optional<int> id = startDownload(context, req, res)) {
-            json(res, 201, DownloadJson(*context.downloads.Find(*id)));
+            AnswerJson(res, 201, DownloadJson(*context.downloads.Find(*id)));
         }
     });
     server.Get(R"(/api/downloads/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
-        std::optional<std::int64_t> id = idOf(req.matches[1]);
+        std::optional<std::int64_t> id = IdOf(req.matches[1]);
         std::optional<DownloadState> state =
             id && *id < INT32_MAX ? context.downloads.Find(static_cast<int>(*id)) : std::nullopt;
         if (!state)
-            return fail(req, res, kNotFound, "there is no download " + req.matches[1].str());
-        json(res, 200, DownloadJson(*state));
+            return AnswerFailure(req, res, kNotFound,
+                                 "there is no download " + req.matches[1].str());
+        AnswerJson(res, 200, DownloadJson(*state));
     });
     server.Post("/api/stop", [&](const httplib::Request&, httplib::Response& res) {
-        json(res, 200, LineJson("stopped", nullptr));
+        AnswerJson(res, 200, LineJson("stopped", nullptr));
         context.stop();
     });
 }
@@ -327,14 +279,17 @@ void AddBookRoutes(httplib::Server& server, ServeContext& context) {
     addPageRoutes(server, context);
     addFlightApi(server, context);
     addDeviceApi(server, context);
+    AddEditRoutes(server, context);
     server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return;
         if (res.status == 404)
-            return fail(req, res, kNotFound, "no such page: " + EscapedText(req.path));
+            return AnswerFailure(req, res, kNotFound, "no such page: " + EscapedText(req.path));
         if (res.status == 413) {
-            return fail(req, res, 413, "refused: the request is larger than the server takes");
+            return AnswerFailure(req, res, 413,
+                                 "refused: the request is larger than the server takes");
         }
-        fail(req, res, res.status, "the request was refused (" + std::to_string(res.status) + ")");
+        AnswerFailure(req, res, res.status,
+                      "the request was refused (" + std::to_string(res.status) + ")");
     });
 }
 

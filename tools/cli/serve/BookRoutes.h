@@ -23,4 +23,7 @@ struct ServeContext {
 
 void AddBookRoutes(httplib::Server& server, ServeContext& context);
 
+// The edits of flights and sites, the sites, gliders and statistics.
+void AddEditRoutes(httplib::Server& server, ServeContext& context);
+
 }  // namespace ventrix::serve

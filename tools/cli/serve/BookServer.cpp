@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -16,10 +17,12 @@
 #include <thread>
 
 #include "flightbook/BookLocation.h"
+#include "flightlog/Utf8.h"
 #include "tools/cli/Print.h"
 #include "tools/cli/serve/AccessRule.h"
 #include "tools/cli/serve/BookPages.h"
 #include "tools/cli/serve/BookRoutes.h"
+#include "tools/cli/serve/ServeInstance.h"
 #include "tools/cli/serve/ServeJson.h"
 #include "tools/cli/serve/ServeToken.h"
 
@@ -29,6 +32,8 @@ namespace {
 
 constexpr const char* kListenAddress = "127.0.0.1";
 constexpr auto kIdleLimit = std::chrono::minutes(30);
+// A shorter idle limit, in seconds, for tests that see the server end.
+constexpr const char* kIdleVariable = "VENTRIX_SERVE_IDLE_SECONDS";
 constexpr auto kWatchInterval = std::chrono::milliseconds(100);
 // Several files from the add page at once; far below what would hurt.
 constexpr std::size_t kLargestRequestBody = 8 << 20;
@@ -133,17 +138,32 @@ class AccessGuard {
     int port_;
 };
 
-// Opens address in the user's browser without putting the token on a command
-// line that every user can read: a page of this user's alone redirects there.
-std::string openInBrowser(const std::string& address, int port, std::FILE* err) {
+std::chrono::steady_clock::duration idleLimit() {
+    const char* text = std::getenv(kIdleVariable);
+    if (text == nullptr) return kIdleLimit;
+    int seconds = 0;
+    auto [end, error] = std::from_chars(text, text + std::strlen(text), seconds);
+    if (error != std::errc() || *end != '\0' || seconds < 1) return kIdleLimit;
+    return std::chrono::seconds(seconds);
+}
+
+// The page that redirects the browser to the server on port.
+std::string redirectPagePath(int port) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string folder = runtime != nullptr && *runtime != '\0' ? runtime : "/tmp";
-    const std::string path = folder + "/ventrix-book-" + std::to_string(port) + ".html";
+    return folder + "/ventrix-book-" + std::to_string(port) + ".html";
+}
+
+// Opens address in the user's browser without putting the token on a command
+// line that every user can read: a page of this user's alone redirects there.
+// The server on port removes the page when it ends.
+void openInBrowser(const std::string& address, int port, std::FILE* err) {
+    const std::string path = redirectPagePath(port);
     ::unlink(path.c_str());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         PrintWarning(err, "could not open the browser: cannot write " + path);
-        return {};
+        return;
     }
     const std::string redirect =
         "<!DOCTYPE html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0; url=" +
@@ -151,24 +171,24 @@ std::string openInBrowser(const std::string& address, int port, std::FILE* err) 
     const bool written =
         ::write(fd, redirect.data(), redirect.size()) == static_cast<ssize_t>(redirect.size());
     ::close(fd);
-    if (!written) return path;
+    if (!written) return;
     const pid_t child = ::fork();
     if (child == 0) {
         ::execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     if (child < 0) PrintWarning(err, "could not start xdg-open");
-    return path;
 }
 
 // Ends the server on a signal, on Stop, or when it has been idle too long.
 void watch(httplib::Server& server, const std::atomic<bool>& stopAsked,
            const std::atomic<std::int64_t>& lastRequest, const std::atomic<bool>& listenEnded) {
     using Clock = std::chrono::steady_clock;
+    const Clock::duration limit = idleLimit();
     while (!stopSignalled.load() && !stopAsked.load()) {
         const Clock::duration idle =
             Clock::now().time_since_epoch() - Clock::duration(lastRequest.load());
-        if (idle > kIdleLimit) break;
+        if (idle > limit) break;
         std::this_thread::sleep_for(kWatchInterval);
     }
     // A stop before the server listens would be lost: it stops only a
@@ -186,6 +206,15 @@ void watch(httplib::Server& server, const std::atomic<bool>& stopAsked,
 int RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
     using namespace ventrix::serve;
     const std::string bookPath = ventrix::FlightBookPath(options.book);
+    const std::string instanceFile = InstanceFilePath(bookPath);
+    if (options.open) {
+        if (std::optional<ServeAddress> running = RunningServer(instanceFile)) {
+            std::fprintf(out, "%s\n", running->address.c_str());
+            std::fflush(out);
+            openInBrowser(running->address, running->port, err);
+            return 0;
+        }
+    }
     std::string token;
     try {
         token = NewServeToken();
@@ -223,10 +252,14 @@ int RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
 
         const std::string address = "http://" + std::string(kListenAddress) + ":" +
                                     std::to_string(port) + "/?token=" + token;
+        // Once the address is printed, another start finds it.
+        if (!WriteInstanceFile(instanceFile, address)) {
+            PrintWarning(err, "cannot write " + ventrix::EscapedText(instanceFile) +
+                                  ": another start with --open will not find this server");
+        }
         std::fprintf(out, "%s\n", address.c_str());
         std::fflush(out);
-        std::string redirectPage;
-        if (options.open) redirectPage = openInBrowser(address, port, err);
+        if (options.open) openInBrowser(address, port, err);
 
         std::atomic<bool> listenEnded{false};
         std::thread watcher([&] { watch(server, stopAsked, lastRequest, listenEnded); });
@@ -234,7 +267,8 @@ int RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
         listenEnded.store(true);
         stopAsked.store(true);  // downloads end before their next read
         watcher.join();
-        if (!redirectPage.empty()) ::unlink(redirectPage.c_str());
+        RemoveInstanceFile(instanceFile, address);
+        ::unlink(redirectPagePath(port).c_str());
     }
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/cli/BookText.h"
+
 namespace ventrix::serve {
 
 namespace {
@@ -32,10 +34,11 @@ double sortValue(const FlightSummary& flight, FlightSort sort) {
 
 }  // namespace
 
-FlightQueryResult ReadFlightQuery(const QueryValue& year, const QueryValue& from,
-                                  const QueryValue& to, const QueryValue& sort,
-                                  const QueryValue& order) {
+FlightQueryResult ReadFlightQuery(const FlightQueryValues& values) {
+    const auto& [year, from, to, site, glider, sort, order] = values;
     FlightQuery query;
+    query.site = site;
+    query.glider = glider;
     if (year) {
         int value = 0;
         auto [end, error] = std::from_chars(year->data(), year->data() + year->size(), value);
@@ -67,9 +70,12 @@ FlightQueryResult ReadFlightQuery(const QueryValue& year, const QueryValue& from
 std::vector<FlightSummary> SelectFlights(std::vector<FlightSummary> flights,
                                          const FlightQuery& query) {
     std::erase_if(flights, [&](const FlightSummary& flight) {
-        const std::string day = dayOf(flight.dateTime);
-        return (query.year && flight.dateTime.year != *query.year) ||
-               (query.from && day < *query.from) || (query.to && day > *query.to);
+        const LogDateTime start = ShownStart(flight);
+        const std::string day = dayOf(start);
+        return (query.year && start.year != *query.year) || (query.from && day < *query.from) ||
+               (query.to && day > *query.to) ||
+               (query.site && (!flight.siteId || flight.site != *query.site)) ||
+               (query.glider && flight.glider != query.glider);
     });
     if (query.sort != FlightSort::Date) {
         std::stable_sort(flights.begin(), flights.end(),

@@ -1,6 +1,6 @@
 // Which flights a season's list shows and in which order: the query of the
-// page and of GET /api/flights (year, from, to, sort, order), read and applied
-// without the book.
+// page and of GET /api/flights (year, from, to, site, glider, sort, order),
+// read and applied without the book.
 #pragma once
 
 #include <optional>
@@ -17,6 +17,8 @@ struct FlightQuery {
     std::optional<int> year;
     std::optional<std::string> from;  // "YYYY-MM-DD", the first day shown
     std::optional<std::string> to;    // "YYYY-MM-DD", the last day shown
+    std::optional<std::string> site;  // a site's name, as book list --site takes it
+    std::optional<std::string> glider;
     FlightSort sort = FlightSort::Date;
     bool descending = false;
 };
@@ -29,9 +31,11 @@ struct FlightQueryResult {
     std::string error;  // why not, in words
 };
 
-FlightQueryResult ReadFlightQuery(const QueryValue& year, const QueryValue& from,
-                                  const QueryValue& to, const QueryValue& sort,
-                                  const QueryValue& order);
+struct FlightQueryValues {
+    QueryValue year, from, to, site, glider, sort, order;
+};
+
+FlightQueryResult ReadFlightQuery(const FlightQueryValues& values);
 
 // The flights query keeps, in its order; flights come oldest first.
 std::vector<FlightSummary> SelectFlights(std::vector<FlightSummary> flights,

@@ -18,6 +18,8 @@ table.flights { border-collapse: collapse; width: 100%; }
 .flights td:nth-child(-n+2) { white-space: nowrap; }
 .flights th, .flights td { padding: 4px 10px; border-bottom: 1px solid #d9dee4; text-align: right; }
 .flights th:nth-child(-n+3), .flights td:nth-child(-n+3) { text-align: left; }
+.flights td:nth-child(10), .flights td:nth-child(11) { text-align: left; }
+form.edit input[type=text] { width: 24em; }
 .totals tfoot td { font-weight: bold; border-top: 2px solid #1d2733; border-bottom: none; }
 .danger { color: #a33b20; }
 .failed { color: #a33b20; }

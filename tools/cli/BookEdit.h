@@ -1,0 +1,34 @@
+// What "book edit" sets on a flight, read from the texts a pilot gives: the
+// command's options, or the fields of a page's form or a PATCH request.
+// The rules and their words are these, once.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "flightbook/FlightBook.h"
+
+// Each field given is set; an empty text clears it.
+struct FlightEditTexts {
+    std::optional<std::string> site;
+    std::optional<std::string> glider;
+    std::optional<std::string> notes;
+    std::optional<std::string> airtime;  // as 1h35, 95m or 1:35
+    std::optional<std::string> start;    // as YYYY-MM-DDTHH:MMZ
+};
+
+// Why text is no airtime, or empty when it is one (or empty).
+std::string AirtimeRefusal(const std::string& text);
+
+// Why text is no start, or empty when it is one (or empty).
+std::string StartRefusal(const std::string& text);
+
+struct FlightEditRead {
+    std::optional<ventrix::FlightEdit> edit;
+    std::string error;  // why not, in the command's words
+};
+
+FlightEditRead ReadFlightEdit(const FlightEditTexts& texts);
+
+// The line when the book refuses an edit it was given (no such flight).
+std::string EditRefusalText(const std::string& why);

@@ -1,0 +1,35 @@
+// The one server of a book: while it serves, the file beside the book holds
+// its address with the token (readable by its user alone), so that a second
+// "book serve --open" opens the running server's page instead of starting
+// another. The file goes when the server ends.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace ventrix::serve {
+
+// "BOOK.serve" beside the book at bookPath.
+std::string InstanceFilePath(const std::string& bookPath);
+
+struct ServeAddress {
+    int port = 0;
+    std::string token;
+    std::string address;  // http://127.0.0.1:PORT/?token=TOKEN
+};
+
+// The address the file's text holds, when it holds one and nothing else.
+std::optional<ServeAddress> ParseServeAddress(const std::string& text);
+
+// The address a running server of the book left in path, when that server
+// answers with its token.
+std::optional<ServeAddress> RunningServer(const std::string& path);
+
+// Writes address into path, mode 0600, replacing what was there. False when
+// it cannot.
+bool WriteInstanceFile(const std::string& path, const std::string& address);
+
+// Removes path when it still holds address (not a later server's).
+void RemoveInstanceFile(const std::string& path, const std::string& address);
+
+}  // namespace ventrix::serve
