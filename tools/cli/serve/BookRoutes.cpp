@@ -67,6 +67,16 @@ bool checked(const std::string& value) {
     return value == "1" || value == "true" || value == "on" || value == "yes";
 }
 
+// The download the request's path names; else nothing, with 404 answered.
+std::optional<DownloadState> downloadOf(ServeContext& context, const httplib::Request& req,
+                                        httplib::Response& res) {
+    std::optional<std::int64_t> id = IdOf(req.matches[1]);
+    std::optional<DownloadState> state =
+        id && *id < INT32_MAX ? context.downloads.Find(static_cast<int>(*id)) : std::nullopt;
+    if (!state) AnswerFailure(req, res, kNotFound, "there is no download " + req.matches[1].str());
+    return state;
+}
+
 // Starts the download the request asks for: its id, or the answer given.
 std::optional<int> startDownload(ServeContext& context, const httplib::Request& req,
                                  httplib::Response& res) {
@@ -147,13 +157,9 @@ void addPageRoutes(httplib::Server& server, ServeContext& context) {
         }
     });
     server.Get(R"(/downloads/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
-        std::optional<std::int64_t> id = IdOf(req.matches[1]);
-        std::optional<DownloadState> state =
-            id && *id < INT32_MAX ? context.downloads.Find(static_cast<int>(*id)) : std::nullopt;
-        if (!state)
-            return AnswerFailure(req, res, kNotFound,
-                                 "there is no download " + req.matches[1].str());
-        AnswerHtml(res, 200, DownloadJobPage(*state));
+        if (std::optional<DownloadState> state = downloadOf(context, req, res)) {
+            AnswerHtml(res, 200, DownloadJobPage(*state));
+        }
     });
     server.Post("/stop", [&](const httplib::Request&, httplib::Response& res) {
         AnswerHtml(res, 200, StoppedPage());
@@ -259,13 +265,9 @@ void addDeviceApi(httplib::Server& server, ServeContext& context) {
         }
     });
     server.Get(R"(/api/downloads/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
-        std::optional<std::int64_t> id = IdOf(req.matches[1]);
-        std::optional<DownloadState> state =
-            id && *id < INT32_MAX ? context.downloads.Find(static_cast<int>(*id)) : std::nullopt;
-        if (!state)
-            return AnswerFailure(req, res, kNotFound,
-                                 "there is no download " + req.matches[1].str());
-        AnswerJson(res, 200, DownloadJson(*state));
+        if (std::optional<DownloadState> state = downloadOf(context, req, res)) {
+            AnswerJson(res, 200, DownloadJson(*state));
+        }
     });
     server.Post("/api/stop", [&](const httplib::Request&, httplib::Response& res) {
         AnswerJson(res, 200, LineJson("stopped", nullptr));
