@@ -27,6 +27,8 @@ run=$(mktemp -d)
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # The next test's programs start a session as the prefix's own user.
+    new_wine_session
     rm -rf "$run"
 }
 trap cleanup EXIT
@@ -36,6 +38,7 @@ mkdir -p "$XDG_CONFIG_HOME/ventrix/ports"
 cd "$run"
 
 export USER='Jürgen'
+new_wine_session
 profile="$WINEPREFIX/drive_c/users/Jürgen"
 folder="$profile/Documents/Flüge 2024"
 out='C:\users\Jürgen\Documents\Flüge 2024'

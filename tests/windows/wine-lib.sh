@@ -3,6 +3,15 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/logger.sh"
 export WINEDEBUG=-all
 
+# new_wine_session: ends the prefix's running programs and services, so that
+# the next program starts them again with this environment: wine takes the
+# user (USER) and the profile's folders from the session's start, not from
+# each program.
+new_wine_session() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+}
+
 # map_com_port COMn DEVICE: COMn of the prefix opens DEVICE. Wine's mount
 # manager reads the map when the prefix's services start and rewrites the
 # dosdevices links from it, so the services are let end before the next program.
