@@ -65,36 +65,6 @@ OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirec
     return {"no file written", {}, {}};
 }
 
-// What a port map entry that opens no terminal points at, in words; empty
-// when it is no symbolic link (a device path, a default device).
-std::string linkTargetText(const PortFacts& port) {
-    const char* what = nullptr;
-    switch (port.linkKind) {
-        case LinkTargetKind::Loop:
-            return "the port map entry " + port.device + " points at " + port.linkTarget +
-                   ", a loop of symbolic links";
-        case LinkTargetKind::RegularFile:
-            what = "a regular file";
-            break;
-        case LinkTargetKind::Folder:
-            what = "a folder";
-            break;
-        case LinkTargetKind::NamedPipe:
-            what = "a named pipe";
-            break;
-        case LinkTargetKind::Socket:
-            what = "a socket";
-            break;
-        case LinkTargetKind::OtherDevice:
-            what = "a device that is not a terminal";
-            break;
-        case LinkTargetKind::None:
-            return {};
-    }
-    return "the port map entry " + port.device + " points at " + port.linkTarget + ", " + what +
-           ", not a serial device";
-}
-
 // The other programs that have the port open, and a line of advice for each
 // known one; the advice of Busy where none is known.
 OutcomeText heldByProcesses(const PortFacts& port) {
@@ -142,7 +112,7 @@ OutcomeText portNotOpened(const OutcomeFacts& facts) {
     if (!port.device.empty() && port.device != facts.portName) where += " (" + port.device + ")";
     OutcomeText why = DescribePortError(error, port);
     if (error == PortError::NotATty || error == PortError::Other) {
-        std::string entry = linkTargetText(port);
+        std::string entry = LinkTargetText(port);
         if (!entry.empty()) why.line = entry;
     }
     if (error == PortError::HeldByProcess && !port.holders.empty()) {
@@ -212,6 +182,38 @@ std::string writtenLine(const KmlWriteResult& kml, int pointCount,
 }
 
 }  // namespace
+
+std::string LinkTargetText(const PortFacts& port) {
+    const char* what = nullptr;
+    switch (port.linkKind) {
+        case LinkTargetKind::Loop:
+            return "the port map entry " + port.device + " points at " + port.linkTarget +
+                   ", a loop of symbolic links";
+        case LinkTargetKind::RegularFile:
+            what = "a regular file";
+            break;
+        case LinkTargetKind::Folder:
+            what = "a folder";
+            break;
+        case LinkTargetKind::NamedPipe:
+            what = "a named pipe";
+            break;
+        case LinkTargetKind::Socket:
+            what = "a socket";
+            break;
+        case LinkTargetKind::OtherDevice:
+            what = "a device that is not a terminal";
+            break;
+        case LinkTargetKind::None:
+            return {};
+    }
+    return "the port map entry " + port.device + " points at " + port.linkTarget + ", " + what +
+           ", not a serial device";
+}
+
+std::string NoReplyHint(const std::string& portName) {
+    return "check that the logger is switched on and connected to " + portName;
+}
 
 std::string CountText(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -283,7 +285,7 @@ OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
                         {}};
             }
             return {"no file written: no reply to PING from the logger on " + portName,
-                    "check that the logger is switched on and connected to " + portName,
+                    NoReplyHint(portName),
                     {}};
         case DownloadOutcome::HandshakeRejected:
             if (report.lineSettingsRefused) {

@@ -90,7 +90,7 @@ PortFacts heldBy(std::vector<ventrix::DeviceHolder> holders) {
 
 PortFacts rights(bool inGroupList, bool inThisLogin) {
     PortFacts facts = device("/dev/ttyUSB0");
-    facts.rights = {true, "dialout", 0660, "pilot", inGroupList, inThisLogin};
+    facts.rights = {true, "dialout", 0660, "pilot", inGroupList, inThisLogin, "root", {}, {}};
     return facts;
 }
 
