@@ -168,6 +168,20 @@ std::string lockFileWhat(LockFileKind kind) {
     return "a lock file that names no process";
 }
 
+// A port the system does not have, with the ones it has (Windows).
+OutcomeText missingOfSystem(const std::vector<std::string>& ports) {
+    std::string hint = "check that the logger is plugged in";
+    if (ports.empty()) {
+        hint += "; the system lists no serial port";
+    } else {
+        hint += "; the system's serial ports: ";
+        for (std::size_t i = 0; i < ports.size(); ++i) {
+            hint += (i == 0 ? "" : ", ") + EscapedText(ports[i]);
+        }
+    }
+    return {PortErrorText(PortError::Missing), hint, {}};
+}
+
 SavedLog savedOf(const DownloadReport& report) {
     return {report.outcome, report.pointCount, report.kml, report.endLineArrived};
 }
@@ -328,6 +342,12 @@ OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
 OutcomeText DescribePortError(PortError error, const PortFacts& port) {
     const char* hint = PortErrorHint(error);
     OutcomeText text{PortErrorText(error), hint != nullptr ? hint : "", {}};
+    if (error == PortError::Missing && port.systemPorts) return missingOfSystem(*port.systemPorts);
+    if (error == PortError::Busy && port.holderUnnamed) {
+        return {"the port is in use: another program has it open (Windows does not say which)",
+                text.hint,
+                {}};
+    }
     if (error == PortError::HeldByProcess && !port.holders.empty()) return heldByProcesses(port);
     if (error == PortError::PermissionDenied && port.rights.known) {
         return permissionDenied(port.rights);
