@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "flightlog/Utf8.h"
-#include "job/HolderAdvice.h"
 #include "job/OutcomeText.h"
 #include "job/Protocol.h"
 #include "platform/serial/PortMap.h"
