@@ -65,36 +65,6 @@ OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirec
     return {"no file written", {}, {}};
 }
 
-// What a port map entry that opens no terminal points at, in words; empty
-// when it is no symbolic link (a device path, a default device).
-std::string linkTargetText(const PortFacts& port) {
-    const char* what = nullptr;
-    switch (port.linkKind) {
-        case LinkTargetKind::Loop:
-            return "the port map entry " + port.device + " points at " + port.linkTarget +
-                   ", a loop of symbolic links";
-        case LinkTargetKind::RegularFile:
-            what = "a regular file";
-            break;
-        case LinkTargetKind::Folder:
-            what = "a folder";
-            break;
-        case LinkTargetKind::NamedPipe:
-            what = "a named pipe";
-            break;
-        case LinkTargetKind::Socket:
-            what = "a socket";
-            break;
-        case LinkTargetKind::OtherDevice:
-            what = "a device that is not a terminal";
-            break;
-        case LinkTargetKind::None:
-            return {};
-    }
-    return "the port map entry " + port.device + " points at " + port.linkTarget + ", " + what +
-           ", not a serial device";
-}
-
 // The other programs that have the port open, and a line of advice for each
 // known one; the advice of Busy where none is known.
 OutcomeText heldByProcesses(const PortFacts& port) {
@@ -142,7 +112,7 @@ OutcomeText portNotOpened(const OutcomeFacts& facts) {
     if (!port.device.empty() && port.device != facts.portName) where += " (" + port.device + ")";
     OutcomeText why = DescribePortError(error, port);
     if (error == PortError::NotATty || error == PortError::Other) {
-        std::string entry = linkTargetText(port);
+        std::string entry = LinkTargetText(port);
         if (!entry.empty()) why.line = entry;
     }
     if (error == PortError::HeldByProcess && !port.holders.empty()) {
@@ -198,6 +168,20 @@ std::string lockFileWhat(LockFileKind kind) {
     return "a lock file that names no process";
 }
 
+// A port the system does not have, with the ones it has (Windows).
+OutcomeText missingOfSystem(const std::vector<std::string>& ports) {
+    std::string hint = "check that the logger is plugged in";
+    if (ports.empty()) {
+        hint += "; the system lists no serial port";
+    } else {
+        hint += "; the system's serial ports: ";
+        for (std::size_t i = 0; i < ports.size(); ++i) {
+            hint += (i == 0 ? "" : ", ") + EscapedText(ports[i]);
+        }
+    }
+    return {PortErrorText(PortError::Missing), hint, {}};
+}
+
 SavedLog savedOf(const DownloadReport& report) {
     return {report.outcome, report.pointCount, report.kml, report.endLineArrived};
 }
@@ -212,6 +196,38 @@ std::string writtenLine(const KmlWriteResult& kml, int pointCount,
 }
 
 }  // namespace
+
+std::string LinkTargetText(const PortFacts& port) {
+    const char* what = nullptr;
+    switch (port.linkKind) {
+        case LinkTargetKind::Loop:
+            return "the port map entry " + port.device + " points at " + port.linkTarget +
+                   ", a loop of symbolic links";
+        case LinkTargetKind::RegularFile:
+            what = "a regular file";
+            break;
+        case LinkTargetKind::Folder:
+            what = "a folder";
+            break;
+        case LinkTargetKind::NamedPipe:
+            what = "a named pipe";
+            break;
+        case LinkTargetKind::Socket:
+            what = "a socket";
+            break;
+        case LinkTargetKind::OtherDevice:
+            what = "a device that is not a terminal";
+            break;
+        case LinkTargetKind::None:
+            return {};
+    }
+    return "the port map entry " + port.device + " points at " + port.linkTarget + ", " + what +
+           ", not a serial device";
+}
+
+std::string NoReplyHint(const std::string& portName) {
+    return "check that the logger is switched on and connected to " + portName;
+}
 
 std::string CountText(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -283,7 +299,7 @@ OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
                         {}};
             }
             return {"no file written: no reply to PING from the logger on " + portName,
-                    "check that the logger is switched on and connected to " + portName,
+                    NoReplyHint(portName),
                     {}};
         case DownloadOutcome::HandshakeRejected:
             if (report.lineSettingsRefused) {
@@ -326,6 +342,12 @@ OutcomeText DescribeOutcome(const OutcomeFacts& facts) {
 OutcomeText DescribePortError(PortError error, const PortFacts& port) {
     const char* hint = PortErrorHint(error);
     OutcomeText text{PortErrorText(error), hint != nullptr ? hint : "", {}};
+    if (error == PortError::Missing && port.systemPorts) return missingOfSystem(*port.systemPorts);
+    if (error == PortError::Busy && port.holderUnnamed) {
+        return {"the port is in use: another program has it open (Windows does not say which)",
+                text.hint,
+                {}};
+    }
     if (error == PortError::HeldByProcess && !port.holders.empty()) return heldByProcesses(port);
     if (error == PortError::PermissionDenied && port.rights.known) {
         return permissionDenied(port.rights);

@@ -47,6 +47,14 @@ OutcomeText DescribeDecoding(const SavedLog& saved, std::size_t byteCount,
 // process that keeps its lock file is named, where one does.
 OutcomeText DescribePortError(PortError error, const ventrix::PortFacts& port);
 
+// What a port map entry that opens no terminal points at, in words ("the port
+// map entry ... points at ..., a folder, not a serial device"); empty when it
+// is no symbolic link (a device path, a default device) or points at a terminal.
+std::string LinkTargetText(const ventrix::PortFacts& port);
+
+// What to do when the logger on portName does not answer PING.
+std::string NoReplyHint(const std::string& portName);
+
 // The warning for a port opened while stale, a stale lock file that this user
 // may not remove (FindStaleLockFile), names it, or empty.
 std::string StaleLockWarning(const std::string& portName, const std::optional<LockHolder>& stale);

@@ -3,12 +3,18 @@
 # random kills of ventrix-cli and of the logger, then a report of what was
 # found: KML files that differ from the complete one, leftover temporary and
 # lock files, hangs, ports left exclusive, logger restarts that failed.
-#   scripts/soak.sh [downloads [build-dir]]     (default 300, ./build)
+#   scripts/soak.sh [--holders] [downloads [build-dir]]     (default 300, ./build)
+# With --holders, one run in six first has another program open the line (a
+# copy of cat under the name of a program that takes serial adapters): the
+# download must refuse the port, naming it, and send it nothing.
 # Everything happens in a folder of its own (port map, lock folder, output),
 # removed at the end; nothing outside it is touched.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
+holders=0
+if [ "${1:-}" = --holders ]; then holders=1; shift; fi
+holder_names=(ModemManager brltty gpsd agetty minicom)
 downloads=${1:-300}
 build=${2:-build}
 cli=$build/tools/cli/ventrix-cli
@@ -25,6 +31,11 @@ mkdir -p "$VENTRIX_LOCK_DIR" "$root/out"
 entry=$XDG_CONFIG_HOME/ventrix/ports/COM1
 logger_pid=
 trap 'kill -9 $logger_pid 2>/dev/null; rm -rf "$root"' EXIT
+
+if [ "$holders" = 1 ]; then
+    mkdir -p "$root/bin"
+    for name in "${holder_names[@]}"; do cp /bin/cat "$root/bin/$name"; done
+fi
 
 declare -A count killed_pids
 note() { count[$1]=$((${count[$1]:-0} + 1)); }
@@ -111,6 +122,32 @@ check_run() {
     done
 }
 
+# One download while another program has the line open: refused with the
+# program named, no KML, and not a byte sent to the line.
+held_run() {
+    local folder=$1 name=${holder_names[$((RANDOM % ${#holder_names[@]}))]}
+    local device holder_pid
+    device=$(readlink "$entry")
+    setsid "$root/bin/$name" <"$device" >"$folder/held" &
+    holder_pid=$!
+    # Until the copy runs under its name with the line open.
+    for _ in $(seq 500); do
+        [ "$(cat /proc/$holder_pid/comm 2>/dev/null)" = "$name" ] && break
+        sleep 0.01
+    done
+    "$cli" download COM1 --until-end --output-dir "$folder" >/dev/null 2>"$folder/err"
+    status=$?
+    note "downloads with a holder ($name)"
+    if [ "$status" -ne 1 ] || ! grep -q "is in use by $name (pid $holder_pid)" "$folder/err"; then
+        problem "download not refused for a holder" "$name, exit $status: $(tail -1 "$folder/err")"
+    fi
+    [ -e "$folder/$kml" ] && problem "KML written while a holder had the line" "$name"
+    kill -9 "$holder_pid"
+    wait "$holder_pid" 2>/dev/null
+    [ -s "$folder/held" ] && problem "a holder read from the line" "$name: $(wc -c <"$folder/held") bytes"
+    rm -f "$folder/held" "$folder/err"
+}
+
 # The shell's own notices of the children it killed would drown the report.
 exec 2>/dev/null
 started=$(date +%s)
@@ -118,6 +155,12 @@ start_logger || exit 1
 for run in $(seq "$downloads"); do
     folder=$root/out/$run
     mkdir -p "$folder"
+    if [ "$holders" = 1 ] && [ $((RANDOM % 6)) -eq 0 ]; then
+        held_run "$folder"
+        check_run "$folder" 1 refused 0 # a refused download leaves no KML
+        rm -rf "$folder"
+        continue
+    fi
     args=(download COM1 --until-end --output-dir "$folder")
     [ $((RANDOM % 2)) -eq 0 ] && args+=(--raw "$folder/cap.raw")
     "$cli" "${args[@]}" >/dev/null 2>"$folder/err" &

@@ -31,6 +31,21 @@ std::vector<gid_t> loginGroups() {
     return groups;
 }
 
+std::string groupName(gid_t id) {
+    const group* entry = getgrgid(id);
+    return entry != nullptr ? entry->gr_name : std::to_string(id);
+}
+
+// The names of groups, each once, in the order given.
+std::vector<std::string> namesOf(const std::vector<gid_t>& groups) {
+    std::vector<std::string> names;
+    for (gid_t id : groups) {
+        std::string name = groupName(id);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
 bool holds(const std::vector<gid_t>& groups, gid_t group) {
     return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
@@ -43,11 +58,17 @@ DeviceRights ReadDeviceRights(const std::string& device) {
     const passwd* user = getpwuid(geteuid());
     if (stat(device.c_str(), &info) != 0 || user == nullptr) return rights;
     rights.user = user->pw_name;
-    const group* owner = getgrgid(info.st_gid);
-    rights.group = owner != nullptr ? owner->gr_name : std::to_string(info.st_gid);
+    const std::vector<gid_t> groupList = groupListOf(user->pw_name, user->pw_gid);
+    const std::vector<gid_t> login = loginGroups();
+    // Only now: getpwuid reuses the record that user points at.
+    const passwd* owner = getpwuid(info.st_uid);
+    rights.owner = owner != nullptr ? owner->pw_name : std::to_string(info.st_uid);
+    rights.group = groupName(info.st_gid);
     rights.mode = info.st_mode & 07777;
-    rights.inGroupList = holds(groupListOf(user->pw_name, user->pw_gid), info.st_gid);
-    rights.inThisLogin = holds(loginGroups(), info.st_gid);
+    rights.inGroupList = holds(groupList, info.st_gid);
+    rights.inThisLogin = holds(login, info.st_gid);
+    rights.groupList = namesOf(groupList);
+    rights.loginGroups = namesOf(login);
     rights.known = true;
     return rights;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ventrix {
 
@@ -15,6 +16,11 @@ struct DeviceRights {
     std::string user;          // this user's name
     bool inGroupList = false;  // the system's group list puts the user in group
     bool inThisLogin = false;  // this process has group among its groups
+    std::string owner;         // the device's owner, "root" on most systems
+    // The names of the user's groups by the system's group list and in this
+    // login, for a listing of everything about a port.
+    std::vector<std::string> groupList;
+    std::vector<std::string> loginGroups;
 };
 
 // The rights on device (links followed), for this process's user.

@@ -1,9 +1,13 @@
 #include "platform/serial/PortFacts.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/serial/PortMap.h"
+#ifdef _WIN32
+#include "platform/serial/win32/SystemComm.h"
+#endif
 
 namespace ventrix {
 
@@ -52,6 +56,20 @@ PortFacts GatherPortFacts(const std::string& portName, PortError error) {
     }
     if (error == PortError::HeldByProcess) facts.holders = FindDeviceHolders(facts.device);
     if (error == PortError::PermissionDenied) facts.rights = ReadDeviceRights(facts.device);
+#ifdef _WIN32
+    facts.holderUnnamed = error == PortError::Busy;
+    if (error == PortError::Missing) {
+        facts.systemPorts.emplace();
+        for (const win32::SystemPort& port : win32::ListSystemPorts()) {
+            facts.systemPorts->push_back(port.name);
+        }
+        std::sort(facts.systemPorts->begin(), facts.systemPorts->end(),
+                  [](const std::string& a, const std::string& b) {
+                      return ComPortNumber(a, kLastSystemComPort) <
+                             ComPortNumber(b, kLastSystemComPort);
+                  });
+    }
+#endif
     return facts;
 }
 

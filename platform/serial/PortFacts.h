@@ -35,6 +35,10 @@ struct PortFacts {
     std::optional<LockHolder> lockHolder;  // for a port in use
     std::vector<DeviceHolder> holders;     // the other programs that have it open
     DeviceRights rights;                   // for a port that this user may not open
+    // Windows says that a port is in use, never by which program.
+    bool holderUnnamed = false;
+    // For a missing port on Windows, the COM ports the system lists instead.
+    std::optional<std::vector<std::string>> systemPorts;
 };
 
 // The facts about portName (as the user wrote it) that tell why it did not

@@ -92,7 +92,12 @@ CliResult RunCliAsNobody(const std::vector<std::string>& args, const std::string
 
 CliResult RunCliAsNobodyInGroup(unsigned group, const std::vector<std::string>& args,
                                 const std::string& configHome, const std::string& workDir) {
-    const std::vector<std::string> setpriv{"/usr/bin/setpriv", "--reuid=65534",
+    return RunCliAsUser(65534, group, args, configHome, workDir);
+}
+
+CliResult RunCliAsUser(unsigned uid, unsigned group, const std::vector<std::string>& args,
+                       const std::string& configHome, const std::string& workDir) {
+    const std::vector<std::string> setpriv{"/usr/bin/setpriv", "--reuid=" + std::to_string(uid),
                                            "--regid=" + std::to_string(group), "--clear-groups"};
     return runToEnd(cliArgv(args, setpriv), configHome, workDir, 30s);
 }

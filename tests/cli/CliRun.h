@@ -36,6 +36,10 @@ CliResult RunCliAsNobody(const std::vector<std::string>& args, const std::string
 CliResult RunCliAsNobodyInGroup(unsigned group, const std::vector<std::string>& args,
                                 const std::string& configHome, const std::string& workDir);
 
+// As RunCli, run as the user uid with group as the login's only group.
+CliResult RunCliAsUser(unsigned uid, unsigned group, const std::vector<std::string>& args,
+                       const std::string& configHome, const std::string& workDir);
+
 // ventrix-cli started with args in workDir and left running: its process id,
 // or -1. Its output is not kept.
 pid_t StartCli(const std::vector<std::string>& args, const std::string& configHome,

@@ -30,6 +30,18 @@ class HeldPortTest : public testing::TestWithParam<HolderCase> {
         return "";
     }
 
+    // The hint line for the program of this row.
+    std::string hint() {
+        std::string hint = GetParam().advice.empty()
+                               ? "hint: close the other program that uses the port"
+                               : "hint: " + GetParam().advice;
+        // The device below /dev, as the getty's unit is named after it.
+        if (std::size_t at = hint.find("{device}"); at != std::string::npos) {
+            hint.replace(at, 8, logger_.entryTarget().substr(std::string("/dev/").size()));
+        }
+        return hint;
+    }
+
     TempDir config_;
     TempDir work_;
     LoggerProcess logger_{config_.path()};
@@ -47,14 +59,7 @@ TEST_P(HeldPortTest, DownloadRefusesNamingTheHolderAndPortsListsItInUse) {
                                 "/ventrix/ports/COM1) is in use by " + named + "\n"),
               std::string::npos)
         << download.err;
-    std::string hint = GetParam().advice.empty()
-                           ? "hint: close the other program that uses the port"
-                           : "hint: " + GetParam().advice;
-    // The device below /dev, as the getty's unit is named after it.
-    if (std::size_t at = hint.find("{device}"); at != std::string::npos) {
-        hint.replace(at, 8, logger_.entryTarget().substr(std::string("/dev/").size()));
-    }
-    EXPECT_EQ(lineOf(download.err, "hint: "), hint) << download.err;
+    EXPECT_EQ(lineOf(download.err, "hint: "), hint()) << download.err;
     EXPECT_EQ(download.err.find("opened at"), std::string::npos) << "nothing was sent";
 
     CliResult ports = RunCli({"ports"}, config_.path(), work_.path());
@@ -63,6 +68,20 @@ TEST_P(HeldPortTest, DownloadRefusesNamingTheHolderAndPortsListsItInUse) {
         lineOf(ports.out, "COM1 ").ends_with(" does not open: the port is in use by " + named))
         << ports.out;
     EXPECT_EQ(holder.readSoFar(), "") << "the holder never saw a byte of the line";
+}
+
+TEST_P(HeldPortTest, CheckNamesTheHolderWithWhatToDo) {
+    const std::string program = GetParam().program;
+    HeldDevice holder(program, logger_.entryTarget());
+    ASSERT_TRUE(holder.ok());
+    CliResult check = RunCli({"ports", "--check", "COM1"}, config_.path(), work_.path());
+    EXPECT_EQ(check.exitStatus, 1) << check.out << check.err;
+    EXPECT_NE(check.out.find("\nother programs: the port is in use by " + program + " (pid " +
+                             std::to_string(holder.pid()) + ")\n  " + hint() + "\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_EQ(LastLine(check.out), "COM1 cannot be used for a download") << check.out;
+    EXPECT_EQ(holder.readSoFar(), "") << "the check sent nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -137,4 +137,90 @@ TEST_F(PortsTest, ProbingLeavesThePortFree) {
     if (port != INVALID_HANDLE_VALUE) CloseHandle(port);
 }
 
+// "ports --check": one port, each finding on a line, the exit status saying
+// whether a download can use it.
+class PortCheckCliTest : public PortsTest {
+  protected:
+    CliResult check(const std::vector<std::string>& more = {}) {
+        std::vector<std::string> args{"ports", "--check", "COM3"};
+        args.insert(args.end(), more.begin(), more.end());
+        return RunCli(args, config_.path(), work_.path());
+    }
+    std::string lockFile() { return locks_.fileFor(logger_.entryTarget("COM3")); }
+};
+
+// A terminal program's settings on the line are read and said, and left.
+TEST_F(PortCheckCliTest, AFreePortCanBeUsedAndKeepsItsSettings) {
+    CookedLine other(logger_.entryTarget("COM3"));
+    ASSERT_TRUE(other.ok());
+    CliResult result = check();
+    EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+    const std::string device = logger_.entryTarget("COM3");
+    const std::string expected[] = {
+        "port map: the entry " + config_.path() + "/ventrix/ports/COM3 points at " + device,
+        "device: " + device + ": a pseudo-terminal",
+        "lock file: " + lockFile() + ": none",
+        "other programs: none has the device open, as far as this user can see",
+        "open: opens for exclusive use, as a download opens it",
+        // A pseudo-terminal keeps 8 bits without parity, whatever it is given.
+        "line settings: 9600 bit/s, 8N1, XON/XOFF flow control (as found; a download sets 115200 "
+        "bit/s, 8N1 and puts these back after)",
+        "COM3 can be used for a download",
+    };
+    for (const std::string& line : expected) {
+        EXPECT_NE(("\n" + result.out).find("\n" + line + "\n"), std::string::npos) << line << "\n"
+                                                                                   << result.out;
+    }
+    EXPECT_EQ(result.out.find("hint:"), std::string::npos) << result.out;
+    EXPECT_TRUE(SameTerminalSettings(other.now(), other.set()));
+}
+
+TEST_F(PortCheckCliTest, ALockFileOfALiveProcessMakesThePortUnusable) {
+    ASSERT_TRUE(WriteFileBytes(lockFile(), LockText(getpid())));
+    CliResult result = check();
+    EXPECT_EQ(result.exitStatus, 1) << result.out << result.err;
+    EXPECT_NE(result.out.find("\nlock file: the port is in use by another program: process " +
+                              std::to_string(getpid()) + " keeps the lock file " + lockFile() +
+                              "\n  hint: close the other program that uses the port\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(LastLine(result.out), "COM3 cannot be used for a download");
+    EXPECT_TRUE(FileExists(lockFile())) << "another program's lock file stays";
+}
+
+TEST_F(PortCheckCliTest, AMissingDeviceIsSaidWithWhatToDo) {
+    CliResult result = RunCli({"ports", "--check", "COM4"}, config_.path(), work_.path());
+    EXPECT_EQ(result.exitStatus, 1) << result.out << result.err;
+    EXPECT_NE(result.out.find("\ndevice: " + work_.path() +
+                              "/unplugged is not there\n  hint: check that the logger is plugged "
+                              "in\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(LastLine(result.out), "COM4 cannot be used for a download");
+}
+
+TEST_F(PortCheckCliTest, ProbeHearsTheLogger) {
+    CliResult result = check({"--probe"});
+    EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("\nlogger: answers PING as a logger\n"), std::string::npos)
+        << result.out;
+}
+
+TEST_F(PortCheckCliTest, ProbeOfASilentLineFailsWithWhatToDo) {
+    PseudoTerminal silent;
+    ASSERT_TRUE(silent.ok());
+    ASSERT_TRUE(MapPort(config_.path(), "COM8", silent.slavePath()));
+    CliResult result =
+        RunCli({"ports", "--check", "COM8", "--probe"}, config_.path(), work_.path());
+    EXPECT_EQ(result.exitStatus, 1) << result.out << result.err;
+    EXPECT_NE(result.out.find("\nlogger: no answer to PING\n  hint: check that the logger is "
+                              "switched on and connected to COM8\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(silent.receive(wire::kPing.size(), 3s), wire::kPing) << "one PING";
+    CliResult plain = RunCli({"ports", "--check", "COM8"}, config_.path(), work_.path());
+    EXPECT_EQ(plain.exitStatus, 0) << plain.out << plain.err;
+    EXPECT_EQ(silent.receive(1, 200ms), "") << "without --probe nothing is sent";
+}
+
 }  // namespace

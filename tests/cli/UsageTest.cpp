@@ -45,6 +45,8 @@ const UsageCase kBadUsage[] = {
     {"ConvertWithoutFile", {"convert"}, "ventrix-cli convert: missing FILE"},
     {"ConvertHasNoUntilEnd", {"convert", "a.raw", "--until-end"}, "unknown option --until-end"},
     {"PortsTakesNoArgument", {"ports", "COM1"}, "ports takes no argument"},
+    {"CheckWithoutPort", {"ports", "--check"}, "--check needs a value"},
+    {"CheckOfNoPort", {"ports", "--check", "COM17"}, "no such port \"COM17\""},
     {"VersionWithArgument", {"--version", "x"}, "--version takes no argument"},
 };
 

@@ -56,6 +56,8 @@ row "output directory" "download|COM1|--output-dir|" +flights -flight.raw
 row "raw file" "download|COM1|--raw|fl" +flights +flight.raw
 row "file to convert" "convert|" +flight.raw
 row "nothing after the port" "download|COM1|" -COM1
+row "ports options" "ports|--" +--check +--probe +--help
+row "the port to check" "ports|--check|" +COM1 +COM16 -COM17 -flight.raw
 row "book commands" "book|" +add +list +show +export +remove +report +check +serve +--book -download
 row "book export options" "book|export|--" +--all +--format +--output-dir +--book -"--json"
 row "book report options" "book|report|--" +--output +--book -"--format"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -97,7 +98,17 @@ PortFacts heldBy(std::vector<ventrix::DeviceHolder> holders) {
 
 PortFacts rights(bool inGroupList, bool inThisLogin) {
     PortFacts facts = device("/dev/ttyUSB0");
-    facts.rights = {true, "dialout", 0660, "pilot", inGroupList, inThisLogin};
+    facts.rights = {true, "dialout", 0660, "pilot", inGroupList, inThisLogin, "root", {}, {}};
+    return facts;
+}
+
+// A port as Windows tells of it: no port map, no holder's name.
+PortFacts windowsPort(const std::string& name, std::optional<std::vector<std::string>> systemPorts,
+                      bool inUse = false) {
+    PortFacts facts;
+    facts.device = "\\\\.\\" + name;
+    facts.systemPorts = std::move(systemPorts);
+    facts.holderUnnamed = inUse;
     return facts;
 }
 
@@ -205,6 +216,25 @@ INSTANTIATE_TEST_SUITE_P(
          device("/dev/ttyACM7"),
          {"no file written: /dev/ttyACM7 did not open: the port's device is not present",
           "check that the logger is plugged in; the port map folder can name its device", ""}},
+        {"WindowsPortMissing",
+         notOpened(PortError::Missing),
+         "COM7",
+         windowsPort("COM7", std::vector<std::string>{"COM1", "COM3", "COM20"}),
+         {"no file written: COM7 (\\\\.\\COM7) did not open: the port's device is not present",
+          "check that the logger is plugged in; the system's serial ports: COM1, COM3, COM20", ""}},
+        {"WindowsWithoutPorts",
+         notOpened(PortError::Missing),
+         "COM7",
+         windowsPort("COM7", std::vector<std::string>{}),
+         {"no file written: COM7 (\\\\.\\COM7) did not open: the port's device is not present",
+          "check that the logger is plugged in; the system lists no serial port", ""}},
+        {"WindowsPortInUse",
+         notOpened(PortError::Busy),
+         "COM7",
+         windowsPort("COM7", std::nullopt, true),
+         {"no file written: COM7 (\\\\.\\COM7) did not open: the port is in use: another "
+          "program has it open (Windows does not say which)",
+          "close the other program that uses the port", ""}},
         {"LockFileOfAProcess",
          notOpened(PortError::HeldByLockFile),
          "COM5",

@@ -95,12 +95,13 @@ const char kConvertUsage[] =
     "an incomplete one, 1 when none was, 2 on wrong usage.\n";
 
 const char kPortsUsage[] =
-    "Usage: ventrix-cli ports [--probe]\n"
 #ifdef _WIN32
+    "Usage: ventrix-cli ports [--probe]\n"
     "Lists the serial ports the system knows (HARDWARE\\DEVICEMAP\\SERIALCOMM), in\n"
     "number order: the driver's device of each, whether it opens, why not, and\n"
     "the name Device Manager gives it.\n"
 #else
+    "Usage: ventrix-cli ports [--check PORT] [--probe]\n"
     "Lists COM1 to COM16: the device each stands for (from the port map folder, or\n"
     "the default COM1-4 /dev/ttyS0-3, COM5-12 /dev/ttyUSB0-7, COM13-16 /dev/ttyACM0-3),\n"
     "whether it exists and opens, why not, and for USB adapters their maker,\n"
@@ -108,12 +109,25 @@ const char kPortsUsage[] =
 #endif
     "Nothing is sent to any port, and each port is left with the settings it had.\n"
     "\n"
+#ifndef _WIN32
+    "  --check PORT      say everything about PORT alone (COM1 to COM16 or a device\n"
+    "                    path), a finding on each line with a hint where something\n"
+    "                    is wrong: its port map entry, the device, its driver and\n"
+    "                    USB adapter, its owner, group and mode and your groups, its\n"
+    "                    lock file, the other programs that have it open, whether it\n"
+    "                    opens and its line settings (read, never changed)\n"
+#endif
     "  --probe           also send one PING to each port that opens and read one\n"
     "                    reply, as a download begins, to find the logger (up to\n"
     "                    about two seconds for each port that stays silent)\n"
     "  -h, --help        show this text\n"
     "\n"
+#ifdef _WIN32
     "Exit status: 0 once listed, 2 on wrong usage.\n";
+#else
+    "Exit status: 0 once listed, 2 on wrong usage. With --check: 0 when a download\n"
+    "can use PORT (with --probe: and the logger answers on it), 1 when not.\n";
+#endif
 
 // The options and operands of one subcommand, after its name.
 class SubcommandParser {
@@ -149,6 +163,11 @@ class SubcommandParser {
             o.untilEnd = true;
             return reader_.NoValue(name);
         }
+#ifndef _WIN32
+        if (name == "--check" && o.command == CliCommand::Ports) {
+            return reader_.Value(name, o.checkPort) && knownPort(o.checkPort);
+        }
+#endif
         if (name == "--probe" && o.command == CliCommand::Ports) {
             o.probe = true;
             return reader_.NoValue(name);
@@ -171,9 +190,15 @@ class SubcommandParser {
             o.file = operands[0];
             return true;
         }
-        o.port = CanonicalPortName(std::string(operands[0]));
-        if (!ResolvePortName(o.port)) {
-            return reader_.Fail("no such port \"" + o.port +
+        o.port = std::string(operands[0]);
+        return knownPort(o.port);
+    }
+
+    // Makes port a name as messages show it; false (wrong usage) when it names no port.
+    bool knownPort(std::string& port) {
+        port = CanonicalPortName(port);
+        if (!ResolvePortName(port)) {
+            return reader_.Fail("no such port \"" + port +
                                 "\": use COM1 to COM16 or a device path");
         }
         return true;

@@ -21,6 +21,7 @@ struct CliOptions {
     std::string rawFile;          // download: where to save the received bytes; empty: nowhere
     bool untilEnd = false;        // download: stop the transfer at the log's end line
     bool probe = false;           // ports: send one PING to each free port
+    std::string checkPort;        // ports --check PORT: everything about that port only
     bool addToBook = false;       // download: also add the flight to the flight book
     std::string book;             // download --book=FILE: that book; empty: the default one
     std::string glider;           // download --glider NAME: the glider of the flight added

@@ -13,6 +13,7 @@
 #include "platform/serial/PortFacts.h"
 #include "platform/serial/PortMap.h"
 #include "tools/cli/LoggerProbe.h"
+#include "tools/cli/PortCheck.h"
 #include "tools/cli/SerialDevices.h"
 #include "tools/cli/UsbInfo.h"
 
@@ -105,7 +106,21 @@ std::vector<std::string> FormatPortStatuses(const std::vector<PortStatus>& statu
     return lines;
 }
 
+namespace {
+
+int checkPort(const CliOptions& options, std::FILE* out) {
+    const PortCheck check =
+        DecidePortCheck(GatherPortCheckFacts(options.checkPort, options.probe, "/dev", "/sys"));
+    for (const std::string& line : FormatPortCheck(check, options.checkPort)) {
+        std::fprintf(out, "%s\n", line.c_str());
+    }
+    return check.usable ? 0 : kExitNoFile;
+}
+
+}  // namespace
+
 int RunPortsCommand(const CliOptions& options, std::FILE* out) {
+    if (!options.checkPort.empty()) return checkPort(options, out);
     std::fprintf(out, "port map folder: %s\n", PortMapDirectory().c_str());
     std::vector<PortStatus> statuses;
     ventrix::HolderSnapshot holders;  // one look at the processes for all ports

@@ -29,5 +29,7 @@ PortStatus ProbePort(int number, const std::string& sysRoot, bool sendPing = fal
 std::vector<std::string> FormatPortStatuses(const std::vector<PortStatus>& statuses);
 
 // Lists the ports on out (with options.probe, asks each free one for the
-// logger). Returns the exit status (0).
+// logger). Returns the exit status (0). With options.checkPort, says
+// everything about that port instead (PortCheck.h): 0 when it can be used, 1
+// when not.
 int RunPortsCommand(const CliOptions& options, std::FILE* out);

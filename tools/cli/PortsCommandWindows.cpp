@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "job/OutcomeText.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
+#include "platform/serial/PortFacts.h"
 #include "platform/serial/PortMap.h"
 #include "platform/serial/win32/SystemComm.h"
 #include "tools/cli/LoggerProbe.h"
@@ -26,8 +28,9 @@ std::string openStatus(const std::string& name) {
     HANDLE port = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               0, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
-        return std::string("does not open: ") +
-               PortErrorText(static_cast<PortError>(GetLastError()));
+        const auto error = static_cast<PortError>(GetLastError());
+        return "does not open: " +
+               DescribePortError(error, ventrix::GatherPortFacts(name, error)).line;
     }
     CloseHandle(port);
     return "opens";

@@ -43,6 +43,7 @@ _ventrix_cli() {
         case $value in
             "") ;;
             DIR) _filedir -d; return ;;
+            PORT) _ventrix_cli_ports "$help"; return ;;
             FORMAT)
                 # "--format FORMAT   kml, gpx, geojson or csv"
                 local formats
@@ -61,14 +62,18 @@ _ventrix_cli() {
 
     # The operand the usage line names: "Usage: ventrix-cli download PORT ...".
     case $(sed -n "s/^Usage: [^ ]* $command \([A-Z][A-Z]*\).*/\1/p" <<<"$help") in
-        PORT)
-            local last
-            last=$(sed -n 's/.*COM1 to COM\([0-9][0-9]*\).*/\1/p' <<<"$help" | head -1)
-            COMPREPLY=($(compgen -W "$(printf 'COM%d ' $(seq 1 "${last:-1}"))" -- "$cur"))
-            [[ $cur == /* ]] && _filedir
-            ;;
+        PORT) _ventrix_cli_ports "$help" ;;
         FILE) _filedir ;;
     esac
+}
+
+# The port names COM1 to the last the --help text names ("COM1 to COM16"),
+# and device paths.
+_ventrix_cli_ports() {
+    local last
+    last=$(sed -n 's/.*COM1 to COM\([0-9][0-9]*\).*/\1/p' <<<"$1" | head -1)
+    COMPREPLY=($(compgen -W "$(printf 'COM%d ' $(seq 1 "${last:-1}"))" -- "$cur"))
+    [[ $cur == /* ]] && _filedir
 }
 
 # The commands an --help text lists under "Commands:".
