@@ -176,7 +176,8 @@ class ReportFlightReader {
 
   private:
     SqliteStatement rows_;
-    std::map<std::int64_t, std::string> sites_;  // names by id
+    std::map<std::int64_t, std::string> sites_;         // names by id
+    std::map<std::int64_t, TrackPoint> sitePositions_;  // by id
 };
 
 }  // namespace ventrix

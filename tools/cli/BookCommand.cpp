@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -241,11 +242,23 @@ int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     }
     const ventrix::FlightFilter filter = filterOf(options);
     const std::vector<ventrix::FlightSummary> flights = book.List(filter);
+    std::map<std::int64_t, ventrix::SiteSummary> sites;
+    for (const ventrix::SiteSummary& site : book.Sites()) sites[site.id] = site;
     ventrix::BookTotals totals;
     std::vector<ventrix::SeasonRow> season;
     for (const ventrix::FlightSummary& flight : flights) {
         ventrix::AddToTotals(totals, flight.dateTime.year, flight.figures);
-        season.push_back({flight.dateTime, flight.figures.trackMetres, flight.site, flight.glider});
+        ventrix::SeasonRow row;
+        row.start = flight.dateTime;
+        row.trackMetres = flight.figures.trackMetres;
+        row.site = flight.site;
+        if (const auto site = flight.siteId ? sites.find(*flight.siteId) : sites.end();
+            site != sites.end()) {
+            row.siteLongitude = site->second.longitude;
+            row.siteLatitude = site->second.latitude;
+        }
+        row.glider = flight.glider;
+        season.push_back(std::move(row));
     }
     const WholeFileResult written =
         WriteWholeFileFrom(path, reportPieces(book, filter, flights.size(), totals, season));
