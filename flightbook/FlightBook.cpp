@@ -290,16 +290,21 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
 }
 
 std::vector<FlightSummary> FlightBook::List(const FlightFilter& filter) {
+    std::vector<FlightSummary> flights;
+    ForEachFlight(filter,
+                  [&flights](FlightSummary flight) { flights.push_back(std::move(flight)); });
+    return flights;
+}
+
+void FlightBook::ForEachFlight(const FlightFilter& filter,
+                               const std::function<void(FlightSummary)>& take) {
     const FilterSql where = FilterClause(filter, kFlightStartSql);
     SqliteStatement rows(db_,
                          selectFlights(FlightColumns::Summary, where.where + kOldestFirst).c_str());
     BindFilter(rows, where);
-    std::vector<FlightSummary> flights;
     const std::map<std::int64_t, std::string> sites = siteNames(db_);
-    while (rows.Step()) {
-        flights.push_back(named(std::move(recordAt(rows, FlightColumns::Summary).summary), sites));
-    }
-    return flights;
+    while (rows.Step())
+        take(named(std::move(recordAt(rows, FlightColumns::Summary).summary), sites));
 }
 
 std::optional<StoredFlight> FlightBook::Find(std::int64_t id) {

@@ -241,12 +241,13 @@ int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         return kExitNoFile;
     }
     const ventrix::FlightFilter filter = filterOf(options);
-    const std::vector<ventrix::FlightSummary> flights = book.List(filter);
     std::map<std::int64_t, ventrix::SiteSummary> sites;
     for (const ventrix::SiteSummary& site : book.Sites()) sites[site.id] = site;
+    // Only what the totals and tables need of each flight is kept, so that
+    // the page of any book is made in a few tens of megabytes.
     ventrix::BookTotals totals;
     std::vector<ventrix::SeasonRow> season;
-    for (const ventrix::FlightSummary& flight : flights) {
+    book.ForEachFlight(filter, [&](const ventrix::FlightSummary& flight) {
         ventrix::AddToTotals(totals, flight.dateTime.year, flight.figures);
         ventrix::SeasonRow row;
         row.start = flight.dateTime;
@@ -259,15 +260,15 @@ int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         }
         row.glider = flight.glider;
         season.push_back(std::move(row));
-    }
+    });
     const WholeFileResult written =
-        WriteWholeFileFrom(path, reportPieces(book, filter, flights.size(), totals, season));
+        WriteWholeFileFrom(path, reportPieces(book, filter, season.size(), totals, season));
     if (written.status != WholeFileStatus::Written) {
         PrintError(err, "could not write " + shownPath(path) + ": " + std::strerror(written.error));
         return kExitNoFile;
     }
-    std::fprintf(out, "wrote %s (%zu %s)\n", shownPath(path).c_str(), flights.size(),
-                 flights.size() == 1 ? "flight" : "flights");
+    std::fprintf(out, "wrote %s (%zu %s)\n", shownPath(path).c_str(), season.size(),
+                 season.size() == 1 ? "flight" : "flights");
     return kExitWritten;
 }
 
