@@ -110,16 +110,23 @@ ventrix::FlightFilter filterOf(const BookOptions& options) {
     return {options.year, options.from, options.to, options.site, options.glider};
 }
 
+// Written as the flights are read, so that a list of any size needs little memory.
 int runList(FlightBook& book, const BookOptions& options, std::FILE* out) {
-    const std::vector<ventrix::FlightSummary> flights = book.List(filterOf(options));
     if (!options.json) {
-        std::fputs(ventrix::FlightListText(flights).c_str(), out);
+        ventrix::FlightListWriter writer;
+        std::fputs(ventrix::FlightListWriter::Heading().c_str(), out);
+        book.ForEachFlight(filterOf(options), [&](const ventrix::FlightSummary& flight) {
+            std::fputs(writer.Row(flight).c_str(), out);
+        });
+        std::fputs(writer.End().c_str(), out);
         return kExitWritten;
     }
     std::fputs("[", out);
-    for (std::size_t i = 0; i < flights.size(); ++i) {
-        std::fprintf(out, "%s%s", i == 0 ? "\n" : ",\n", ventrix::FlightJson(flights[i]).c_str());
-    }
+    bool first = true;
+    book.ForEachFlight(filterOf(options), [&](const ventrix::FlightSummary& flight) {
+        std::fprintf(out, "%s%s", first ? "\n" : ",\n", ventrix::FlightJson(flight).c_str());
+        first = false;
+    });
     std::fputs("\n]\n", out);
     return kExitWritten;
 }
