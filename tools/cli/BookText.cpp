@@ -243,12 +243,13 @@ std::string SiteJson(const SiteSummary& site) {
 }
 
 std::string GliderListText(const std::vector<GliderSummary>& gliders) {
-    std::string text = formatted("%7s  %9s  %8s  %-17s  %-17s  %s\n", "FLIGHTS", "TRACK KM",
+    // The airtime as wide as in the statistics: "3h10 (2 without)" keeps the columns after it.
+    std::string text = formatted("%7s  %9s  %-20s  %-17s  %-17s  %s\n", "FLIGHTS", "TRACK KM",
                                  "AIRTIME", "FIRST", "LAST", "GLIDER");
     for (const GliderSummary& g : gliders) {
         std::string airtime = AirtimeText(g.airtimeSeconds);
         if (g.withoutAirtime > 0) airtime += " (" + std::to_string(g.withoutAirtime) + " without)";
-        text += formatted("%7d  %9s  %8s  %-17s  %-17s  ", g.flights,
+        text += formatted("%7d  %9s  %-20s  %-17s  %-17s  ", g.flights,
                           kilometres(g.trackMetres).c_str(), airtime.c_str(), g.first.c_str(),
                           g.last.c_str()) +
                 (g.name ? EscapedText(*g.name) : "(no glider)") + "\n";
