@@ -94,9 +94,12 @@ awk -v t="$t" 'BEGIN { printf "book add, 500 raw captures: %.2f s, %.0f flights/
 
 # The season's commands over the book as it stands, with two gliders on it.
 season_figures() {
-    local half=$(($1 / 2))
-    "$cli" book edit --book "$book" $(seq 1 "$half") --glider "Rush 5" >/dev/null
-    "$cli" book edit --book "$book" $(seq $((half + 1)) "$1") --glider Zeno >/dev/null
+    local ids half
+    # The ids the book holds: the one flight added and removed at each size left a gap.
+    mapfile -t ids < <("$cli" book list --json --book "$book" | grep -o '"id":[0-9]*' | cut -d: -f2)
+    half=$((${#ids[@]} / 2))
+    "$cli" book edit --book "$book" "${ids[@]:0:half}" --glider "Rush 5" >/dev/null
+    "$cli" book edit --book "$book" "${ids[@]:half}" --glider Zeno >/dev/null
     season+=("sites: $("$cli" book sites --book "$book" | tail -n +2 | wc -l)")
     for by in year site glider; do
         season+=("book stats --by $by: $(seconds "$cli" book stats --by $by --book "$book") s")
@@ -123,7 +126,7 @@ for size in "${sizes[@]}"; do
     bytes=$(stat -c %s "$book")
     rows+=("$(printf '%9d %7s %7s %7s %7s %8s %8s %10s %7s %9d' "$size" "$show" "$add" "$remove" \
         "$list" "$export" "$report" "$report_mb" "$check" $((bytes / size)))")
-    [ "$size" -ne 10000 ] || season_figures "$size"
+    [ "$size" -ne 10000 ] || season_figures
 done
 
 echo "seconds per command (report also its peak memory in MB), by flights in the book:"

@@ -13,7 +13,9 @@
 namespace ventrix {
 
 // A flight's start as "YYYY-MM-DDTHH:MMZ": the one a pilot corrected, else
-// the logger's.
+// the logger's. The index flight_summary is ordered by it, and holds every
+// column of FlightColumns::Summary: a column added there needs a schema step
+// that makes the index again with it.
 inline constexpr const char* kFlightStartSql =
     "COALESCE(start_utc, printf('%04d-%02d-%02dT%02d:%02dZ', year, month, day, hour, minute))";
 

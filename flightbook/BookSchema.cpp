@@ -145,6 +145,19 @@ constexpr SchemaStep kSchemaSteps[] = {
      "ALTER TABLE flight ADD COLUMN airtime_s INTEGER CHECK (airtime_s >= 0);"
      "ALTER TABLE flight ADD COLUMN start_utc TEXT;",
      nullptr},
+    // 6 -> 7: the summaries of the flights, oldest first, apart from their
+    // bytes and tracks: a list or a total reads this index alone instead of
+    // every flight's pages (a row with its bytes and track fills a page or
+    // more). It holds every column a summary is read from; the first is the
+    // start as a pilot corrected it.
+    {"CREATE INDEX flight_summary ON flight ("
+     "  COALESCE(start_utc, printf('%04d-%02d-%02dT%02d:%02dZ', year, month, day, hour, minute)),"
+     "  id, source, header, year, month, day, hour, minute, complete, points,"
+     "  track_m, straight_m, max_alt_m, min_alt_m, gain_m,"
+     "  launch_lon, launch_lat, launch_alt, land_lon, land_lat, land_alt,"
+     "  high_lon, high_lat, high_alt, positions_left_out,"
+     "  site_id, glider, notes, airtime_s, start_utc);",
+     nullptr},
 };
 
 }  // namespace

@@ -140,6 +140,13 @@ std::map<std::int64_t, std::string> siteNames(SqliteDatabase& db) {
     return names;
 }
 
+std::map<std::int64_t, TrackPoint> sitePositions(SqliteDatabase& db) {
+    SqliteStatement rows(db, "SELECT id, lon, lat FROM site");
+    std::map<std::int64_t, TrackPoint> positions;
+    while (rows.Step()) positions[rows.Integer(0)] = {rows.Real(1), rows.Real(2), 0};
+    return positions;
+}
+
 FlightSummary named(FlightSummary flight, const std::map<std::int64_t, std::string>& sites) {
     if (flight.siteId) {
         if (auto site = sites.find(*flight.siteId); site != sites.end()) flight.site = site->second;
@@ -283,16 +290,21 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
 }
 
 std::vector<FlightSummary> FlightBook::List(const FlightFilter& filter) {
+    std::vector<FlightSummary> flights;
+    ForEachFlight(filter,
+                  [&flights](FlightSummary flight) { flights.push_back(std::move(flight)); });
+    return flights;
+}
+
+void FlightBook::ForEachFlight(const FlightFilter& filter,
+                               const std::function<void(FlightSummary)>& take) {
     const FilterSql where = FilterClause(filter, kFlightStartSql);
     SqliteStatement rows(db_,
                          selectFlights(FlightColumns::Summary, where.where + kOldestFirst).c_str());
     BindFilter(rows, where);
-    std::vector<FlightSummary> flights;
     const std::map<std::int64_t, std::string> sites = siteNames(db_);
-    while (rows.Step()) {
-        flights.push_back(named(recordAt(rows, FlightColumns::Summary).summary, sites));
-    }
-    return flights;
+    while (rows.Step())
+        take(named(std::move(recordAt(rows, FlightColumns::Summary).summary), sites));
 }
 
 std::optional<StoredFlight> FlightBook::Find(std::int64_t id) {
@@ -323,7 +335,8 @@ ReportFlightReader::ReportFlightReader(FlightBook& book, const FlightFilter& fil
     : rows_(book.db_, selectFlights(FlightColumns::Stored,
                                     FilterClause(filter, kFlightStartSql).where + kOldestFirst)
                           .c_str()),
-      sites_(siteNames(book.db_)) {
+      sites_(siteNames(book.db_)),
+      sitePositions_(sitePositions(book.db_)) {
     BindFilter(rows_, FilterClause(filter, kFlightStartSql));
 }
 
@@ -331,8 +344,23 @@ bool ReportFlightReader::Next(ReportFlight& flight) {
     if (!rows_.Step()) return false;
     const FlightRecord record = recordAt(rows_, FlightColumns::Stored);
     const FlightSummary s = named(record.summary, sites_);
-    flight = {s.id,   logOf(record), s.figures,        s.complete, s.positionsLeftOut,
-              s.site, s.glider,      s.airtimeSeconds, s.notes};
+    flight = {};
+    flight.id = s.id;
+    flight.log = logOf(record);
+    flight.figures = s.figures;
+    flight.complete = s.complete;
+    flight.positionsLeftOut = s.positionsLeftOut;
+    flight.site = s.site;
+    if (s.siteId) {
+        if (auto at = sitePositions_.find(*s.siteId); at != sitePositions_.end()) {
+            flight.siteLongitude = at->second.longitude;
+            flight.siteLatitude = at->second.latitude;
+        }
+    }
+    flight.correctedStart = s.correctedStart;
+    flight.glider = s.glider;
+    flight.airtimeSeconds = s.airtimeSeconds;
+    flight.notes = s.notes;
     return true;
 }
 

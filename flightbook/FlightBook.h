@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -131,6 +132,9 @@ class FlightBook {
     AddResult Add(const FlightEntry& entry);
     // Oldest first (by the start, then id), those the filter takes.
     std::vector<FlightSummary> List(const FlightFilter& filter = {});
+    // The same flights one at a time, for a caller that keeps only a part of
+    // each (the report's totals at any size).
+    void ForEachFlight(const FlightFilter& filter, const std::function<void(FlightSummary)>& take);
     std::optional<StoredFlight> Find(std::int64_t id);
     // False when there is no such flight.
     bool Remove(std::int64_t id);
@@ -176,7 +180,8 @@ class ReportFlightReader {
 
   private:
     SqliteStatement rows_;
-    std::map<std::int64_t, std::string> sites_;  // names by id
+    std::map<std::int64_t, std::string> sites_;         // names by id
+    std::map<std::int64_t, TrackPoint> sitePositions_;  // by id
 };
 
 }  // namespace ventrix

@@ -1,5 +1,7 @@
-// The flight book as one self-contained HTML page: the season totals and, per
-// flight, its figures, a drawing of its track and its altitude profile, in
+// The flight book as one self-contained HTML page: the season totals, the
+// map of its launch sites, its tables and, per flight oldest first, a card
+// titled by its site and start with its figures, a drawing of its track and
+// its altitude profile, in
 // inline SVG and CSS, with no script and nothing fetched from a network, so
 // that it opens in any browser offline.
 //
@@ -9,6 +11,7 @@
 // <svg class="profile">.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,6 +31,9 @@ struct ReportFlight {
     std::optional<bool> complete;
     int positionsLeftOut = 0;
     std::string site;
+    double siteLongitude = NAN;  // the site's position, NaN where unknown
+    double siteLatitude = NAN;
+    std::optional<std::string> correctedStart;  // "YYYY-MM-DDTHH:MMZ" in place of the logger's
     std::optional<std::string> glider;
     std::optional<std::int64_t> airtimeSeconds;
     std::optional<std::string> notes;

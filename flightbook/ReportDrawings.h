@@ -1,12 +1,15 @@
-// The two drawings of a flight on the flight book's page, as inline SVG: the
-// track seen from above and the altitude profile. Each is one <svg> element
-// with a fixed viewBox, whose class ("track", "profile") the page's style and
-// its tests find it by. Both draw the positions (IsPosition) alone: a log of
-// none gives an empty frame.
+// The drawings on the flight book's page, as inline SVG: per flight the
+// track seen from above and the altitude profile, and the map of the sites.
+// Each is one <svg> element with a fixed viewBox, whose class ("track",
+// "profile", "sitemap") the page's style and its tests find it by. The
+// flight's two draw the positions (IsPosition) alone: a log of none gives an
+// empty frame.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "flightbook/ReportSeasonTables.h"
 #include "flightlog/FlightLog.h"
 
 namespace ventrix {
@@ -20,5 +23,12 @@ std::string TrackDrawing(const FlightLog& log);
 
 // Altitude over the distance flown along the track, with labelled axes.
 std::string ProfileDrawing(const FlightLog& log);
+
+// The launch sites of the flights as one drawing ("sitemap") of the region
+// they cover, projected as the track is: each site a mark labelled with its
+// name and its number of flights, the busiest labelled first. A region across
+// the antimeridian is drawn whole; one site stands in the middle. Empty text
+// when no flight has a site with a position.
+std::string SiteMapDrawing(const std::vector<SeasonRow>& flights);
 
 }  // namespace ventrix

@@ -74,6 +74,14 @@ void appendTotals(std::string& page, const BookTotals& totals) {
     page += "</tbody></table></section>";
 }
 
+void appendSiteMap(std::string& page, const std::vector<SeasonRow>& season) {
+    if (season.empty()) return;
+    page += "<section class=\"sites-map\"><h2>Launch sites</h2>";
+    const std::string map = SiteMapDrawing(season);
+    page += map.empty() ? "<p class=\"empty\">No launch site is known for these flights.</p>" : map;
+    page += "</section>\n";
+}
+
 void appendFigure(std::string& page, const char* name, const std::string& value) {
     page += std::string("<dt>") + name + "</dt><dd>" + value + "</dd>";
 }
@@ -115,13 +123,30 @@ std::string pilotNotesHtml(const ReportFlight& flight) {
     return notes.empty() ? "" : "<dl class=\"pilot\">" + notes + "</dl>";
 }
 
+// "Forclaz, 2024-07-04 18:30": the site and the start, the one the pilot
+// corrected where set; the header's fields as they are when not a real date.
+std::string titleHtml(const ReportFlight& flight) {
+    std::string start;
+    if (flight.correctedStart && flight.correctedStart->size() == 17) {
+        start = flight.correctedStart->substr(0, 10) + ' ' + flight.correctedStart->substr(11, 5);
+    } else {
+        const LogDateTime& t = flight.log.dateTime;
+        char text[80];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
+                      t.minute);
+        start = text;
+    }
+    return HtmlEscaped(flight.site.empty() ? start : flight.site + ", " + start);
+}
+
 void appendFlight(std::string& page, const ReportFlight& flight) {
     const std::string id = Formatted("%lld", static_cast<long long>(flight.id));
     const std::string_view header(flight.log.headerText,
                                   strnlen(flight.log.headerText, sizeof flight.log.headerText));
-    page += "<article class=\"flight\" id=\"flight-" + id + "\"><header><h2>Flight " + id +
-            "</h2>" + whenHtml(flight.log.dateTime) + "<span class=\"logheader\">header <code>" +
-            HtmlEscaped(header) + "</code></span>" + marksHtml(flight) + pilotNotesHtml(flight) +
+    page += "<article class=\"flight\" id=\"flight-" + id + "\"><header><h2>" + titleHtml(flight) +
+            "</h2>" + whenHtml(flight.log.dateTime) + "<span class=\"number\">number " + id +
+            " in the book</span><span class=\"logheader\">header <code>" + HtmlEscaped(header) +
+            "</code></span>" + marksHtml(flight) + pilotNotesHtml(flight) +
             "</header><div class=\"drawings\">";
     appendFigures(page, flight.figures);
     page += TrackDrawing(flight.log);
@@ -145,6 +170,7 @@ std::string ReportPageStart(std::size_t flights, const BookTotals& totals,
             ", oldest first. Distances along the great circle; altitudes as the logger "
             "recorded them.</p>\n";
     appendTotals(page, totals);
+    appendSiteMap(page, season);
     page += SeasonTablesHtml(season);
     page += "\n<section class=\"flights\">\n";
     return page;
@@ -163,8 +189,8 @@ std::string ReportPageEnd() { return "</section>\n</body></html>\n"; }
 std::string FormatFlightBookReport(const std::vector<ReportFlight>& flights) {
     std::vector<SeasonRow> season;
     for (const ReportFlight& flight : flights) {
-        season.push_back(
-            {flight.log.dateTime, flight.figures.trackMetres, flight.site, flight.glider});
+        season.push_back({flight.log.dateTime, flight.figures.trackMetres, flight.site,
+                          flight.siteLongitude, flight.siteLatitude, flight.glider});
     }
     std::string page = ReportPageStart(flights.size(), TotalsOf(flights), season);
     page.reserve(page.size() + flights.size() * kBytesPerFlight);

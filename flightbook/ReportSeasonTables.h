@@ -2,6 +2,7 @@
 // month beside each year's, and per launch site and per glider.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@ namespace ventrix {
 // this much of each flight before its cards are written.
 struct SeasonRow {
     LogDateTime start;
-    double trackMetres = 0.0;  // NaN where the track could not be measured
-    std::string site;          // empty where there is none
+    double trackMetres = 0.0;    // NaN where the track could not be measured
+    std::string site;            // empty where there is none
+    double siteLongitude = NAN;  // the site's position, NaN where unknown
+    double siteLatitude = NAN;
     std::optional<std::string> glider;
 };
 

@@ -25,7 +25,12 @@ article.flight { border: 1px solid #d9dee4; border-radius: 8px; padding: 14px 16
   margin-bottom: 10px; }
 .when { color: #1d2733; font-weight: normal; }
 .when.unreal { color: #a33b20; }
-.logheader { color: #5b6776; font-size: 12px; }
+.logheader, .number { color: #5b6776; font-size: 12px; }
+.sites-map { margin: 0 0 24px; }
+.sites-map svg { max-width: 720px; margin-top: 8px; }
+.sitemap .frame { fill: #f5f8fa; stroke: #d9dee4; }
+.site circle { fill: #1f9d55; fill-opacity: .8; stroke: #fff; stroke-width: 1.2; }
+.site text { font-weight: bold; paint-order: stroke; stroke: #fff; stroke-width: 3px; }
 .season-tables table { border-collapse: collapse; margin: 0 0 14px; font-size: 13px; }
 .season-tables th, .season-tables td { padding: 2px 8px; text-align: right;
   border-bottom: 1px solid #d9dee4; font-variant-numeric: tabular-nums; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "flightbook/Figures.h"
+#include "flightbook/LabelPlacement.h"
 #include "flightbook/ReportDrawings.h"
 #include "flightbook/ReportText.h"
 #include "flightbook/SvgText.h"
@@ -23,9 +24,6 @@ namespace {
 constexpr double kWidth = 320;
 constexpr double kHeight = 240;
 constexpr double kMargin = 28;  // room for the marks' labels at the edge
-constexpr double kLabelGap = 8;
-constexpr double kLabelLine = 13;
-constexpr double kLabelCharWidth = 6.5;  // of the page's 11-unit sans-serif
 constexpr double kMetresPerDegree = kEarthRadiusMetres * std::numbers::pi / 180.0;
 
 // Longitudes made continuous along the track: each differs from the one
@@ -131,43 +129,19 @@ struct Mark {
     const char* radius;  // each smaller than the one before: marks at one place stay all seen
 };
 
-struct PlacedLabel {
-    double left, right, baseline;
-};
-
-bool overlaps(const PlacedLabel& a, const PlacedLabel& b) {
-    return a.left < b.right && b.left < a.right && std::fabs(a.baseline - b.baseline) < kLabelLine;
-}
-
-// Beside the mark, on the side with room, moved a line up or down until it
-// covers no label placed before it (Launch, Land and High-point often share a
-// place: a one-point flight, or a flight that lands where it launched).
-PlacedLabel placeLabel(double x, double y, std::size_t chars,
-                       const std::vector<PlacedLabel>& placed) {
-    const double width = static_cast<double>(chars) * kLabelCharWidth;
-    const bool right = x + kLabelGap + width <= kWidth;
-    const double left = right ? x + kLabelGap : x - kLabelGap - width;
-    constexpr double kShifts[] = {0, 1, 2, -1, -2, 3, -3};
-    PlacedLabel label{left, left + width, y + 4};
-    for (double shift : kShifts) {
-        label.baseline = y + 4 + shift * kLabelLine;
-        if (label.baseline < kLabelLine || label.baseline > kHeight - 2) continue;
-        if (std::none_of(placed.begin(), placed.end(),
-                         [&](const PlacedLabel& other) { return overlaps(label, other); }))
-            break;
-    }
-    return label;
-}
-
 void appendMarks(std::string& svg, const FlightLog& log, const Projection& at) {
     if (log.pointCount == 0) return;
     const Mark marks[] = {{"launch", "Launch", 0, "6.5"},
                           {"land", "Land", log.pointCount - 1, "4.5"},
                           {"high", "High-point", HighPointIndex(log), "2.8"}};
-    std::vector<PlacedLabel> placed;
+    // Launch, Land and High-point often share a place: a one-point flight, or
+    // one that lands where it launched. Three labels always find a line.
+    std::vector<LabelBox> placed;
     for (const Mark& mark : marks) {
         const double x = at.x(mark.index), y = at.y(mark.index);
-        const PlacedLabel label = placeLabel(x, y, std::string_view(mark.label).size(), placed);
+        const LabelBox label =
+            PlaceLabel(x, y, std::string_view(mark.label).size(), placed, {kWidth, kHeight})
+                .value_or(LabelBox{x, x, y});
         placed.push_back(label);
         svg += std::string("<g class=\"mark ") + mark.cssClass + "\"><circle cx=\"" + SvgNumber(x) +
                "\" cy=\"" + SvgNumber(y) + "\" r=\"" + mark.radius + "\"/><text x=\"" +

@@ -52,7 +52,8 @@ TEST_P(BookReportTest, WritesThePageOrSaysWhy) {
     if (!row.page.empty()) {
         const std::string page = ReadFileBytes(work_.path() + "/" + row.page);
         EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
-        EXPECT_NE(page.find("<h2>Flight 1</h2><span class=\"when\">15 Jun 2008, 14:35 UTC"),
+        EXPECT_NE(page.find("<h2>Unnamed site 1, 2008-06-15 14:35</h2><span class=\"when\">15 Jun "
+                            "2008, 14:35 UTC"),
                   std::string::npos);
         EXPECT_EQ(page.find("Flight 2"), std::string::npos);
         expected.insert(row.page);

@@ -56,6 +56,30 @@ TEST_F(BookSeasonTest, SitesAreFoundWithin300MetresAndRenamed) {
         std::string::npos);
 }
 
+// The glider list's columns stand under their headings, whatever the airtime says.
+TEST_F(BookSeasonTest, GlidersKeepTheirColumns) {
+    ASSERT_EQ(book({"add", "--glider", "Rush 5", "a.raw", "b.raw"}).exitStatus, 0);
+    ASSERT_EQ(book({"add", "--glider", "Zeno", "c.raw"}).exitStatus, 0);
+    ASSERT_EQ(book({"edit", "1", "3", "--airtime", "1h35"}).exitStatus, 0);
+    const std::string text = book({"gliders"}).out;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 3u) << text;
+    EXPECT_NE(lines[1].find("1h35 (1 without)"), std::string::npos) << text;
+    for (const char* heading : {"FIRST", "LAST", "GLIDER"}) {
+        const std::size_t column = lines[0].find(heading);
+        for (std::size_t row = 1; row < lines.size(); ++row) {
+            ASSERT_GT(lines[row].size(), column) << text;
+            EXPECT_NE(lines[row][column], ' ') << heading << "\n" << text;
+            EXPECT_EQ(lines[row][column - 1], ' ') << heading << "\n" << text;
+        }
+    }
+}
+
 TEST_F(BookSeasonTest, EditSetsAndClearsWhatThePilotWritesDown) {
     ASSERT_EQ(book({"add", "--glider", "Rush 5", "a.raw", "b.raw"}).exitStatus, 0);
     ASSERT_EQ(book({"add", "c.raw"}).exitStatus, 0);

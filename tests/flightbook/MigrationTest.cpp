@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "flightbook/BookColumns.h"
 #include "flightbook/FlightBook.h"
 #include "tests/support/Files.h"
 #include "tests/support/PseudoTerminal.h"
@@ -112,7 +114,7 @@ TEST_F(ReleaseBookTest, OpensWithEveryFlightIdFigureAndByteKept) {
         EXPECT_EQ(book.Find(1)->summary.airtimeSeconds, std::nullopt);
     }
     EXPECT_EQ(releaseColumns(path_), before_);
-    EXPECT_EQ(userVersion(path_), 6);
+    EXPECT_EQ(userVersion(path_), 7);
 }
 
 TEST_F(ReleaseBookTest, TwoOpeningItAtOnceMigrateItOnce) {
@@ -131,7 +133,7 @@ TEST_F(ReleaseBookTest, TwoOpeningItAtOnceMigrateItOnce) {
     for (std::thread& opener : openers) opener.join();
     EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(releaseColumns(path_), before_);
-    EXPECT_EQ(userVersion(path_), 6);
+    EXPECT_EQ(userVersion(path_), 7);
 }
 
 TEST_F(ReleaseBookTest, RemovedIdsAreNeverGivenAgain) {
@@ -142,6 +144,133 @@ TEST_F(ReleaseBookTest, RemovedIdsAreNeverGivenAgain) {
     ASSERT_TRUE(book.Remove(11));
     const std::string other = "<\n1300040724\n6.5,45.9,1500\n>\n";
     EXPECT_EQ(book.Add(*ventrix::RawFlightEntry(other, ventrix::FlightSource::Raw)).id, 12);
+}
+
+// Every row of a query as text, each value as SQLite's quote() of it (blobs
+// in hex), so that two snapshots compare byte for byte.
+std::vector<std::string> rowsOf(const std::string& path, const std::string& query) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, query.c_str(), -1, &rows, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    std::vector<std::string> out;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        std::string row;
+        for (int c = 0; c < sqlite3_column_count(rows); ++c) {
+            const unsigned char* text = sqlite3_column_text(rows, c);
+            row += (text ? reinterpret_cast<const char*>(text) : "NULL") + std::string("|");
+        }
+        out.push_back(row);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return out;
+}
+
+void execute(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Every value of every table the book keeps, and the highest id given.
+std::vector<std::string> bookContents(const std::string& path) {
+    std::vector<std::string> all;
+    for (const char* query :
+         {"SELECT id, source, quote(header), year, month, day, hour, minute, complete, "
+          "quote(bytes), points, quote(track_m), quote(straight_m), max_alt_m, min_alt_m, gain_m, "
+          "quote(launch_lon), quote(launch_lat), launch_alt, quote(land_lon), quote(land_lat), "
+          "land_alt, quote(high_lon), quote(high_lat), high_alt, added, quote(track), "
+          "positions_left_out, site_id, quote(glider), quote(notes), airtime_s, start_utc "
+          "FROM flight ORDER BY id",
+          "SELECT id, name, quote(lon), quote(lat) FROM site ORDER BY id",
+          "SELECT name, seq FROM sqlite_sequence ORDER BY name"}) {
+        for (std::string& row : rowsOf(path, query)) all.push_back(std::move(row));
+    }
+    return all;
+}
+
+std::string capture(const char* header, double longitude) {
+    std::string bytes = std::string("<\n") + header + "\n";
+    for (int i = 0; i < 120; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.6f,%.6f,%d\n", longitude + i * 0.001, 45.9 + i * 0.0005,
+                      1500 + i);
+        bytes += line;
+    }
+    return bytes + ">\n";
+}
+
+// A book as the release before this one left it (version 6, before the
+// summaries' index), with what a pilot writes down and a removed last flight.
+class PreviousVersionBookTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        {
+            FlightBook book(path_);
+            for (const auto& [header, longitude] :
+                 {std::pair{"1030040724", 6.5}, {"0900050624", 7.5}, {"1200060724", 6.5}}) {
+                ASSERT_EQ(book.Add(*ventrix::RawFlightEntry(capture(header, longitude),
+                                                            ventrix::FlightSource::Raw))
+                              .outcome,
+                          ventrix::AddOutcome::Added);
+            }
+            ventrix::FlightEdit edit;
+            edit.glider = "Rush 5";
+            edit.notes = "thermals at the ridge";
+            edit.airtimeSeconds = std::optional<std::int64_t>{5700};
+            edit.start = std::optional<std::string>{"2024-05-01T08:15Z"};
+            book.Edit({1}, edit);
+            ASSERT_TRUE(book.Remove(3));
+        }
+        execute(path_, "DROP INDEX flight_summary; PRAGMA user_version = 6;");
+        before_ = bookContents(path_);
+        ASSERT_EQ(before_.size(), 2u + 2u + 2u);  // two flights, two sites, the highest ids
+    }
+
+    TempDir folder_;
+    std::string path_ = folder_.path() + "/flightbook.sqlite";
+    std::vector<std::string> before_;
+};
+
+TEST_F(PreviousVersionBookTest, OpensWithEveryFlightIdFigureAndByteKept) {
+    {
+        FlightBook book(path_);  // refused as foreign unless the book is of version 6 exactly
+        std::vector<std::int64_t> ids;
+        for (const ventrix::FlightSummary& flight : book.List()) ids.push_back(flight.id);
+        EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2}));  // the corrected start comes first
+        const auto first = book.Find(1);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->summary.glider, "Rush 5");
+        EXPECT_EQ(first->summary.airtimeSeconds, 5700);
+        EXPECT_EQ(first->log.pointCount, 100);
+        EXPECT_EQ(first->summary.positionsLeftOut, 20);
+        EXPECT_EQ(book.IntegrityCheck(), "ok");
+    }
+    EXPECT_EQ(bookContents(path_), before_);
+    EXPECT_EQ(userVersion(path_), 7);
+    FlightBook again(path_);  // the migrated schema is the book's own
+    EXPECT_EQ(
+        again.Add(*ventrix::RawFlightEntry(capture("1300070724", 8.5), ventrix::FlightSource::Raw))
+            .id,
+        4);
+}
+
+// A list reads the summaries' index alone, never the flights' pages: every
+// column a summary is read from is in it.
+TEST(BookSummaryIndex, CoversTheListOldestFirst) {
+    TempDir folder;
+    const std::string path = folder.path() + "/flightbook.sqlite";
+    { FlightBook book(path); }
+    const std::string list = "EXPLAIN QUERY PLAN SELECT id, " +
+                             ventrix::FlightColumnList(ventrix::FlightColumns::Summary) +
+                             " FROM flight ORDER BY " + ventrix::kFlightStartSql + ", id";
+    const std::vector<std::string> plan = rowsOf(path, list);
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_NE(plan[0].find("SCAN flight USING COVERING INDEX flight_summary"), std::string::npos)
+        << plan[0];
 }
 
 TEST(NewBook, SwitchesToTheWalJournalAndSaysSo) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -245,7 +246,7 @@ TEST(ReportPage, FiguresOfAFlight) {
     for (const char* figure : {"<dt>Positions</dt><dd>3</dd>", "<dt>Track</dt><dd>111.2 km</dd>",
                                "<dt>Launch to Land</dt><dd>111.2 km</dd>",
                                "<dt>Highest</dt><dd>1000 m</dd>", "<dt>Lowest</dt><dd>600 m</dd>",
-                               "<dt>Height gained</dt><dd>400 m</dd>", "<h2>Flight 5</h2>"})
+                               "<dt>Height gained</dt><dd>400 m</dd>", "<h2>2008-06-15 14:35</h2>"})
         EXPECT_NE(page.find(figure), std::string::npos) << figure;
 }
 
@@ -344,6 +345,99 @@ TEST(ReportPage, SeasonTablesPerMonthSiteAndGlider) {
               std::string::npos);
     EXPECT_EQ(ventrix::FormatFlightBookReport({}).find("<section class=\"season-tables\">"),
               std::string::npos);
+}
+
+TEST(ReportPage, EachCardIsTitledByItsSiteAndStart) {
+    ReportFlight forclaz = flightOf(7, "1830040724", at(2024, 7, 4, 18, 30), kRidge);
+    forclaz.site = "Forclaz";
+    ReportFlight corrected = flightOf(3, "0900020724", at(2024, 7, 2, 9, 0), kRidge);
+    corrected.site = "Col <de> & Planfait";
+    corrected.correctedStart = "2024-07-05T11:05Z";  // the logger's clock was wrong
+    ReportFlight unreal = flightOf(4, "x", at(2023, 2, 29, 9, 0), kRidge);
+    const std::string page = ventrix::FormatFlightBookReport({forclaz, corrected, unreal});
+    EXPECT_EQ(pieces(page, "<h2>", "</h2>"),
+              (std::vector<std::string>{"<h2>Season totals</h2>", "<h2>Launch sites</h2>",
+                                        "<h2>Month by year</h2>", "<h2>Per site</h2>",
+                                        "<h2>Per glider</h2>", "<h2>Forclaz, 2024-07-04 18:30</h2>",
+                                        "<h2>Col &lt;de&gt; &amp; Planfait, 2024-07-05 11:05</h2>",
+                                        "<h2>2023-02-29 09:00</h2>"}));
+    EXPECT_NE(page.find("number 7 in the book"), std::string::npos);
+}
+
+// The map's site marks: (x, y) of each circle, and the labels in the order drawn.
+struct SiteMap {
+    std::vector<std::pair<double, double>> marks;
+    std::vector<std::string> labels;
+    Box box;
+};
+
+SiteMap siteMapOf(const std::vector<ReportFlight>& flights) {
+    const std::vector<std::string> maps =
+        pieces(ventrix::FormatFlightBookReport(flights), "<svg class=\"sitemap\"", "</svg>");
+    SiteMap map;
+    if (maps.size() != 1) {
+        ADD_FAILURE() << maps.size() << " site maps";
+        return map;
+    }
+    map.box = viewBoxOf(maps[0]);
+    for (const std::string& circle : pieces(maps[0], "<circle", "/>"))
+        map.marks.emplace_back(std::stod(attribute(circle, "cx")),
+                               std::stod(attribute(circle, "cy")));
+    for (const std::string& text : pieces(maps[0], "<text", "</text>"))
+        map.labels.push_back(
+            text.substr(text.find('>') + 1, text.find('<', 1) - text.find('>') - 1));
+    return map;
+}
+
+ReportFlight flightAtSite(std::int64_t id, const char* site, double longitude, double latitude) {
+    ReportFlight flight = flightOf(id, "x", kJune2008, kRidge);
+    flight.site = site;
+    flight.siteLongitude = longitude;
+    flight.siteLatitude = latitude;
+    return flight;
+}
+
+TEST(SiteMap, EachSiteAMarkWithItsNameAndFlights) {
+    const SiteMap map =
+        siteMapOf({flightAtSite(1, "Forclaz", 6.2, 45.8), flightAtSite(2, "Planfait", 6.25, 45.9),
+                   flightAtSite(3, "Forclaz", 6.2, 45.8)});
+    EXPECT_EQ(map.labels, (std::vector<std::string>{"Forclaz (2 flights)", "Planfait (1 flight)"}));
+    ASSERT_EQ(map.marks.size(), 2u);
+    EXPECT_LT(map.marks[0].first, map.marks[1].first);    // Forclaz to the west
+    EXPECT_GT(map.marks[0].second, map.marks[1].second);  // and to the south
+    for (const auto& [x, y] : map.marks) EXPECT_TRUE(map.box.holds(x, y)) << x << "," << y;
+}
+
+TEST(SiteMap, OneSiteStandsInTheMiddle) {
+    const SiteMap map = siteMapOf({flightAtSite(1, "Forclaz", 6.2, 45.8)});
+    ASSERT_EQ(map.marks.size(), 1u);
+    EXPECT_EQ(map.marks[0].first, map.box.width / 2);
+    EXPECT_EQ(map.marks[0].second, map.box.height / 2);
+    EXPECT_EQ(map.labels, (std::vector<std::string>{"Forclaz (1 flight)"}));
+}
+
+TEST(SiteMap, SitesAcrossTheAntimeridianStayTogether) {
+    // 0.2 degree apart across 180, and one 0.2 further east: three marks in a
+    // row, evenly spaced, west to east.
+    const SiteMap map = siteMapOf({flightAtSite(1, "Taveuni", 179.9, -16.8),
+                                   flightAtSite(2, "Qamea", -179.9, -16.8),
+                                   flightAtSite(3, "Laucala", -179.7, -16.8)});
+    ASSERT_EQ(map.marks.size(), 3u);
+    std::map<std::string, double> x;  // by the label's name
+    for (std::size_t i = 0; i < map.labels.size() && i < map.marks.size(); ++i)
+        x[map.labels[i].substr(0, map.labels[i].find(' '))] = map.marks[i].first;
+    ASSERT_EQ(x.size(), 3u);
+    const double step = x["Qamea"] - x["Taveuni"];
+    EXPECT_GT(step, 100);
+    EXPECT_NEAR(x["Laucala"] - x["Qamea"], step, 1.0);
+    for (const auto& [mx, my] : map.marks) EXPECT_TRUE(map.box.holds(mx, my)) << mx << "," << my;
+}
+
+TEST(SiteMap, NoSiteNoDrawing) {
+    const std::string page = ventrix::FormatFlightBookReport({flightOf(1, "x", kJune2008, kRidge)});
+    EXPECT_EQ(page.find("<svg class=\"sitemap\""), std::string::npos);
+    EXPECT_NE(page.find("No launch site is known for these flights."), std::string::npos);
+    EXPECT_EQ(ventrix::FormatFlightBookReport({}).find("Launch sites"), std::string::npos);
 }
 
 TEST(ReportPage, HeaderFillingItsWholeFieldStopsThere) {

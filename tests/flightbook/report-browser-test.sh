@@ -4,7 +4,8 @@
 # in headless Chromium with every host name unresolvable, a screenshot kept as
 # an artifact, and the DOM the browser built checked: one article per flight
 # with its track drawing, its three labelled marks and its profile, and
-# nothing that loads from a network.
+# nothing that loads from a network; then, through WebDriver, the boxes of the
+# drawings' labels as laid out: none over another.
 # Usage: report-browser-test.sh VENTRIX_CLI GOLDEN_DIR ARTIFACT_DIR
 set -euo pipefail
 cli=$1 golden=$2 artifacts=$3
@@ -14,7 +15,21 @@ run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 fail() { echo "report browser: FAIL: $*" >&2; exit 1; }
 
-logs=("$golden"/*.log)
+# Beside the golden logs: a there-and-back flight, whose Launch and Land are
+# one place, and two flights from sites 550 m apart, whose marks on the map
+# of every site nearly coincide.
+python3 - "$run" <<'PY'
+import sys
+run = sys.argv[1]
+def capture(name, header, points):
+    lines = "".join("%.6f,%.6f,%d\n" % p for p in points)
+    open(f"{run}/{name}.raw", "w").write(f"<\n{header}\n{lines}>\n")
+out = [(6.40 + i * 0.002, 45.90 + i * 0.0004, 1500 + i * 20) for i in range(20)]
+capture("there-and-back", "1100040724", out + out[-2::-1])
+capture("site-north", "1200050724", [(6.5, 45.905, 1600), (6.51, 45.91, 1500)])
+capture("site-south", "1300050724", [(6.5, 45.9, 1600), (6.51, 45.89, 1500)])
+PY
+logs=("$golden"/*.log "$run"/*.raw)
 export XDG_DATA_HOME=$run/data
 "$cli" book add "${logs[@]}" >/dev/null || fail "the golden logs were not added"
 (cd "$run" && "$cli" book report >"$run/report.out") || fail "no report made"
@@ -41,4 +56,9 @@ colours=$(identify -format '%k' "$shot")
 
 browser --dump-dom >"$run/dom.html" || fail "the browser dumped no DOM"
 python3 "$here/check-report-dom.py" "$run/dom.html" "${#logs[@]}" || fail "the page as built"
+# The labels' boxes as the browser lays them out, through WebDriver.
+# Each site with a position is a mark (a Launch of no numbers makes a site of none).
+sites=$("$cli" book sites --json | grep -c '"lat":-\{0,1\}[0-9]')
+/usr/bin/python3 "$here/check-report-labels.py" "$run/flightbook.html" "$run/profile-labels" "$sites" ||
+    fail "labels over one another"
 echo "report browser: screenshot $shot"

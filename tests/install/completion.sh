@@ -73,4 +73,5 @@ row "book site commands" "book|site|" +rename
 row "book add glider" "book|add|--" +--glider +--book
 row "backup and restore" "book|" +backup +restore
 row "book stats options" "book|stats|--" +--by +--year +--from +--to +--site +--glider +--json
+row "stats keys" "book|stats|--by|" +year +month +site +glider -default -flight.raw
 exit $((failures > 0))

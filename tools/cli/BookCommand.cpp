@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -115,16 +116,23 @@ ventrix::FlightFilter filterOf(const BookOptions& options) {
     return {options.year, options.from, options.to, options.site, options.glider};
 }
 
+// Written as the flights are read, so that a list of any size needs little memory.
 int runList(FlightBook& book, const BookOptions& options, std::FILE* out) {
-    const std::vector<ventrix::FlightSummary> flights = book.List(filterOf(options));
     if (!options.json) {
-        std::fputs(ventrix::FlightListText(flights).c_str(), out);
+        ventrix::FlightListWriter writer;
+        std::fputs(ventrix::FlightListWriter::Heading().c_str(), out);
+        book.ForEachFlight(filterOf(options), [&](const ventrix::FlightSummary& flight) {
+            std::fputs(writer.Row(flight).c_str(), out);
+        });
+        std::fputs(writer.End().c_str(), out);
         return kExitWritten;
     }
     std::fputs("[", out);
-    for (std::size_t i = 0; i < flights.size(); ++i) {
-        std::fprintf(out, "%s%s", i == 0 ? "\n" : ",\n", ventrix::FlightJson(flights[i]).c_str());
-    }
+    bool first = true;
+    book.ForEachFlight(filterOf(options), [&](const ventrix::FlightSummary& flight) {
+        std::fprintf(out, "%s%s", first ? "\n" : ",\n", ventrix::FlightJson(flight).c_str());
+        first = false;
+    });
     std::fputs("\n]\n", out);
     return kExitWritten;
 }
@@ -239,21 +247,34 @@ int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         return kExitNoFile;
     }
     const ventrix::FlightFilter filter = filterOf(options);
-    const std::vector<ventrix::FlightSummary> flights = book.List(filter);
+    std::map<std::int64_t, ventrix::SiteSummary> sites;
+    for (const ventrix::SiteSummary& site : book.Sites()) sites[site.id] = site;
+    // Only what the totals and tables need of each flight is kept, so that
+    // the page of any book is made in a few tens of megabytes.
     ventrix::BookTotals totals;
     std::vector<ventrix::SeasonRow> season;
-    for (const ventrix::FlightSummary& flight : flights) {
+    book.ForEachFlight(filter, [&](const ventrix::FlightSummary& flight) {
         ventrix::AddToTotals(totals, flight.dateTime.year, flight.figures);
-        season.push_back({flight.dateTime, flight.figures.trackMetres, flight.site, flight.glider});
-    }
+        ventrix::SeasonRow row;
+        row.start = flight.dateTime;
+        row.trackMetres = flight.figures.trackMetres;
+        row.site = flight.site;
+        if (const auto site = flight.siteId ? sites.find(*flight.siteId) : sites.end();
+            site != sites.end()) {
+            row.siteLongitude = site->second.longitude;
+            row.siteLatitude = site->second.latitude;
+        }
+        row.glider = flight.glider;
+        season.push_back(std::move(row));
+    });
     const WholeFileResult written =
-        WriteWholeFileFrom(path, reportPieces(book, filter, flights.size(), totals, season));
+        WriteWholeFileFrom(path, reportPieces(book, filter, season.size(), totals, season));
     if (written.status != WholeFileStatus::Written) {
         PrintError(err, "could not write " + shownPath(path) + ": " + std::strerror(written.error));
         return kExitNoFile;
     }
-    std::fprintf(out, "wrote %s (%zu %s)\n", shownPath(path).c_str(), flights.size(),
-                 flights.size() == 1 ? "flight" : "flights");
+    std::fprintf(out, "wrote %s (%zu %s)\n", shownPath(path).c_str(), season.size(),
+                 season.size() == 1 ? "flight" : "flights");
     return kExitWritten;
 }
 

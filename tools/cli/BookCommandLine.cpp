@@ -130,7 +130,9 @@ const char kRemoveUsage[] =
 const char kReportUsage[] =
     "Usage: ventrix-cli book report [filters] [--output FILE] [--book FILE]\n"
     "Writes the whole book as one HTML page: the totals per season and for the\n"
-    "book, and per flight its figures, its track seen from above with Launch,\n"
+    "book, a map of the launch sites with their flights, the flights and km per\n"
+    "month, site and glider, and per flight, oldest first, a card titled by its\n"
+    "site and start with its figures, its track seen from above with Launch,\n"
     "Land and High-point marked, and its altitude over the distance flown. The\n"
     "page holds everything it shows (no script, nothing fetched from a network),\n"
     "so it opens in any browser offline and prints one flight to a block.\n"

@@ -138,32 +138,42 @@ std::string FlightJson(const FlightSummary& flight) {
     return json + "}";
 }
 
-std::string FlightListText(const std::vector<FlightSummary>& flights) {
-    std::string text =
-        formatted("%5s  %-16s  %6s  %9s  %11s  %7s  %7s  %7s  %s\n", "ID", "UTC", "POINTS",
-                  "TRACK KM", "STRAIGHT KM", "HIGH M", "LOW M", "GAIN M", "COMPLETE");
-    Totals book;
-    Totals year;
-    for (std::size_t i = 0; i < flights.size(); ++i) {
-        const FlightSummary& flight = flights[i];
-        const FlightFigures& f = flight.figures;
-        text += formatted(
-            "%5lld  %-16s  %6d  %9s  %11s  %7d  %7d  %7lld  %s\n",
-            static_cast<long long>(flight.id), DateTimeText(ShownStart(flight)).c_str(), f.points,
-            kilometres(f.trackMetres).c_str(), kilometres(f.straightMetres).c_str(), f.maxAltitude,
-            f.minAltitude, static_cast<long long>(f.gainMetres),
-            (completeText(flight.complete) + leftOutWord(flight.positionsLeftOut)).c_str());
-        year.add(f);
-        book.add(f);
-        const std::int32_t thisYear = ShownStart(flight).year;
-        const bool yearEnds =
-            i + 1 == flights.size() || ShownStart(flights[i + 1]).year != thisYear;
-        if (yearEnds) {
-            text += year.line(std::to_string(thisYear));
-            year = {};
-        }
+std::string FlightListWriter::Heading() {
+    return formatted("%5s  %-16s  %6s  %9s  %11s  %7s  %7s  %7s  %s\n", "ID", "UTC", "POINTS",
+                     "TRACK KM", "STRAIGHT KM", "HIGH M", "LOW M", "GAIN M", "COMPLETE");
+}
+
+std::string FlightListWriter::Row(const FlightSummary& flight) {
+    std::string text;
+    const std::int32_t thisYear = ShownStart(flight).year;
+    if (shownYear_ && *shownYear_ != thisYear) {
+        text += Totals{year_}.line(std::to_string(*shownYear_));
+        year_ = {};
     }
-    return text + book.line("book");
+    shownYear_ = thisYear;
+    const FlightFigures& f = flight.figures;
+    text +=
+        formatted("%5lld  %-16s  %6d  %9s  %11s  %7d  %7d  %7lld  %s\n",
+                  static_cast<long long>(flight.id), DateTimeText(ShownStart(flight)).c_str(),
+                  f.points, kilometres(f.trackMetres).c_str(), kilometres(f.straightMetres).c_str(),
+                  f.maxAltitude, f.minAltitude, static_cast<long long>(f.gainMetres),
+                  (completeText(flight.complete) + leftOutWord(flight.positionsLeftOut)).c_str());
+    ventrix::AddToTotal(year_, f);
+    ventrix::AddToTotal(book_, f);
+    return text;
+}
+
+std::string FlightListWriter::End() const {
+    std::string text;
+    if (shownYear_) text += Totals{year_}.line(std::to_string(*shownYear_));
+    return text + Totals{book_}.line("book");
+}
+
+std::string FlightListText(const std::vector<FlightSummary>& flights) {
+    FlightListWriter writer;
+    std::string text = FlightListWriter::Heading();
+    for (const FlightSummary& flight : flights) text += writer.Row(flight);
+    return text + writer.End();
 }
 
 std::string AltitudeSparkline(const FlightLog& log, int width) {
@@ -232,15 +242,16 @@ std::string SiteJson(const SiteSummary& site) {
 }
 
 std::string GliderListText(const std::vector<GliderSummary>& gliders) {
-    std::string text = formatted("%7s  %9s  %8s  %-17s  %-17s  %s\n", "FLIGHTS", "TRACK KM",
+    // The airtime as wide as in the statistics: "3h10 (2 without)" keeps the columns after it.
+    std::string text = formatted("%7s  %9s  %-20s  %-17s  %-17s  %s\n", "FLIGHTS", "TRACK KM",
                                  "AIRTIME", "FIRST", "LAST", "GLIDER");
     for (const GliderSummary& g : gliders) {
         std::string airtime = AirtimeText(g.airtimeSeconds);
         if (g.withoutAirtime > 0) airtime += " (" + std::to_string(g.withoutAirtime) + " without)";
-        text +=
-            formatted("%7d  %9s  %8s  %-17s  %-17s  ", g.flights, kilometres(g.trackMetres).c_str(),
-                      airtime.c_str(), g.first.c_str(), g.last.c_str()) +
-            (g.name ? EscapedText(*g.name) : "(no glider)") + "\n";
+        text += formatted("%7d  %9s  %-20s  %-17s  %-17s  ", g.flights,
+                          kilometres(g.trackMetres).c_str(), airtime.c_str(), g.first.c_str(),
+                          g.last.c_str()) +
+                (g.name ? EscapedText(*g.name) : "(no glider)") + "\n";
     }
     return text;
 }

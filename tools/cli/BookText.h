@@ -2,11 +2,13 @@
 // totals of "book list", the page of "book show", one JSON object per flight.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "flightbook/FlightBook.h"
+#include "flightbook/SeasonTotals.h"
 #include "flightlog/TrackFormats.h"
 
 namespace ventrix {
@@ -18,6 +20,21 @@ std::string FlightJson(const FlightSummary& flight);
 
 // The rows, a total line after each year's rows, and one for the book.
 std::string FlightListText(const std::vector<FlightSummary>& flights);
+
+// The same text a flight at a time, oldest first, for a list of any size.
+class FlightListWriter {
+  public:
+    static std::string Heading();
+    // The flight's row, after the total line of the year before where one ended.
+    std::string Row(const FlightSummary& flight);
+    // The last year's total line and the book's.
+    std::string End() const;
+
+  private:
+    SeasonTotal book_;
+    SeasonTotal year_;
+    std::optional<std::int32_t> shownYear_;
+};
 
 // The figures, Launch, Land and High-point, and the altitude profile.
 std::string FlightShowText(const StoredFlight& flight);

@@ -44,11 +44,13 @@ _ventrix_cli() {
             "") ;;
             DIR) _filedir -d; return ;;
             PORT) _ventrix_cli_ports "$help"; return ;;
-            FORMAT)
-                # "--format FORMAT   kml, gpx, geojson or csv"
-                local formats
-                formats=$(sed -n "s/^  $prev FORMAT  *//p" <<<"$help" | tr -cs 'a-z' ' ' | sed 's/ or / /')
-                COMPREPLY=($(compgen -W "$formats" -- "$cur"))
+            FORMAT | KEY)
+                # The choices the help lists: "--format FORMAT   kml, gpx, geojson or csv",
+                # "--by KEY   year (the default), month, site or glider".
+                local choices
+                choices=$(sed -n "s/^  $prev $value  *//p" <<<"$help" | sed 's/([^)]*)//g' |
+                    tr -cs 'a-z' ' ' | sed 's/ or / /')
+                COMPREPLY=($(compgen -W "$choices" -- "$cur"))
                 return
                 ;;
             *) _filedir; return ;;

@@ -271,8 +271,9 @@ std::string SeasonPage(const std::vector<FlightSummary>& all, const FlightQuery&
             flightTable(shown) + "</section>";
     std::vector<SeasonRow> rows;
     for (const FlightSummary& flight : shown) {
+        // The tables need no site's position (only the report's map does).
         rows.push_back({flight.dateTime, flight.figures.trackMetres,
-                        flight.siteId ? flight.site : std::string(), flight.glider});
+                        flight.siteId ? flight.site : std::string(), NAN, NAN, flight.glider});
     }
     body += SeasonTablesHtml(rows);
     return page("Season", body);
