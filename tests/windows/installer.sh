@@ -80,6 +80,7 @@ rm -f "$documents"
 mkdir -p "$documents"
 export XDG_CONFIG_HOME=$run/config
 mkdir -p "$XDG_CONFIG_HOME/ventrix/ports"
+forget_com_ports
 start_logger_as COM1 "$run/logger.out" "$logger" --full-speed --pad || fail "logger on COM1"
 pids+=("$LOGGER_PID")
 (cd "$run" && exec "$WINE" start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Ventrix\Ventrix.lnk') \

@@ -42,6 +42,7 @@ export DISPLAY=:$(head -1 "$run/display")
 
 # The log padded to the buffer's 10000 bytes: every transfer read gets its
 # 100 bytes at once, and the job closes the port within seconds.
+forget_com_ports
 start_logger_as COM1 "$run/logger.out" "$logger" --full-speed --pad || fail "logger on COM1"
 pids+=("$LOGGER_PID")
 

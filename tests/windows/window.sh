@@ -34,7 +34,7 @@ for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -1 "$run/display")
 
 # Only the ports mapped here: none an earlier test mapped to its own loggers.
-"$WINE" reg delete 'HKLM\Software\Wine\Ports' /f >/dev/null 2>&1 || true
+forget_com_ports
 start_logger_as COM1 "$run/logger1.out" "$logger" --full-speed --pad || fail "logger on COM1"
 pids+=("$LOGGER_PID")
 start_logger_as COM2 "$run/logger2.out" "$logger" --silent || fail "logger on COM2"

@@ -20,6 +20,17 @@ map_com_port() {
     wineserver -w
 }
 
+# forget_com_ports: no COM port mapped any more, neither in the map nor as the
+# dosdevices links the mount manager made from it. A test that shows the
+# window calls it first: an earlier test's mapping may name a pseudo-terminal
+# number that this test's logger now has, and the window's port list would
+# open it as a second port.
+forget_com_ports() {
+    "$WINE" reg delete 'HKLM\Software\Wine\Ports' /f >/dev/null 2>&1 || true
+    wineserver -w
+    rm -f "$WINEPREFIX"/dosdevices/com*
+}
+
 # start_logger_as COMn OUT LOGGER [ARGS...]: ventrix-logger on a pseudo-terminal,
 # mapped as COMn of the prefix. Sets LOGGER_PID.
 start_logger_as() {
