@@ -50,7 +50,9 @@ EditJsonRead ReadFlightEditJson(const std::string& body) {
         {"site", &texts.site},         {"glider", &texts.glider}, {"notes", &texts.notes},
         {"airtime_s", &texts.airtime}, {"start", &texts.start},
     };
-    for (const auto& [name, value] : read.object->items()) {
+    for (const auto& item : read.object->items()) {
+        const std::string& name = item.key();
+        const auto& value = item.value();
         const auto* field = std::find_if(std::begin(fields), std::end(fields),
                                          [&](const auto& f) { return name == f.first; });
         if (field == std::end(fields)) {

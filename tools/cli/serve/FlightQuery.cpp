@@ -53,8 +53,10 @@ FlightQueryResult ReadFlightQuery(const FlightQueryValues& values) {
         *target = **value;
     }
     if (sort) {
-        const auto* known = std::find_if(std::begin(kFlightSorts), std::end(kFlightSorts),
-                                         [&](const FlightSortName& s) { return *sort == s.value; });
+        const std::string& wanted = *sort;  // a lambda takes no structured binding in C++20
+        const auto* known =
+            std::find_if(std::begin(kFlightSorts), std::end(kFlightSorts),
+                         [&](const FlightSortName& s) { return wanted == s.value; });
         if (known == std::end(kFlightSorts)) {
             return {std::nullopt, "unknown sort \"" + *sort + "\": use date, track or highest"};
         }
