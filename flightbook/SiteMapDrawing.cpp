@@ -1,13 +1,12 @@
-// The season's launch sites from above, in the track drawing's projection:
-// the region the sites cover, with x scaled by the cosine of their mean
-// latitude, fitted into the viewBox with its aspect kept.
+// The season's launch sites from above, in the report's plane view
+// (PlaneFit) of the region the sites cover.
 
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <numbers>
 
 #include "flightbook/LabelPlacement.h"
+#include "flightbook/PlaneFit.h"
 #include "flightbook/ReportDrawings.h"
 #include "flightbook/ReportText.h"
 #include "flightbook/SvgText.h"
@@ -65,33 +64,11 @@ double westernEdge(const std::vector<SiteMark>& marks) {
 
 class MapProjection {
   public:
-    explicit MapProjection(const std::vector<SiteMark>& marks) : west_(westernEdge(marks)) {
-        double minLon = INFINITY, maxLon = -INFINITY, minLat = INFINITY, maxLat = -INFINITY;
-        double meanLat = 0;
-        int n = 0;
-        for (const SiteMark& mark : marks) {
-            const double lon = eastOfEdge(mark.longitude);
-            minLon = std::min(minLon, lon), maxLon = std::max(maxLon, lon);
-            minLat = std::min(minLat, mark.latitude), maxLat = std::max(maxLat, mark.latitude);
-            meanLat += (mark.latitude - meanLat) / ++n;
-        }
-        centreLongitude_ = minLon / 2 + maxLon / 2;
-        centreLatitude_ = minLat / 2 + maxLat / 2;
-        xFactor_ = std::fabs(std::cos(meanLat * std::numbers::pi / 180.0));
-        const double width = (maxLon - minLon) * xFactor_, height = maxLat - minLat;
-        double scale = INFINITY;
-        if (width > 0) scale = std::min(scale, (kWidth - 2 * kMargin) / width);
-        if (height > 0) scale = std::min(scale, (kHeight - 2 * kMargin) / height);
-        unitsPerDegree_ = std::isfinite(scale) ? scale : 0;
-    }
+    explicit MapProjection(const std::vector<SiteMark>& marks)
+        : west_(westernEdge(marks)), fit_(placesOf(marks), kWidth, kHeight, kMargin) {}
 
-    double x(const SiteMark& mark) const {
-        return kWidth / 2 +
-               (eastOfEdge(mark.longitude) - centreLongitude_) * xFactor_ * unitsPerDegree_;
-    }
-    double y(const SiteMark& mark) const {
-        return kHeight / 2 - (mark.latitude - centreLatitude_) * unitsPerDegree_;
-    }
+    double x(const SiteMark& mark) const { return fit_.X(eastOfEdge(mark.longitude)); }
+    double y(const SiteMark& mark) const { return fit_.Y(mark.latitude); }
 
   private:
     // Degrees east of the western edge, from 0 to under 360, plus the edge.
@@ -101,8 +78,15 @@ class MapProjection {
         return west_ + east;
     }
 
-    double west_;
-    double centreLongitude_ = 0, centreLatitude_ = 0, xFactor_ = 1, unitsPerDegree_ = 0;
+    std::vector<PlanePlace> placesOf(const std::vector<SiteMark>& marks) const {
+        std::vector<PlanePlace> places;
+        for (const SiteMark& mark : marks)
+            places.push_back({eastOfEdge(mark.longitude), mark.latitude});
+        return places;
+    }
+
+    double west_;  // before fit_, which placesOf makes with it
+    PlaneFit fit_;
 };
 
 std::string labelOf(const SiteMark& mark) {

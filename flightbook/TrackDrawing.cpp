@@ -1,7 +1,4 @@
-// The track seen from above. Over a flight's few tens of kilometres an
-// equirectangular projection with x scaled by the cosine of the mean latitude
-// keeps the shape a pilot recognises; fitting its box into the viewBox with
-// one scale for both axes keeps the aspect.
+// The track seen from above, in the report's plane view (PlaneFit).
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +7,7 @@
 
 #include "flightbook/Figures.h"
 #include "flightbook/LabelPlacement.h"
+#include "flightbook/PlaneFit.h"
 #include "flightbook/ReportDrawings.h"
 #include "flightbook/ReportText.h"
 #include "flightbook/SvgText.h"
@@ -41,48 +39,30 @@ std::vector<double> continuousLongitudes(const FlightLog& track) {
     return out;
 }
 
+std::vector<PlanePlace> placesOf(const FlightLog& track, const std::vector<double>& longitudes) {
+    std::vector<PlanePlace> places;
+    for (int i = 0; i < track.pointCount; ++i) {
+        places.push_back({longitudes[static_cast<std::size_t>(i)], track.points[i].latitude});
+    }
+    return places;
+}
+
 class Projection {
   public:
-    explicit Projection(const FlightLog& log) : log_(log), longitudes_(continuousLongitudes(log)) {
-        fit();
-    }
+    explicit Projection(const FlightLog& log)
+        : log_(log),
+          longitudes_(continuousLongitudes(log)),
+          fit_(placesOf(log, longitudes_), kWidth, kHeight, kMargin) {}
 
     double x(int i) const {
-        return onCanvas(kWidth / 2 + (longitudes_[static_cast<std::size_t>(i)] - centreLongitude_) *
-                                         xFactor_ * unitsPerDegree_,
-                        kWidth / 2);
+        return onCanvas(fit_.X(longitudes_[static_cast<std::size_t>(i)]), kWidth / 2);
     }
-    double y(int i) const {
-        return onCanvas(kHeight / 2 - (log_.points[i].latitude - centreLatitude_) * unitsPerDegree_,
-                        kHeight / 2);
-    }
+    double y(int i) const { return onCanvas(fit_.Y(log_.points[i].latitude), kHeight / 2); }
 
     // 0 when the track has no extent (one point, or all at one place).
-    double unitsPerMetre() const { return unitsPerDegree_ / kMetresPerDegree; }
+    double unitsPerMetre() const { return fit_.UnitsPerDegree() / kMetresPerDegree; }
 
   private:
-    void fit() {
-        double minLon = INFINITY, maxLon = -INFINITY, minLat = INFINITY, maxLat = -INFINITY;
-        double meanLat = 0;
-        int n = 0;
-        for (int i = 0; i < log_.pointCount; ++i) {
-            const double lon = longitudes_[static_cast<std::size_t>(i)];
-            const double lat = log_.points[i].latitude;
-            minLon = std::min(minLon, lon), maxLon = std::max(maxLon, lon);
-            minLat = std::min(minLat, lat), maxLat = std::max(maxLat, lat);
-            meanLat += (lat - meanLat) / ++n;
-        }
-        if (n == 0) return;
-        centreLongitude_ = minLon / 2 + maxLon / 2;
-        centreLatitude_ = minLat / 2 + maxLat / 2;
-        xFactor_ = std::fabs(std::cos(meanLat * std::numbers::pi / 180.0));
-        const double width = (maxLon - minLon) * xFactor_, height = maxLat - minLat;
-        double scale = INFINITY;
-        if (width > 0) scale = std::min(scale, (kWidth - 2 * kMargin) / width);
-        if (height > 0) scale = std::min(scale, (kHeight - 2 * kMargin) / height);
-        unitsPerDegree_ = std::isfinite(scale) ? scale : 0;
-    }
-
     // Coordinates so far out that the arithmetic overflowed stand at the centre.
     static double onCanvas(double value, double centre) {
         return std::isfinite(value) ? value : centre;
@@ -90,7 +70,7 @@ class Projection {
 
     const FlightLog& log_;
     std::vector<double> longitudes_;
-    double centreLongitude_ = 0, centreLatitude_ = 0, xFactor_ = 1, unitsPerDegree_ = 0;
+    PlaneFit fit_;
 };
 
 void appendPath(std::string& svg, const FlightLog& log, const Projection& at) {
