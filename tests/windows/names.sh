@@ -118,12 +118,18 @@ cmp "$folder/capture.raw~" complete.raw || fail "the complete capture is not cap
 echo "windows names: a cut-short download keeps the complete file in Flüge 2024"
 
 # 6. convert of the kept capture.
-mkdir "$folder/converted"
-cli convert convert "$out\\capture.raw~" --output-dir "$out\\converted" ||
-    { cat convert.txt; fail "convert"; }
-printed convert "wrote $out\\converted\\1435150608.kml (100 points)"
-cmp "$folder/converted/1435150608.kml" "$expected" || fail "convert: the KML file differs"
-echo "windows names: convert writes into Flüge 2024\\converted"
+# converted_into NAME FOLDER LINUX_FOLDER: convert of the kept capture into
+# FOLDER (as Windows names it), its line, and the file there on the disk.
+converted_into() {
+    local name=$1 target=$2 linux=$3
+    mkdir -p "$linux"
+    cli "$name" convert "$out\\capture.raw~" --output-dir "$target" ||
+        { cat "$name.txt"; fail "$name: convert"; }
+    printed "$name" "wrote $target\\1435150608.kml (100 points)"
+    cmp "$linux/1435150608.kml" "$expected" || fail "$name: the KML file differs"
+    echo "windows names: convert writes into $target"
+}
+converted_into convert "$out\\converted" "$folder/converted"
 
 # 7. Refused before the port is opened, in Flüge 2024 as anywhere else: --raw
 #    naming the KML file, a missing --output-dir and a missing --raw folder.
@@ -145,12 +151,7 @@ refused 1 "cannot write into the folder $out\\missing:" \
     --output-dir "$out" --raw "$out\\missing\\x.raw"
 
 # 8. A name the ANSI code page cannot spell at all (1252 has no Cyrillic).
-mkdir "$profile/Documents/Полёты"
-cli cyrillic convert "$out\\capture.raw~" --output-dir 'C:\users\Jürgen\Documents\Полёты' ||
-    { cat cyrillic.txt; fail "convert into Полёты"; }
-printed cyrillic 'wrote C:\users\Jürgen\Documents\Полёты\1435150608.kml (100 points)'
-cmp "$profile/Documents/Полёты/1435150608.kml" "$expected" || fail "convert into Полёты: differs"
-echo "windows names: convert writes into C:\users\Jürgen\Documents\Полёты"
+converted_into cyrillic 'C:\users\Jürgen\Documents\Полёты' "$profile/Documents/Полёты"
 
 misread=$(find "$WINEPREFIX/drive_c" -name '*Ã*' 2>/dev/null | head -5)
 [ -z "$misread" ] || fail "names misread in the ANSI code page: $misread"
