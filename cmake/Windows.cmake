@@ -12,6 +12,7 @@ add_subdirectory(${VENTRIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_
 set(VENTRIX_BENCH OFF CACHE BOOL "" FORCE)
 
 include(${CMAKE_CURRENT_LIST_DIR}/SQLiteWindows.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HttpWindows.cmake)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../tests/windows/WineTest.cmake)
 

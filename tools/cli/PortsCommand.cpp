@@ -106,6 +106,15 @@ std::vector<std::string> FormatPortStatuses(const std::vector<PortStatus>& statu
     return lines;
 }
 
+std::vector<PortStatus> ListPorts(bool sendPing) {
+    std::vector<PortStatus> statuses;
+    ventrix::HolderSnapshot holders;  // one look at the processes for all ports
+    for (int number = kFirstComPort; number <= kLastComPort; ++number) {
+        statuses.push_back(ProbePort(number, "/sys", sendPing));
+    }
+    return statuses;
+}
+
 namespace {
 
 int checkPort(const CliOptions& options, std::FILE* out) {
@@ -122,11 +131,7 @@ int checkPort(const CliOptions& options, std::FILE* out) {
 int RunPortsCommand(const CliOptions& options, std::FILE* out) {
     if (!options.checkPort.empty()) return checkPort(options, out);
     std::fprintf(out, "port map folder: %s\n", PortMapDirectory().c_str());
-    std::vector<PortStatus> statuses;
-    ventrix::HolderSnapshot holders;  // one look at the processes for all ports
-    for (int number = kFirstComPort; number <= kLastComPort; ++number) {
-        statuses.push_back(ProbePort(number, "/sys", options.probe));
-    }
+    const std::vector<PortStatus> statuses = ListPorts(options.probe);
     for (const std::string& line : FormatPortStatuses(statuses)) {
         std::fprintf(out, "%s\n", line.c_str());
     }

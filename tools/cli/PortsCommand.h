@@ -1,5 +1,7 @@
 // "ventrix-cli ports": COM1 to COM16, the device each stands for, whether it
-// exists and opens, and what sysfs knows of the USB adapter behind it.
+// exists and opens, and what sysfs knows of the USB adapter behind it. On
+// Windows: the ports the system lists, each with its driver's device, whether
+// it opens, and the device manager's friendly name.
 #pragma once
 
 #include <cstdio>
@@ -19,10 +21,16 @@ struct PortStatus {
     std::string whyNot;              // when it does not open
     std::optional<std::string> usb;  // the USB adapter, described
     std::string logger;              // with --probe: what a port that opens answered
+    std::string friendlyName;        // Windows: the device manager's name for it
 };
+
+// Every port the command lists, probed; with sendPing, a port that opens is
+// asked for the logger.
+std::vector<PortStatus> ListPorts(bool sendPing = false);
 
 // Probes one port the way the download opens it, and closes it at once;
 // with sendPing, a port that opens is asked for the logger (LoggerProbe.h).
+// Linux only: the sysfs of sysRoot tells of its USB adapter.
 PortStatus ProbePort(int number, const std::string& sysRoot, bool sendPing = false);
 
 // One line for each status, without line feeds, in columns that line up.

@@ -23,43 +23,63 @@ int portNumber(const std::string& name) {
 }
 
 // From COM10 up a port opens only by its device path, "\\.\COMn".
-std::string openStatus(const std::string& name) {
-    const std::string path = ResolvePortName(name).value_or(name);
+void probeOpen(PortStatus& status) {
+    const std::string path = ResolvePortName(status.name).value_or(status.name);
     HANDLE port = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               0, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
         const auto error = static_cast<PortError>(GetLastError());
-        return "does not open: " +
-               DescribePortError(error, ventrix::GatherPortFacts(name, error)).line;
+        status.whyNot = DescribePortError(error, ventrix::GatherPortFacts(status.name, error)).line;
+        return;
     }
     CloseHandle(port);
-    return "opens";
+    status.opens = true;
 }
 
-std::string formatPort(const ventrix::win32::SystemPort& port, bool probe) {
-    std::string line = port.name;
-    line.resize(std::max(line.size() + 1, kNameColumn), ' ');
-    line += port.device;
-    line.resize(std::max(line.size() + 1, kNameColumn + kDeviceColumn), ' ');
-    std::string state = openStatus(port.name);
-    if (probe && state == "opens") {
-        std::string logger = ProbeForLogger(port.name);
-        if (!logger.empty()) state += "; " + logger;
-    }
-    line += state;
-    if (!port.friendlyName.empty()) line += "; " + port.friendlyName;
-    return line;
+std::string stateText(const PortStatus& status) {
+    std::string state = status.opens ? "opens" : "does not open: " + status.whyNot;
+    if (!status.logger.empty()) state += "; " + status.logger;
+    if (!status.friendlyName.empty()) state += "; " + status.friendlyName;
+    return state;
 }
 
 }  // namespace
 
-int RunPortsCommand(const CliOptions& options, std::FILE* out) {
+std::vector<PortStatus> ListPorts(bool sendPing) {
     std::vector<ventrix::win32::SystemPort> ports = ventrix::win32::ListSystemPorts();
     std::sort(ports.begin(), ports.end(),
               [](const auto& a, const auto& b) { return portNumber(a.name) < portNumber(b.name); });
-    if (ports.empty()) std::fprintf(out, "the system lists no serial port\n");
+    std::vector<PortStatus> statuses;
     for (const auto& port : ports) {
-        std::fprintf(out, "%s\n", formatPort(port, options.probe).c_str());
+        PortStatus status;
+        status.name = port.name;
+        status.device = port.device;
+        status.exists = true;  // the system lists it
+        status.friendlyName = port.friendlyName;
+        probeOpen(status);
+        if (status.opens && sendPing) status.logger = ProbeForLogger(status.name);
+        statuses.push_back(std::move(status));
+    }
+    return statuses;
+}
+
+std::vector<std::string> FormatPortStatuses(const std::vector<PortStatus>& statuses) {
+    std::vector<std::string> lines;
+    for (const PortStatus& status : statuses) {
+        std::string line = status.name;
+        line.resize(std::max(line.size() + 1, kNameColumn), ' ');
+        line += status.device;
+        line.resize(std::max(line.size() + 1, kNameColumn + kDeviceColumn), ' ');
+        lines.push_back(line + stateText(status));
+    }
+    return lines;
+}
+
+int RunPortsCommand(const CliOptions& options, std::FILE* out) {
+    const std::vector<PortStatus> statuses = ListPorts(options.probe);
+    if (statuses.empty()) std::fprintf(out, "the system lists no serial port\n");
+    for (const std::string& line : FormatPortStatuses(statuses)) {
+        std::fprintf(out, "%s\n", line.c_str());
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "tools/cli/Print.h"
 
+#include "job/OutcomeText.h"
+
 namespace {
 
 constexpr char kProgram[] = "ventrix-cli: ";

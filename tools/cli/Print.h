@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "job/OutcomeText.h"
+// Declared, not included: the book's server prints through this header, and on
+// Windows its HTTP library brings windows.h, whose types the job's Win32
+// shapes (platform/WinTypes.h) stand in for.
+struct OutcomeText;
 
 // "ventrix-cli: " + line, and "ventrix-cli: warning: " + line.
 void PrintError(std::FILE* err, const std::string& line);

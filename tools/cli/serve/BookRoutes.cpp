@@ -55,14 +55,6 @@ FileAdded addFile(FlightBook& book, std::string bytes, const std::string& name) 
             stored ? std::optional(stored->summary) : std::nullopt};
 }
 
-std::vector<PortStatus> ports() {
-    std::vector<PortStatus> statuses;
-    for (int number = kFirstComPort; number <= kLastComPort; ++number) {
-        statuses.push_back(ProbePort(number, "/sys"));
-    }
-    return statuses;
-}
-
 bool checked(const std::string& value) {
     return value == "1" || value == "true" || value == "on" || value == "yes";
 }
@@ -149,7 +141,7 @@ void addPageRoutes(httplib::Server& server, ServeContext& context) {
         });
     });
     server.Get("/download", [](const httplib::Request&, httplib::Response& res) {
-        AnswerHtml(res, 200, DownloadPage(ports(), DefaultDownloadFolder()));
+        AnswerHtml(res, 200, DownloadPage(ListPorts(), DefaultDownloadFolder()));
     });
     server.Post("/downloads", [&](const httplib::Request& req, httplib::Response& res) {
         if (std::optional<int> id = startDownload(context, req, res)) {
@@ -257,7 +249,7 @@ void addFlightApi(httplib::Server& server, ServeContext& context) {
 
 void addDeviceApi(httplib::Server& server, ServeContext& context) {
     server.Get("/api/ports", [](const httplib::Request&, httplib::Response& res) {
-        AnswerJson(res, 200, PortsJson(ports()));
+        AnswerJson(res, 200, PortsJson(ListPorts()));
     });
     server.Post("/api/downloads", [&](const httplib::Request& req, httplib::Response& res) {
         if (std::optional<int> id = startDownload(context, req, res)) {

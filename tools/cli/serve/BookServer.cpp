@@ -3,21 +3,21 @@
 
 #include "tools/cli/serve/BookServer.h"
 
-#include <fcntl.h>
 #include <httplib.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "flightbook/BookLocation.h"
+#include "flightlog/PathText.h"
 #include "flightlog/Utf8.h"
+#include "platform/system/System.h"
 #include "tools/cli/Print.h"
 #include "tools/cli/serve/AccessRule.h"
 #include "tools/cli/serve/BookPages.h"
@@ -51,18 +51,6 @@ const httplib::Headers kSecurityHeaders = {
     {"Cache-Control", "no-store"},
 };
 // clang-format on
-
-std::atomic<bool> stopSignalled{false};
-
-void onStopSignal(int) { stopSignalled.store(true); }
-
-void handleStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 std::string cookieName(int port) { return "ventrix_book_" + std::to_string(port); }
 
@@ -149,9 +137,12 @@ std::chrono::steady_clock::duration idleLimit() {
 
 // The page that redirects the browser to the server on port.
 std::string redirectPagePath(int port) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = runtime != nullptr && *runtime != '\0' ? runtime : "/tmp";
-    return folder + "/ventrix-book-" + std::to_string(port) + ".html";
+    return JoinPath(SessionFolder(), "ventrix-book-" + std::to_string(port) + ".html");
+}
+
+void removeFile(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(PathFromUtf8(path), ignored);
 }
 
 // Opens address in the user's browser without putting the token on a command
@@ -159,25 +150,14 @@ std::string redirectPagePath(int port) {
 // The server on port removes the page when it ends.
 void openInBrowser(const std::string& address, int port, std::FILE* err) {
     const std::string path = redirectPagePath(port);
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        PrintWarning(err, "could not open the browser: cannot write " + path);
-        return;
-    }
     const std::string redirect =
         "<!DOCTYPE html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0; url=" +
         address + "\"><title>Flight book</title><a href=\"" + address + "\">Flight book</a>\n";
-    const bool written =
-        ::write(fd, redirect.data(), redirect.size()) == static_cast<ssize_t>(redirect.size());
-    ::close(fd);
-    if (!written) return;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+    if (!WritePrivateFile(path, redirect)) {
+        PrintWarning(err, "could not open the browser: cannot write " + EscapedText(path));
+        return;
     }
-    if (child < 0) PrintWarning(err, "could not start xdg-open");
+    if (!OpenOnDesktop(path)) PrintWarning(err, "could not start the browser");
 }
 
 // Ends the server on a signal, on Stop, or when it has been idle too long.
@@ -185,7 +165,7 @@ void watch(httplib::Server& server, const std::atomic<bool>& stopAsked,
            const std::atomic<std::int64_t>& lastRequest, const std::atomic<bool>& listenEnded) {
     using Clock = std::chrono::steady_clock;
     const Clock::duration limit = idleLimit();
-    while (!stopSignalled.load() && !stopAsked.load()) {
+    while (!StopRequested() && !stopAsked.load()) {
         const Clock::duration idle =
             Clock::now().time_since_epoch() - Clock::duration(lastRequest.load());
         if (idle > limit) break;
@@ -228,11 +208,10 @@ int RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
                          : (server.bind_to_port(kListenAddress, options.port) ? options.port : -1);
     if (port <= 0) {
         PrintError(err, "cannot serve on " + std::string(kListenAddress) + ":" +
-                            std::to_string(options.port) + ": " + std::strerror(errno));
+                            std::to_string(options.port) + ": " + ventrix::LastNetworkError());
         return 1;
     }
-    handleStopSignals();
-    ::signal(SIGPIPE, SIG_IGN);  // a browser that closes early is no reason to end
+    ventrix::CatchStopRequests();
     std::atomic<bool> stopAsked{false};
     std::atomic<std::int64_t> lastRequest{
         std::chrono::steady_clock::now().time_since_epoch().count()};
@@ -268,7 +247,7 @@ int RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
         stopAsked.store(true);  // downloads end before their next read
         watcher.join();
         RemoveInstanceFile(instanceFile, address);
-        ::unlink(redirectPagePath(port).c_str());
+        removeFile(redirectPagePath(port));
     }
     return 0;
 }

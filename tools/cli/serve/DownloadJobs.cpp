@@ -7,6 +7,7 @@
 #include "job/Download.h"
 #include "job/OutcomeText.h"
 #include "platform/serial/PortFacts.h"
+#include "platform/system/System.h"
 #include "tools/cli/BookEntries.h"
 #include "tools/cli/DownloadCommand.h"
 
@@ -106,9 +107,6 @@ void DownloadJobs::run(const std::shared_ptr<Job>& job) {
     if (result.written) job->state.progress = 100;
 }
 
-std::string DefaultDownloadFolder() {
-    const char* home = std::getenv("HOME");
-    return home != nullptr && *home != '\0' ? home : ".";
-}
+std::string DefaultDownloadFolder() { return DocumentsFolder(); }
 
 }  // namespace ventrix::serve

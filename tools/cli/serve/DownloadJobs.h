@@ -61,7 +61,8 @@ class DownloadJobs {
     int nextId_ = 1;
 };
 
-// The folder a download writes into when none is given: the home folder.
+// The folder a download writes into when none is given: the home folder, on
+// Windows the user's Documents folder.
 std::string DefaultDownloadFolder();
 
 }  // namespace ventrix::serve

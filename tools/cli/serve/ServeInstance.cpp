@@ -1,11 +1,14 @@
 #include "tools/cli/serve/ServeInstance.h"
 
-#include <fcntl.h>
 #include <httplib.h>
-#include <unistd.h>
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
+
+#include "flightlog/PathText.h"
+#include "platform/system/System.h"
 
 namespace ventrix::serve {
 
@@ -20,7 +23,7 @@ constexpr time_t kAnswerSeconds = 3;
 constexpr std::size_t kLongestFile = 256;
 
 std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     std::string text;
     char c;
     while (text.size() <= kLongestFile && in.get(c)) text += c;
@@ -64,22 +67,12 @@ std::optional<ServeAddress> RunningServer(const std::string& path) {
 }
 
 bool WriteInstanceFile(const std::string& path, const std::string& address) {
-    const std::string temporary = path + ".new";
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const std::string line = address + "\n";
-    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    ::close(fd);
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WritePrivateFile(path, address + "\n");
 }
 
 void RemoveInstanceFile(const std::string& path, const std::string& address) {
-    if (fileText(path) == address + "\n") ::unlink(path.c_str());
+    std::error_code ignored;
+    if (fileText(path) == address + "\n") std::filesystem::remove(PathFromUtf8(path), ignored);
 }
 
 }  // namespace ventrix::serve

@@ -25,7 +25,7 @@ std::optional<ServeAddress> ParseServeAddress(const std::string& text);
 // answers with its token.
 std::optional<ServeAddress> RunningServer(const std::string& path);
 
-// Writes address into path, mode 0600, replacing what was there. False when
+// Writes address into path, for its user alone, replacing what was there. False when
 // it cannot.
 bool WriteInstanceFile(const std::string& path, const std::string& address);
 

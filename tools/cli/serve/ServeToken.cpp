@@ -1,10 +1,8 @@
 #include "tools/cli/serve/ServeToken.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
+
+#include "platform/system/System.h"
 
 namespace ventrix::serve {
 
@@ -16,15 +14,10 @@ constexpr std::size_t kTokenBytes = 32;
 
 std::string NewServeToken() {
     unsigned char bytes[kTokenBytes];
-    std::size_t filled = 0;
-    while (filled < kTokenBytes) {
-        const ssize_t got = ::getrandom(bytes + filled, kTokenBytes - filled, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            throw std::runtime_error(std::string("no random bytes for the token: ") +
-                                     std::strerror(errno));
-        }
-        filled += static_cast<std::size_t>(got);
+    try {
+        FillSystemRandom(bytes, kTokenBytes);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string("no random bytes for the token: ") + error.what());
     }
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string token;
