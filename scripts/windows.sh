@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Ventrix for Windows, 64-bit and 32-bit, with Debian's MinGW-w64:
 # installs what is missing from Debian's archive (the compilers, wine, NSIS,
-# GoogleTest's sources, what makes SQLite's source: scripts/sqlite3-source.sh),
-# then configures and builds ./build-win64 (x86_64)
+# GoogleTest's sources, what unpacks Debian's source packages of SQLite,
+# cpp-httplib and nlohmann-json: scripts/debian-source.sh, and Chromium for
+# the book server's test), then configures and builds ./build-win64 (x86_64)
 # and ./build-win32 (i686). Safe to run again.
 #   scripts/windows.sh [extra cmake args...]
 # The wine tests need a Linux build's ventrix-logger: scripts/test.sh passes
@@ -17,6 +18,7 @@ packages=(
     googletest wine wine64 nsis zip
     dpkg-dev tcl gcc make python3 librsvg2-bin
     xvfb xdotool x11-apps imagemagick
+    chromium chromium-driver python3-selenium
 )
 
 install_missing windows "${packages[@]}"

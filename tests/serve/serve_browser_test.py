@@ -11,18 +11,15 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.common.exceptions import NoSuchElementException, StaleElementReferenceException
 
 sys.path.insert(0, os.path.dirname(__file__))
-from serve_support import Failure, Run, Server, check, wait_for  # noqa: E402
+from serve_support import Failure, Run, Server, browser, check, wait_for  # noqa: E402
 
 CLI, LOGGER, GOLDEN, ARTIFACTS = [os.path.abspath(a) for a in sys.argv[1:5]]
 
@@ -34,19 +31,6 @@ def main_text_has(driver, words):
         return words in driver.find_element(By.TAG_NAME, "main").text
     except (NoSuchElementException, StaleElementReferenceException):
         return False
-
-
-def browser(run):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium refuses to run as root with it
-    for argument in ("--headless", "--disable-gpu", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--disable-dev-shm-usage", "--window-size=1200,1000",
-                     f"--user-data-dir={tempfile.mkdtemp(dir=run.dir, prefix='profile-')}"):
-        options.add_argument(argument)
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
 def start_logger(run, *args):

@@ -12,7 +12,12 @@ import subprocess
 import tempfile
 import time
 
-ADDRESS = re.compile(r"^http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]{64})\n$")
+ADDRESS = re.compile(r"http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]{64})")
+
+
+def windows_path(path):
+    """A Linux path as wine's programs name it: on drive Z:, the root."""
+    return "Z:" + path.replace("/", "\\")
 
 
 class Failure(Exception):
@@ -25,13 +30,21 @@ def check(condition, message):
 
 
 class Run:
-    """A folder of the test's own, with the book, the port map and the data home in it."""
+    """A folder of the test's own, with the book, the port map and the data home
+    in it. With wine, cli is the Windows program, run under wine in the
+    environment the wine test gave (its prefix and port map), and the book is
+    named as Windows names it."""
 
-    def __init__(self, cli):
+    def __init__(self, cli, wine=None):
         self.cli = cli
+        self.command = [wine, cli] if wine else [cli]
         self.dir = tempfile.mkdtemp(prefix="ventrix-serve-")
         self.book = os.path.join(self.dir, "book.sqlite")
+        self.book_name = windows_path(self.book) if wine else self.book
+        self.line_end = "\r\n" if wine else "\n"
         self.env = dict(os.environ)
+        if wine:
+            return
         self.env["XDG_CONFIG_HOME"] = os.path.join(self.dir, "config")
         self.env["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
         self.env["HOME"] = os.path.join(self.dir, "home")
@@ -39,8 +52,8 @@ class Run:
         os.makedirs(self.env["HOME"])
 
     def book_command(self, *args):
-        done = subprocess.run([self.cli, "book", *args, "--book", self.book], env=self.env,
-                              capture_output=True, timeout=60)
+        done = subprocess.run([*self.command, "book", *args, "--book", self.book_name],
+                              env=self.env, capture_output=True, timeout=60)
         check(done.returncode == 0, f"book {' '.join(args)} failed: {done.stderr.decode()}")
         return done.stdout
 
@@ -60,10 +73,10 @@ class Run:
 class Server:
     def __init__(self, run, *args):
         self.process = subprocess.Popen(
-            [run.cli, "book", "serve", "--book", run.book, *args], env=run.env,
+            [*run.command, "book", "serve", "--book", run.book_name, *args], env=run.env,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         line = self.process.stdout.readline().decode()
-        found = ADDRESS.match(line)
+        found = line.endswith(run.line_end) and ADDRESS.fullmatch(line[:-len(run.line_end)])
         if not found:
             self.process.kill()
             raise Failure(f"the server printed {line!r}, then {self.process.stderr.read()!r}")
@@ -123,3 +136,20 @@ def wait_for(condition, seconds, what):
             return
         time.sleep(0.05)
     raise Failure(f"{what} did not happen within {seconds} s")
+
+
+def browser(run):
+    """Headless Chromium through Debian's chromedriver, with a profile in run's folder."""
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # Chromium refuses to run as root with it
+    for argument in ("--headless", "--disable-gpu", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--disable-dev-shm-usage", "--window-size=1200,1000",
+                     f"--user-data-dir={tempfile.mkdtemp(dir=run.dir, prefix='profile-')}"):
+        options.add_argument(argument)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
