@@ -15,7 +15,7 @@ source scripts/lib/packages.sh
 packages=(
     cmake ninja-build
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
-    googletest wine wine64 nsis zip
+    googletest wine wine64 nsis zip curl
     dpkg-dev tcl gcc make python3 librsvg2-bin
     xvfb xdotool x11-apps imagemagick
     chromium chromium-driver python3-selenium

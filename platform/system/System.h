@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,14 @@ std::string DocumentsFolder();
 // Why the last network call failed, in the system's words (errno; on Windows
 // WSAGetLastError).
 std::string LastNetworkError();
+
+// A file to write and read back, gone once closed (tmpfile; on Windows in
+// the user's temporary folder). nullptr when none can be made.
+std::FILE* OpenTemporaryFile();
+
+// Says text to a user who has no console: a message box on Windows; on
+// Linux standard error.
+void ShowMessage(const std::string& title, const std::string& text);
 
 // Opens the file at path as the desktop opens it (xdg-open; on Windows the
 // shell's default program). False when nothing could be started.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The NSIS installer under wine: its own manifest (common controls 6, DPI
 # awareness per monitor, Windows 7 to 11), read back as the programs' are;
-# a silent install (/S) puts both programs, the
+# a silent install (/S) puts the three programs, the
 # read-me and the uninstaller into Program Files, Start menu entries for the
-# window and a command prompt, and the uninstall entry's values; the installed
-# programs start (ventrix-cli.exe says its version; the window, started from
-# its Start menu entry, downloads into the user's Documents on Enter); the
+# window, the flight book and a command prompt, and the uninstall entry's
+# values; the installed programs start (ventrix-cli.exe says its version; the
+# window, started from its Start menu entry, downloads into the user's
+# Documents on Enter; the flight book's entry serves the book without a
+# console and opens its page, once however often it is started); the
 # silent uninstall removes all it installed and leaves the user's KML files,
 # in Documents and in the program folder.
 # Usage: installer.sh SETUP_EXE EXPECTED_VERSION LOGGER EXPECTED_KML
@@ -36,7 +38,7 @@ echo "windows installer: its manifest asks for common controls 6, per-monitor DP
 
 "$WINE" "$setup" /S
 wineserver -w
-for file in ventrix.exe ventrix-cli.exe README.txt Uninstall.exe; do
+for file in ventrix.exe ventrix-cli.exe ventrix-book.exe README.txt Uninstall.exe; do
     [ -f "$install_dir/$file" ] || fail "$file not installed in $install_dir"
 done
 [ -f "$start_menu/Ventrix.lnk" ] || fail "no Start menu entry in $start_menu"
@@ -98,6 +100,51 @@ xdotool windowfocus --sync "$wid"
 xdotool key Escape
 wineserver -w
 echo "windows installer: the installed programs start; the Start menu's window saves into Documents"
+
+# The flight book's entry: ventrix-book.exe, a program of the Windows
+# subsystem (2 in its PE header, a console program is 3), serves the book in
+# %LOCALAPPDATA%\Ventrix and opens its page through the shell, which wine
+# hands to xdg-open (here a script that notes what it was given); a second
+# start opens the running server's page and ends.
+lnk_texts "Ventrix Flight Book.lnk" | grep -qF 'C:\Program Files\Ventrix\ventrix-book.exe' ||
+    fail "the Flight Book entry does not start ventrix-book.exe: $(lnk_texts "Ventrix Flight Book.lnk" | tr '\n' '|')"
+subsystem=$(python3 -c 'import struct, sys
+data = open(sys.argv[1], "rb").read()
+print(struct.unpack_from("<H", data, struct.unpack_from("<I", data, 0x3C)[0] + 0x5C)[0])' \
+    "$install_dir/ventrix-book.exe")
+[ "$subsystem" = 2 ] || fail "ventrix-book.exe is of subsystem $subsystem, not the Windows GUI's 2"
+# Every Windows opens .html files with its browser; this prefix was made
+# without wine's HTML engine, which is what registers the extension.
+"$WINE" reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1
+mkdir -p "$run/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$run/opened" >"$run/bin/xdg-open"
+chmod +x "$run/bin/xdg-open"
+address_file="$drive_c/users/$(whoami)/AppData/Local/Ventrix/flightbook.sqlite.serve"
+rm -f "$address_file"
+(cd "$run" && PATH="$run/bin:$PATH" exec "$WINE" start \
+    'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Ventrix\Ventrix Flight Book.lnk') \
+    >/dev/null 2>&1 &
+for _ in $(seq 300); do [ -s "$run/opened" ] && [ -s "$address_file" ] && break; sleep 0.1; done
+[ -s "$address_file" ] || fail "the Flight Book entry left no address in $address_file"
+address=$(tr -d '\r\n' <"$address_file")
+port=$(sed -n 's|^http://127\.0\.0\.1:\([0-9]*\)/?token=[0-9a-f]*$|\1|p' <<<"$address")
+token=${address##*=}
+[ -n "$port" ] || fail "the address file holds \"$address\""
+grep -q "ventrix-book-$port\.html\$" "$run/opened" ||
+    fail "the browser was not sent to the server's page: $(cat "$run/opened" 2>/dev/null)"
+status=$(curl -s -o /dev/null -w '%{http_code}' -H "Authorization: Bearer $token" \
+    "http://127.0.0.1:$port/api/flights")
+[ "$status" = 200 ] || fail "the served book answered $status"
+PATH="$run/bin:$PATH" "$WINE" "$install_dir/ventrix-book.exe" || fail "a second start failed"
+for _ in $(seq 100); do [ "$(wc -l <"$run/opened")" -ge 2 ] && break; sleep 0.1; done
+[ "$(wc -l <"$run/opened")" = 2 ] && [ "$(uniq "$run/opened" | wc -l)" = 1 ] ||
+    fail "a second start did not open the running server's page: $(cat "$run/opened")"
+curl -s -o /dev/null -X POST -H "Authorization: Bearer $token" -H 'Content-Length: 0' \
+    "http://127.0.0.1:$port/api/stop"
+for _ in $(seq 100); do [ -e "$address_file" ] || break; sleep 0.1; done
+[ ! -e "$address_file" ] || fail "the server did not end after Stop"
+wineserver -w
+echo "windows installer: the Flight Book entry serves the book without a console and opens its page once"
 
 # A file of the user's in the program folder (where the window wrote before
 # its entry started in Documents) stays, and keeps its folder.

@@ -110,6 +110,21 @@ std::string LastNetworkError() {
     return message.empty() ? "error " + std::to_string(error) : utf8(message);
 }
 
+std::FILE* OpenTemporaryFile() {
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"vtx", 0, name) == 0) {
+        return nullptr;
+    }
+    // "D": the C runtime removes the file when it is closed.
+    return _wfopen(name, L"w+bD");
+}
+
+void ShowMessage(const std::string& title, const std::string& text) {
+    MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(), MB_OK | MB_ICONERROR);
+}
+
 bool OpenOnDesktop(const std::string& path) {
     // The shell may hand the file to a handler of its own, which wants COM.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
