@@ -1,5 +1,7 @@
 #include "tools/cli/Print.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr char kProgram[] = "ventrix-cli: ";
@@ -30,3 +32,5 @@ void PrintOutcome(const OutcomeText& text, bool written, std::FILE* out, std::FI
         at = end + 1;
     }
 }
+
+}  // namespace ventrix

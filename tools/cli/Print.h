@@ -7,6 +7,8 @@
 
 #include "job/OutcomeText.h"
 
+namespace ventrix {
+
 // "ventrix-cli: " + line, and "ventrix-cli: warning: " + line.
 void PrintError(std::FILE* err, const std::string& line);
 void PrintWarning(std::FILE* err, const std::string& line);
@@ -14,3 +16,5 @@ void PrintWarning(std::FILE* err, const std::string& line);
 // Prints text: on out when a file was written, else as an error on err; its
 // detail and hint follow on err.
 void PrintOutcome(const OutcomeText& text, bool written, std::FILE* out, std::FILE* err);
+
+}  // namespace ventrix

@@ -203,7 +203,7 @@ void watch(httplib::Server& server, const std::atomic<bool>& stopAsked,
 
 }  // namespace ventrix::serve
 
-int RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
+int ventrix::RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
     using namespace ventrix::serve;
     const std::string bookPath = ventrix::FlightBookPath(options.book);
     const std::string instanceFile = InstanceFilePath(bookPath);

@@ -3,7 +3,7 @@
 #include "tools/cli/Print.h"
 #include "tools/cli/serve/BookServer.h"
 
-int RunBookServer(const BookOptions&, std::FILE*, std::FILE* err) {
+int ventrix::RunBookServer(const BookOptions&, std::FILE*, std::FILE* err) {
     PrintError(err, "book serve is not in this Windows build");
     return 1;
 }
