@@ -61,7 +61,7 @@ void CVentrixDlg::fillPortList() {
     auto* ports = static_cast<CComboBox*>(AfxGetMainWnd()->GetDlgItem(IDC_PORT_LIST));
     ventrix::HolderSnapshot holders;
     ports->AddString("COM1");
-    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
+    for (int n = ventrix::kFirstComPort; n <= ventrix::kLastComPort; ++n) {
         char name[8];
         std::snprintf(name, sizeof name, "COM%d", n);
         HANDLE port =
@@ -111,7 +111,7 @@ void CVentrixDlg::OnDownload() {
     progress->SetState(PBST_NORMAL);
     ventrix::SetDescription(*progress, "");
     GetDlgItem(IDC_DOWNLOAD)->EnableWindow(FALSE);
-    AfxBeginThread(DownloadWorker, GetSafeHwnd(), THREAD_PRIORITY_NORMAL, 0, 0, nullptr);
+    AfxBeginThread(ventrix::DownloadWorker, GetSafeHwnd(), THREAD_PRIORITY_NORMAL, 0, 0, nullptr);
 }
 
 // clang-format off

@@ -10,6 +10,8 @@
 
 #include "job/Download.h"
 
+using namespace ventrix;
+
 namespace {
 
 // Counts the positions the job sets and checks their order: 0 before the

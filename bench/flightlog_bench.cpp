@@ -8,6 +8,8 @@
 
 #include "flightlog/FlightLog.h"
 
+using namespace ventrix;
+
 namespace {
 
 // A log of exactly 10000 bytes: the header, 100 points, the end line, padding.

@@ -6,7 +6,11 @@
 
 #ifdef _WIN32
 #include <string>
+#endif
 
+namespace ventrix {
+
+#ifdef _WIN32
 // Windows has no uselocale: the thread gets a locale of its own for the scope.
 class CLocaleScope {
   public:
@@ -44,3 +48,5 @@ class CLocaleScope {
     locale_t previous_;
 };
 #endif
+
+}  // namespace ventrix

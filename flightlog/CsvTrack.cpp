@@ -10,7 +10,9 @@
 #include "flightlog/Positions.h"
 #include "flightlog/TrackFormats.h"
 
-std::string ventrix::FormatCsvTrack(const FlightLog& log) {
+namespace ventrix {
+
+std::string FormatCsvTrack(const FlightLog& log) {
     CLocaleScope cLocale;
     std::string csv = "point,longitude,latitude,altitude_m\r\n";
     for (int i = 0; i < log.pointCount; ++i) {
@@ -21,3 +23,5 @@ std::string ventrix::FormatCsvTrack(const FlightLog& log) {
     }
     return csv;
 }
+
+}  // namespace ventrix

@@ -13,6 +13,8 @@
 #include "flightlog/CLocale.h"
 #include "flightlog/FlightLog.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -144,3 +146,5 @@ bool HoldsEndLine(const char* buffer, std::size_t storedCount) {
     }
     return false;
 }
+
+}  // namespace ventrix

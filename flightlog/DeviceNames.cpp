@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace ventrix {
+
 namespace {
 
 constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN",    "AUX",
@@ -33,3 +35,5 @@ bool IsWindowsDeviceName(std::string_view fileName) {
     }
     return false;
 }
+
+}  // namespace ventrix

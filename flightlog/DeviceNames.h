@@ -6,4 +6,8 @@
 
 #include <string_view>
 
+namespace ventrix {
+
 bool IsWindowsDeviceName(std::string_view fileName);
+
+}  // namespace ventrix

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace ventrix {
+
 struct TrackPoint {
     double longitude = 0.0;
     double latitude = 0.0;
@@ -84,3 +86,5 @@ enum class KmlReplace {
 // existing file of that name is replaced only by a complete new one.
 KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory,
                                KmlReplace replace = KmlReplace::Overwrite);
+
+}  // namespace ventrix

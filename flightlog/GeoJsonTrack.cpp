@@ -10,6 +10,8 @@
 #include "flightlog/Positions.h"
 #include "flightlog/TrackFormats.h"
 
+namespace ventrix {
+
 namespace {
 
 std::string position(const TrackPoint& point) {
@@ -57,8 +59,8 @@ std::string pointFeature(const char* name, const FlightLog& track, int index) {
 
 }  // namespace
 
-std::string ventrix::FormatGeoJsonTrack(const FlightLog& log,
-                                        const std::vector<JsonMember>& trackProperties) {
+std::string FormatGeoJsonTrack(const FlightLog& log,
+                               const std::vector<JsonMember>& trackProperties) {
     CLocaleScope cLocale;
     const FlightLog track = PositionsOf(log);
     std::string json = "{\"type\":\"FeatureCollection\",\"features\":[\n";
@@ -69,3 +71,5 @@ std::string ventrix::FormatGeoJsonTrack(const FlightLog& log,
     json += pointFeature("High-point", track, HighPointIndex(track)) + "\n";
     return json + "]}\n";
 }
+
+}  // namespace ventrix

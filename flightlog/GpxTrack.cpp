@@ -11,6 +11,8 @@
 #include "flightlog/TrackFormats.h"
 #include "flightlog/Utf8.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
@@ -75,7 +77,7 @@ std::string trackPoint(const TrackPoint& point) {
 
 }  // namespace
 
-std::string ventrix::FormatGpxTrack(const FlightLog& log) {
+std::string FormatGpxTrack(const FlightLog& log) {
     CLocaleScope cLocale;
     std::string gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     gpx +=
@@ -92,3 +94,5 @@ std::string ventrix::FormatGpxTrack(const FlightLog& log) {
     gpx += "</trkseg></trk>\n</gpx>\n";
     return gpx;
 }
+
+}  // namespace ventrix

@@ -9,6 +9,8 @@
 #include "flightlog/TrackFormats.h"
 #include "flightlog/Utf8.h"
 
+namespace ventrix {
+
 namespace {
 
 void appendEscape(std::string& out, unsigned char byte) {
@@ -46,7 +48,7 @@ bool needsEscape(unsigned char byte) { return byte < 0x20 || byte == '"' || byte
 
 }  // namespace
 
-std::string ventrix::JsonQuoted(std::string_view bytes) {
+std::string JsonQuoted(std::string_view bytes) {
     std::string out = "\"";
     for (std::size_t i = 0; i < bytes.size();) {
         auto byte = static_cast<unsigned char>(bytes[i]);
@@ -62,3 +64,5 @@ std::string ventrix::JsonQuoted(std::string_view bytes) {
     out += '"';
     return out;
 }
+
+}  // namespace ventrix

@@ -9,6 +9,8 @@
 #include "flightlog/NumberText.h"
 #include "flightlog/TrackFormats.h"
 
+namespace ventrix {
+
 namespace {
 
 // The geographic browser's built-in icon sheet that khStyle1 takes its icon from.
@@ -45,7 +47,7 @@ class KmlText {
 
 }  // namespace
 
-int ventrix::HighPointIndex(const FlightLog& log) {
+int HighPointIndex(const FlightLog& log) {
     std::int32_t greatest = 0;
     int index = 0;
     for (int i = 0; i < log.pointCount; ++i) {
@@ -103,3 +105,5 @@ std::string FormatKmlTrack(const FlightLog& log) {
     kml.put("</Document></kml>\n");
     return kml.take();
 }
+
+}  // namespace ventrix

@@ -13,6 +13,8 @@
 #include "flightlog/NameOnDisk.h"
 #include "flightlog/WholeFile.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr std::string_view kReservedCharacters = "<>:\"/\\|?*";
@@ -66,3 +68,5 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlR
     result.error = written.error;
     return result;
 }
+
+}  // namespace ventrix

@@ -6,6 +6,8 @@
 
 #include "flightlog/TrackFormats.h"
 
+namespace ventrix {
+
 namespace {
 
 bool isLeapYear(std::int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -24,10 +26,12 @@ bool isRealDateTime(const LogDateTime& t) {
 
 }  // namespace
 
-std::optional<std::string> ventrix::LogStartText(const LogDateTime& dateTime) {
+std::optional<std::string> LogStartText(const LogDateTime& dateTime) {
     if (!isRealDateTime(dateTime)) return std::nullopt;
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02dZ", dateTime.year, dateTime.month,
                   dateTime.day, dateTime.hour, dateTime.minute);
     return std::string(text);
 }
+
+}  // namespace ventrix

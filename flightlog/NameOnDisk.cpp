@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "flightlog/Utf8.h"
+#endif
+
+namespace ventrix {
+
+#ifdef _WIN32
 
 std::string NameOnDisk(const std::string& name) {
     // The user's ANSI code page, as the file calls read a narrow name.
@@ -21,7 +26,7 @@ std::string NameOnDisk(const std::string& name) {
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < length) {
             c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t>(wide[++i]) - 0xDC00);
         }
-        ventrix::AppendUtf8(out, c);
+        AppendUtf8(out, c);
     }
     return out;
 }
@@ -31,3 +36,5 @@ std::string NameOnDisk(const std::string& name) {
 std::string NameOnDisk(const std::string& name) { return name; }
 
 #endif
+
+}  // namespace ventrix

@@ -6,4 +6,8 @@
 
 #include <string>
 
+namespace ventrix {
+
 std::string NameOnDisk(const std::string& name);
+
+}  // namespace ventrix

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
-std::string ventrix::DegreesText(double degrees) { return PrintedText("%8.6f", degrees); }
+namespace ventrix {
 
-std::string ventrix::AltitudeText(std::int32_t metres) { return std::to_string(metres); }
+std::string DegreesText(double degrees) { return PrintedText("%8.6f", degrees); }
 
-std::string ventrix::JsonDegreesText(double degrees) {
+std::string AltitudeText(std::int32_t metres) { return std::to_string(metres); }
+
+std::string JsonDegreesText(double degrees) {
     return std::isfinite(degrees) ? DegreesText(degrees) : "null";
 }
+
+}  // namespace ventrix

@@ -12,6 +12,8 @@
 #include "flightlog/FlightLog.h"
 #include "flightlog/Positions.h"
 
+namespace ventrix {
+
 namespace {
 
 std::string_view trimmed(std::string_view text) {
@@ -91,3 +93,5 @@ std::vector<std::size_t> UnreadablePointLines(const char* buffer, std::size_t st
     }
     return unreadable;
 }
+
+}  // namespace ventrix

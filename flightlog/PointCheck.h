@@ -6,9 +6,13 @@
 #include <cstddef>
 #include <vector>
 
+namespace ventrix {
+
 // The numbers (from 1, counted over the stored bytes) of the point lines the
 // decoder reads that are not "longitude,latitude,altitude" as three plain
 // decimal numbers: longitude -180 to 180, latitude -90 to 90, the altitude an
 // integer of 32 bits. Blanks around a number and a carriage return at the end
 // are allowed. Empty when the log has no header line or every line reads well.
 std::vector<std::size_t> UnreadablePointLines(const char* buffer, std::size_t storedCount);
+
+}  // namespace ventrix

@@ -2,13 +2,15 @@
 
 #include <cmath>
 
-bool ventrix::IsPosition(const TrackPoint& point) {
+namespace ventrix {
+
+bool IsPosition(const TrackPoint& point) {
     // A comparison with "nan" is false, so a not-a-number falls out here too.
     return point.heldNumbers && std::fabs(point.latitude) <= kLatitudeLimit &&
            std::fabs(point.longitude) <= kLongitudeLimit;
 }
 
-FlightLog ventrix::PositionsOf(const FlightLog& log) {
+FlightLog PositionsOf(const FlightLog& log) {
     FlightLog positions = log;
     positions.pointCount = 0;
     for (int i = 0; i < log.pointCount; ++i) {
@@ -16,3 +18,5 @@ FlightLog ventrix::PositionsOf(const FlightLog& log) {
     }
     return positions;
 }
+
+}  // namespace ventrix

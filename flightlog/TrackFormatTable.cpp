@@ -2,9 +2,9 @@
 
 #include "flightlog/TrackFormats.h"
 
-namespace {
+namespace ventrix {
 
-using ventrix::JsonMember;
+namespace {
 
 // clang-format off
 const ventrix::TrackFormat kFormats[] = {
@@ -21,10 +21,12 @@ const ventrix::TrackFormat kFormats[] = {
 
 }  // namespace
 
-std::span<const ventrix::TrackFormat> ventrix::TrackFormatTable() { return kFormats; }
+std::span<const ventrix::TrackFormat> TrackFormatTable() { return kFormats; }
 
-const ventrix::TrackFormat* ventrix::FindTrackFormat(std::string_view name) {
+const ventrix::TrackFormat* FindTrackFormat(std::string_view name) {
     const auto* found = std::find_if(std::begin(kFormats), std::end(kFormats),
                                      [name](const TrackFormat& f) { return f.name == name; });
     return found == std::end(kFormats) ? nullptr : found;
 }
+
+}  // namespace ventrix

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace ventrix {
+
 namespace {
 
 struct CodeRange {
@@ -77,7 +79,7 @@ std::size_t printableSequence(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::optional<ventrix::Utf8Char> ventrix::Utf8CharAt(std::string_view bytes, std::size_t at) {
+std::optional<ventrix::Utf8Char> Utf8CharAt(std::string_view bytes, std::size_t at) {
     char32_t codePoint = 0;
     std::size_t length = sequenceLength(static_cast<unsigned char>(bytes[at]), codePoint);
     if (length == 0 || bytes.size() - at < length) return std::nullopt;
@@ -91,7 +93,7 @@ std::optional<ventrix::Utf8Char> ventrix::Utf8CharAt(std::string_view bytes, std
     return Utf8Char{codePoint, length};
 }
 
-void ventrix::AppendUtf8(std::string& out, char32_t codePoint) {
+void AppendUtf8(std::string& out, char32_t codePoint) {
     auto put = [&out](char32_t byte) { out += static_cast<char>(byte); };
     if (codePoint < 0x80) {
         put(codePoint);
@@ -110,14 +112,14 @@ void ventrix::AppendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
-bool ventrix::IsFormatCharacter(char32_t codePoint) {
+bool IsFormatCharacter(char32_t codePoint) {
     for (const CodeRange& range : kFormatCharacters) {
         if (codePoint >= range.first && codePoint <= range.last) return true;
     }
     return false;
 }
 
-std::string ventrix::EscapedText(std::string_view text) {
+std::string EscapedText(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
@@ -137,3 +139,5 @@ std::string ventrix::EscapedText(std::string_view text) {
     }
     return out;
 }
+
+}  // namespace ventrix

@@ -18,6 +18,8 @@
 
 #include "flightlog/WholeFileNames.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr int kNameAttempts = 100;
@@ -382,3 +384,5 @@ void RemoveStaleTemporariesAmong(int directory, const std::string& name,
         }
     }
 }
+
+}  // namespace ventrix

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ventrix {
+
 enum class WholeFileStatus {
     Written,
     CreateFailed,  // no temporary file, or it could not be given the name
@@ -92,3 +94,5 @@ void RemoveStaleTemporaries(int directory, const std::string& name);
 void RemoveStaleTemporariesAmong(int directory, const std::string& name,
                                  const std::vector<std::string>& entries);
 #endif
+
+}  // namespace ventrix

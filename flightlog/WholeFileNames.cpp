@@ -7,6 +7,8 @@
 #include "flightlog/PathText.h"
 #include "flightlog/WholeFile.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr std::string_view kTemporarySuffix = ".tmp";
@@ -99,3 +101,5 @@ int KeepAsBackupAt(const std::string& path, std::string& backup) {
     if (!backup.empty()) backup = path.substr(0, path.size() - parts.name.size()) + backup;
     return error;
 }
+
+}  // namespace ventrix

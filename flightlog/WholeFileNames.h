@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "flightlog/WholeFile.h"
+
+namespace ventrix {
+
 // ".NAME.PID-N.tmp": hidden, beside the target, and telling whose it is.
 std::string HiddenTemporaryName(const std::string& name, long pid, int attempt);
 
@@ -21,8 +25,8 @@ std::string BackupName(const std::string& name, int number);
 // 1 when it has no backup of name, else one more than the highest (2 after "NAME~").
 int NextBackupNumber(const std::string& name, const std::vector<std::string>& files);
 
-#include "flightlog/WholeFile.h"
-
 // WriteWholeFileFrom for a folder (nullptr: the current one) and a name.
 WholeFileResult WriteWholeFilePiecesIn(const char* folder, const std::string& name,
                                        const WholeFilePieces& pieces);
+
+}  // namespace ventrix

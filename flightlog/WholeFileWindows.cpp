@@ -20,6 +20,8 @@
 #include "flightlog/WholeFile.h"
 #include "flightlog/WholeFileNames.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr int kNameAttempts = 100;
@@ -32,7 +34,7 @@ std::string inFolder(const char* folder, const std::string& name) {
 }
 
 // path as the system's wide calls take it.
-std::wstring wide(const std::string& path) { return ventrix::PathFromUtf8(path).wstring(); }
+std::wstring wide(const std::string& path) { return PathFromUtf8(path).wstring(); }
 
 // A fresh hidden temporary for target, open for writing; -1 (errno set) when
 // none could be made.
@@ -189,3 +191,5 @@ int ProbeFolderForWriting(const std::string& folder) {
     ::_wunlink(wide(hidden).c_str());
     return 0;
 }
+
+}  // namespace ventrix

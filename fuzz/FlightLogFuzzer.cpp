@@ -16,6 +16,8 @@
 #include "flightlog/TrackFormats.h"
 #include "job/Protocol.h"
 
+using namespace ventrix;
+
 namespace {
 
 std::string workDirectory;

@@ -6,6 +6,8 @@
 #include "job/WindowOutcome.h"
 #include "platform/ui/Wnd.h"
 
+namespace ventrix {
+
 namespace {
 
 DownloadOutcome outcomeWithoutFile(HandshakeResult handshake) {
@@ -110,3 +112,5 @@ UINT DownloadWorker(LPVOID) {
     if (downloadButton != nullptr) downloadButton->EnableWindow(TRUE);
     return 1;
 }
+
+}  // namespace ventrix

@@ -21,6 +21,8 @@ inline constexpr int IDC_PORT_LIST = 1001;
 inline constexpr int IDC_PROGRESS = 1003;
 inline constexpr int IDC_DOWNLOAD = 1004;
 
+namespace ventrix {
+
 // Where the job shows its progress: the progress bar, or a command line's.
 class ProgressSink {
   public:
@@ -93,3 +95,5 @@ DownloadReport RunDownload(const char* portName, ProgressSink& progress,
 
 // The thread procedure OnDownload starts; pParam is not used. Returns 1.
 UINT DownloadWorker(LPVOID pParam);
+
+}  // namespace ventrix

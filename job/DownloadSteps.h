@@ -7,6 +7,8 @@
 #include "job/Download.h"
 #include "job/Protocol.h"
 
+namespace ventrix {
+
 // Queue sizes, the five line settings and the five timeouts, in that order.
 // The job goes on as though each call succeeded; false when the port refused
 // the line settings, so that a download that then hears nothing can say why.
@@ -45,3 +47,5 @@ HandshakeResult RunHandshake(HANDLE port, char* buffer, std::size_t& storedCount
 // once the stored bytes hold the log's end line, or when watch asks to stop.
 int RunTransfer(HANDLE port, char* buffer, std::size_t& storedCount, ProgressSink& progress,
                 bool untilEnd, LineWatch& watch);
+
+}  // namespace ventrix

@@ -5,6 +5,8 @@
 
 #include "job/DownloadSteps.h"
 
+namespace ventrix {
+
 namespace {
 
 void sendCommand(HANDLE port, const char (&command)[kCommandLength]) {
@@ -56,3 +58,5 @@ HandshakeResult RunHandshake(HANDLE port, char* buffer, std::size_t& storedCount
     }
     return HandshakeResult::Rejected;
 }
+
+}  // namespace ventrix

@@ -9,9 +9,7 @@
 #include "job/HolderAdvice.h"
 #include "job/Protocol.h"
 
-using ventrix::EscapedText;
-using ventrix::LinkTargetKind;
-using ventrix::PortFacts;
+namespace ventrix {
 
 namespace {
 
@@ -395,3 +393,5 @@ std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirec
     return "kept the previous " + kmlPath(outputDirectory, kml.fileName) + " as " +
            kmlPath(outputDirectory, kml.backupName);
 }
+
+}  // namespace ventrix

@@ -13,6 +13,8 @@
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortFacts.h"
 
+namespace ventrix {
+
 struct OutcomeText {
     std::string line;    // one line, without its line feed
     std::string hint;    // advice on what to do, a line each, or empty
@@ -68,3 +70,5 @@ std::string HiddenFileWarning(const KmlWriteResult& kml, const std::string& outp
 
 // "kept the previous NAME as NAME~" (or "NAME.~2~", ...) once a backup was made, else empty.
 std::string BackupText(const KmlWriteResult& kml, const std::string& outputDirectory);
+
+}  // namespace ventrix

@@ -1,5 +1,7 @@
 #include "job/DownloadSteps.h"
 
+namespace ventrix {
+
 bool ConfigurePort(HANDLE port) {
     SetupComm(port, kQueueSize, kQueueSize);
 
@@ -18,3 +20,5 @@ bool ConfigurePort(HANDLE port) {
     SetCommTimeouts(port, &timeouts);
     return settingsTaken;
 }
+
+}  // namespace ventrix

@@ -6,6 +6,8 @@
 
 #include "platform/serial/CommPort.h"
 
+namespace ventrix {
+
 inline constexpr std::size_t kCommandLength = 12;
 // "\n\r$PING*10\n\r": NMEA framing with the line break reversed, once before and after.
 inline constexpr char kPingCommand[kCommandLength] = {'\n', '\r', '$', 'P', 'I',  'N',
@@ -33,3 +35,5 @@ inline constexpr int kSilentPassLimit = 13;
 inline constexpr int kTransferReads = 101;  // numbered 0 to 100
 inline constexpr DWORD kTransferReadSize = 100;
 inline constexpr std::size_t kReceiveBufferSize = 10000;
+
+}  // namespace ventrix

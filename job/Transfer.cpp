@@ -6,6 +6,8 @@
 #include "flightlog/FlightLog.h"
 #include "job/DownloadSteps.h"
 
+namespace ventrix {
+
 namespace {
 
 // One read at the stored count's position, never past the buffer's end. Once
@@ -43,3 +45,5 @@ int RunTransfer(HANDLE port, char* buffer, std::size_t& storedCount, ProgressSin
     }
     return kTransferReads;
 }
+
+}  // namespace ventrix

@@ -14,6 +14,8 @@
 
 #include "platform/serial/CommPortImpl.h"
 
+using namespace ventrix;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -26,6 +26,8 @@
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortMap.h"
 
+using namespace ventrix;
+
 namespace {
 
 thread_local DWORD lastError = 0;
@@ -100,7 +102,9 @@ PortError openDevice(const std::string& path, CommPort& port) {
 
 HANDLE invalidHandleValue() { return reinterpret_cast<HANDLE>(~std::uintptr_t{0}); }
 
-bool IsPortHandle(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+bool ventrix::IsPortHandle(HANDLE handle) {
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
 
 DWORD GetLastError() { return lastError; }
 

@@ -6,6 +6,8 @@
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortLockFile.h"
 
+namespace ventrix {
+
 enum class PortState {
     Usable,
     Gone,       // the device went away: every later read and write fails at once
@@ -18,24 +20,28 @@ struct LineErrorCount {
     long long total = 0;
 };
 
+}  // namespace ventrix
+
 struct CommPort {
     int fd = -1;
     // True when this handle made the device exclusive (TIOCEXCL), and so
     // clears that on close; another program's exclusive use is left alone.
     bool madeExclusive = false;
-    PortLockFile lockFile;  // kept while the port is open, where the lock folder allows
+    ventrix::PortLockFile lockFile;  // kept while the port is open, where the lock folder allows
     // The device's settings when it was opened, put back on close once this
     // handle has changed them, as terminal programs leave a line as they found it.
     termios found{};
     bool changedSettings = false;
-    PortState state = PortState::Usable;
+    ventrix::PortState state = ventrix::PortState::Usable;
     COMMTIMEOUTS timeouts{};
     // DCB fields termios has no place for, kept so GetCommState returns what
     // SetCommState was given.
     DCB extras{};
     bool abortOnError = false;
-    LineErrorCount errorBaseline;  // the counters when fAbortOnError was set
+    ventrix::LineErrorCount errorBaseline;  // the counters when fAbortOnError was set
 };
+
+namespace ventrix {
 
 // Makes settings raw, as a Win32 port has no line discipline: bytes pass
 // unchanged both ways and nothing is a signal. Done by the calls that set the
@@ -54,3 +60,5 @@ LineErrorCount ReadLineErrorCount(const CommPort& port);
 // False when port may not be used: it went away, or a line error occurred
 // while fAbortOnError is set (which this call detects and records).
 bool PortUsable(CommPort& port);
+
+}  // namespace ventrix

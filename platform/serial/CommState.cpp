@@ -9,6 +9,8 @@
 
 #include "platform/serial/CommPortImpl.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct Speed {
@@ -94,6 +96,8 @@ void driveModemLine(int fd, int line, bool raise) {
 
 }  // namespace
 
+namespace ventrix {
+
 // Flow control (CRTSCTS, IXON, IXOFF) and the parity check stay as they were.
 void MakeRaw(termios& settings) {
     settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
@@ -132,6 +136,8 @@ bool PortUsable(CommPort& port) {
     }
     return port.state == PortState::Usable;
 }
+
+}  // namespace ventrix
 
 BOOL GetCommState(HANDLE hFile, DCB* lpDCB) {
     if (!IsPortHandle(hFile) || lpDCB == nullptr) return FALSE;

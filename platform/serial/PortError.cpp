@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace ventrix {
+
 PortError PortErrorFromErrno(int error) {
     switch (error) {
         case 0:
@@ -74,3 +76,5 @@ const char* PortErrorHint(PortError error) {
             return nullptr;
     }
 }
+
+}  // namespace ventrix

@@ -7,6 +7,8 @@
 
 #include "platform/WinTypes.h"
 
+namespace ventrix {
+
 enum class PortError : DWORD {
     None = 0,
     NoSuchName,        // the name is neither COM1 to COM16 nor a device path
@@ -28,3 +30,5 @@ const char* PortErrorText(PortError error);
 // Advice for the user on what to do about error, or nullptr when there is none
 // (for PermissionDenied: join the group that owns serial devices, "dialout").
 const char* PortErrorHint(PortError error);
+
+}  // namespace ventrix

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+namespace ventrix {
+
 namespace {
 
 constexpr char kLockFolderVariable[] = "VENTRIX_LOCK_DIR";
@@ -181,13 +183,9 @@ std::optional<LockHolder> FindStaleLockFile(const std::string& device) {
     return LockHolder{*path, lock.pid, lock.kind};
 }
 
-namespace ventrix {
-
 void SetStaleLockSeam(std::function<void(const std::string& lockFile)> seam) {
     staleLockSeam() = std::move(seam);
 }
-
-}  // namespace ventrix
 
 bool PortLockFile::take(const std::string& device) {
     release();
@@ -241,3 +239,5 @@ void KeepHeldLock(const std::string& path, bool held) {
         heldLocks.erase(path);
     }
 }
+
+}  // namespace ventrix

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+namespace ventrix {
+
 // The lock folder: $VENTRIX_LOCK_DIR when set (for tests), else /run/lock.
 std::string LockFolder();
 
@@ -49,14 +51,10 @@ void KeepHeldLock(const std::string& path, bool held);
 // (another user's, in a sticky lock folder), so the port went unlocked.
 std::optional<LockHolder> FindStaleLockFile(const std::string& device);
 
-namespace ventrix {
-
 // For tests: seam, when set, is called with the lock file's path after a
 // stale lock file was judged stale and before it is removed, so that a test
 // can take the lock in between.
 void SetStaleLockSeam(std::function<void(const std::string& lockFile)> seam);
-
-}  // namespace ventrix
 
 // The lock file this process keeps for one port while it holds it; removed
 // when the object goes.
@@ -80,3 +78,5 @@ class PortLockFile {
   private:
     std::string path_;
 };
+
+}  // namespace ventrix

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace ventrix {
+
 namespace {
 
 struct DefaultDevices {
@@ -37,3 +39,5 @@ std::optional<std::string> ResolvePortName(const std::string& name) {
     }
     return std::nullopt;
 }
+
+}  // namespace ventrix

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace ventrix {
+
 // The names a port can have: COM1 to COM16 (the window lists those). Windows
 // numbers its own ports up to COM256, and USB adapters often get a number
 // past 16 there: ventrix-cli takes them all.
@@ -52,3 +54,5 @@ std::string PortMapDirectory();
 // The path that name opens, or nothing when name is neither COM1 to COM16 (on
 // Windows COM256), in any case, nor a path.
 std::optional<std::string> ResolvePortName(const std::string& name);
+
+}  // namespace ventrix

@@ -16,8 +16,11 @@
 
 using INT_PTR = std::intptr_t;
 
+namespace ventrix {
 // The backend's window of a running dialog (Qt widgets, or a Win32 dialog).
 class DialogWindow;
+}  // namespace ventrix
+
 class CDialog;
 
 class CDataExchange {
@@ -63,5 +66,5 @@ class CDialog : public CWnd {
     void leaveIfJobRuns() const;
     void endRun();
 
-    std::unique_ptr<DialogWindow> window_;
+    std::unique_ptr<ventrix::DialogWindow> window_;
 };

@@ -18,6 +18,8 @@
 
 extern CVentrixApp theApp;
 
+namespace ventrix {
+
 class AppTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -58,3 +60,5 @@ class AppTest : public testing::Test {
     std::string previousDir_;
     std::map<int, std::unique_ptr<PseudoTerminal>> ports_;
 };
+
+}  // namespace ventrix

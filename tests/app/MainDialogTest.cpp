@@ -25,6 +25,8 @@
 #include "tests/support/WireProtocol.h"
 #include "tests/ui/ModalRun.h"
 
+using namespace ventrix;
+
 using namespace std::chrono_literals;
 
 namespace {

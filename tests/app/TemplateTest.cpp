@@ -18,6 +18,8 @@
 #include "tests/app/AppFixture.h"
 #include "tests/ui/ModalRun.h"
 
+using namespace ventrix;
+
 namespace {
 
 // Where each control must be, in pixels, for the dialog font: DejaVu Sans at

@@ -10,6 +10,8 @@
 
 #include "tests/cli/CliRun.h"
 
+using namespace ventrix;
+
 namespace {
 
 std::string sqliteAnswer(const std::string& path, const char* sql) {

@@ -7,6 +7,8 @@
 
 #include "tools/cli/BookFailure.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct FailureCase {

@@ -7,6 +7,8 @@
 
 #include "tests/cli/CliRun.h"
 
+using namespace ventrix;
+
 namespace {
 
 const std::string kReleaseBook =

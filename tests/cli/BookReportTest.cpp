@@ -9,6 +9,8 @@
 
 #include "tests/cli/CliRun.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct ReportCase {

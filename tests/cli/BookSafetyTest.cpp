@@ -16,6 +16,8 @@
 
 #include "tests/cli/CliRun.h"
 
+using namespace ventrix;
+
 namespace {
 
 const std::string kSample = std::string(VENTRIX_GOLDEN_DIR) + "/sample-1435150608.log";

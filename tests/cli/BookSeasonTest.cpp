@@ -8,6 +8,8 @@
 
 #include "tests/cli/CliRun.h"
 
+using namespace ventrix;
+
 namespace {
 
 class BookSeasonTest : public ::testing::Test {

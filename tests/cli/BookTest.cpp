@@ -17,6 +17,8 @@
 
 #include "tests/cli/CliRun.h"
 
+using namespace ventrix;
+
 namespace {
 
 const std::string kGoldens = VENTRIX_GOLDEN_DIR;

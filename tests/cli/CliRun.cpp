@@ -14,6 +14,8 @@
 #include "tests/support/ChildEnvironment.h"
 #include "tests/support/WireProtocol.h"
 
+namespace ventrix {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -206,3 +208,5 @@ std::string FullLog() {
     }
     return log + end;
 }
+
+}  // namespace ventrix

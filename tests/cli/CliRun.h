@@ -11,6 +11,8 @@
 #include "tests/support/LoggerProcess.h"
 #include "tests/support/PseudoTerminal.h"
 
+namespace ventrix {
+
 using namespace std::chrono_literals;
 
 struct CliResult {
@@ -79,3 +81,5 @@ bool MapPort(const std::string& configHome, const std::string& name, const std::
 // end line as its last bytes.
 std::string FullLog();
 inline constexpr char kFullLogKml[] = "1435150608.kml";
+
+}  // namespace ventrix

@@ -13,6 +13,8 @@
 
 #include "tests/cli/CliRun.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct ConvertCase {

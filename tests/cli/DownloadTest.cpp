@@ -8,6 +8,8 @@
 #include "tests/cli/CliRun.h"
 #include "tests/support/CookedLine.h"
 
+using namespace ventrix;
+
 namespace {
 
 class DownloadTest : public ::testing::Test {

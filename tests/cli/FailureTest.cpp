@@ -11,6 +11,8 @@
 #include "platform/serial/CommPort.h"
 #include "tests/cli/CliRun.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct FailureCase {

@@ -22,6 +22,8 @@
 
 #include "tests/cli/CliRun.h"
 
+using namespace ventrix;
+
 namespace {
 
 using Entries = std::map<std::string, std::string>;  // name -> bytes

@@ -9,6 +9,8 @@
 #include "tests/cli/CliRun.h"
 #include "tests/support/HeldDevice.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct HolderCase {

@@ -14,6 +14,8 @@
 #include "tests/support/PseudoTerminal.h"
 #include "tools/cli/PortCheck.h"
 
+using namespace ventrix;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "tests/cli/CliRun.h"
 #include "tests/support/LockFiles.h"
 
+using namespace ventrix;
+
 namespace {
 
 constexpr pid_t kInit = 1;  // a process that is always running

@@ -12,6 +12,8 @@
 #include "tests/support/LockFiles.h"
 #include "tests/support/WireProtocol.h"
 
+using namespace ventrix;
+
 namespace {
 
 class PortsTest : public ::testing::Test {

@@ -8,6 +8,8 @@
 
 #include "tools/cli/ProgressDisplay.h"
 
+using namespace ventrix;
+
 namespace {
 
 // What a display writes, read back once the stream is closed.

@@ -17,6 +17,8 @@
 #include "tests/cli/CliRun.h"
 #include "tests/support/ChildEnvironment.h"
 
+using namespace ventrix;
+
 namespace {
 
 // True when the program at argv[0] ran and exited with status 0.

@@ -11,6 +11,8 @@
 #include "tests/support/PseudoTerminal.h"
 #include "tools/cli/SerialDevices.h"
 
+using namespace ventrix;
+
 namespace fs = std::filesystem;
 
 namespace {

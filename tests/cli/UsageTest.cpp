@@ -9,6 +9,8 @@
 #include "tests/cli/CliRun.h"
 #include "ventrix/Version.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct UsageCase {

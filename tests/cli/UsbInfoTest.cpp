@@ -9,6 +9,8 @@
 #include "tests/support/PseudoTerminal.h"
 #include "tools/cli/UsbInfo.h"
 
+using namespace ventrix;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "flightbook/BookLocation.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct LocationCase {

@@ -9,6 +9,8 @@
 
 #include "flightbook/DecideAdd.h"
 
+using namespace ventrix;
+
 namespace {
 
 using ventrix::AddOutcome;

@@ -8,6 +8,8 @@
 
 #include "flightbook/Figures.h"
 
+using namespace ventrix;
+
 namespace {
 
 constexpr double kMetresPerDegree = 111195.0802;  // 6371008.8 m * pi / 180

@@ -14,6 +14,8 @@
 #include "tests/support/Files.h"
 #include "tests/support/PseudoTerminal.h"
 
+using namespace ventrix;
+
 namespace {
 
 using ventrix::AddOutcome;

@@ -16,6 +16,8 @@
 #include "tests/support/Files.h"
 #include "tests/support/PseudoTerminal.h"
 
+using namespace ventrix;
+
 namespace {
 
 using ventrix::FlightBook;

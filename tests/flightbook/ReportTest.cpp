@@ -12,6 +12,8 @@
 #include "flightbook/Report.h"
 #include "flightbook/SeasonTotals.h"
 
+using namespace ventrix;
+
 namespace {
 
 using ventrix::ReportFlight;

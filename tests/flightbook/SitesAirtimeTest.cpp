@@ -10,6 +10,8 @@
 #include "flightbook/Airtime.h"
 #include "flightbook/Sites.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct AirtimeCase {

@@ -8,6 +8,8 @@
 
 #include "flightbook/TrackBlob.h"
 
+using namespace ventrix;
+
 namespace {
 
 TEST(TrackBlob, GivesBackEveryPositionAsItWas) {

@@ -7,6 +7,8 @@
 
 #include "flightlog/WholeFileNames.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct NextBackupCase {

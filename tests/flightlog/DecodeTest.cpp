@@ -11,6 +11,8 @@
 
 #include "flightlog/FlightLog.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct Point {

@@ -7,6 +7,8 @@
 
 #include "flightlog/Utf8.h"
 
+using namespace ventrix;
+
 namespace {
 
 using ventrix::EscapedText;

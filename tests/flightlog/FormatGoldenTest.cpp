@@ -11,6 +11,8 @@
 #include "flightlog/FlightLog.h"
 #include "flightlog/TrackFormats.h"
 
+using namespace ventrix;
+
 namespace {
 
 // The properties the golden GeoJSON track carries: what a caller would pass.

@@ -7,5 +7,9 @@
 
 #include "tests/support/Files.h"
 
+namespace ventrix {
+
 bool UpdatingGoldens();
 std::string GoldenPath(const std::string& name);
+
+}  // namespace ventrix

@@ -8,9 +8,9 @@ namespace {
 bool updateGoldens = false;
 }
 
-bool UpdatingGoldens() { return updateGoldens; }
+bool ventrix::UpdatingGoldens() { return updateGoldens; }
 
-std::string GoldenPath(const std::string& name) {
+std::string ventrix::GoldenPath(const std::string& name) {
     return std::string(VENTRIX_GOLDEN_DIR) + "/" + name;
 }
 

@@ -6,6 +6,8 @@
 #include "Golden.h"
 #include "flightlog/FlightLog.h"
 
+using namespace ventrix;
+
 namespace {
 
 class KmlGoldenTest : public testing::TestWithParam<const char*> {};

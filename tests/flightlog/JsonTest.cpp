@@ -5,6 +5,8 @@
 
 #include "flightlog/TrackFormats.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct QuoteCase {

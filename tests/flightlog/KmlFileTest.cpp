@@ -22,6 +22,8 @@
 #include "flightlog/FlightLog.h"
 #include "tests/support/Files.h"
 
+using namespace ventrix;
+
 namespace {
 
 FlightLog flightWithHeader(const std::string& header) {

@@ -9,6 +9,8 @@
 #include "Golden.h"
 #include "flightlog/KmlRead.h"
 
+using namespace ventrix;
+
 namespace {
 
 class KmlReadBackTest : public testing::TestWithParam<const char*> {};

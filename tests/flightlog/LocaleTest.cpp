@@ -9,6 +9,8 @@
 #include "flightlog/FlightLog.h"
 #include "flightlog/TrackFormats.h"
 
+using namespace ventrix;
+
 namespace {
 
 TEST(DecimalCommaLocale, DecodingAndWritingKeepTheDecimalPoint) {

@@ -7,6 +7,8 @@
 #include "flightlog/FlightLog.h"
 #include "flightlog/TrackFormats.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct StartCase {

@@ -6,6 +6,8 @@
 
 #include "flightlog/PathText.h"
 
+using namespace ventrix;
+
 namespace {
 
 using ventrix::PathStyle;

@@ -9,6 +9,8 @@
 
 #include "flightlog/PointCheck.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct PointCheckCase {

@@ -9,6 +9,8 @@
 
 #include "flightlog/PositionCount.h"
 
+using namespace ventrix;
+
 namespace {
 
 std::string logOf(int positions, const std::string& end) {

@@ -6,6 +6,8 @@
 #include "flightlog/FlightLog.h"
 #include "flightlog/Positions.h"
 
+using namespace ventrix;
+
 namespace {
 
 FlightLog decoded(std::string log) { return DecodeFlightLog(log); }

@@ -20,6 +20,8 @@
 #include "flightlog/WholeFile.h"
 #include "tests/support/Files.h"
 
+using namespace ventrix;
+
 namespace {
 
 using Names = std::set<std::string>;

@@ -8,6 +8,8 @@
 
 #include "tests/support/WireProtocol.h"
 
+namespace ventrix {
+
 FakeLogger::FakeLogger(PseudoTerminal& pty, LoggerScript script)
     : pty_(pty), script_(std::move(script)) {
     if (pipe(stop_) != 0) return;
@@ -142,3 +144,5 @@ std::string PaddedLog(const std::string& log, std::size_t size) {
     if (padded.size() < size) padded.append(size - padded.size(), '\n');
     return padded;
 }
+
+}  // namespace ventrix

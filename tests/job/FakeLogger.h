@@ -14,6 +14,8 @@
 
 #include "tests/support/PseudoTerminal.h"
 
+namespace ventrix {
+
 // A reply converts from its bytes, so a script reads as a list of strings.
 struct ScriptedReply {
     ScriptedReply(std::string first, std::string rest = {},  // NOLINT
@@ -74,3 +76,5 @@ class FakeLogger {
 std::string SampleLog(int points);
 // log followed by filler up to exactly size bytes.
 std::string PaddedLog(const std::string& log, std::size_t size);
+
+}  // namespace ventrix

@@ -7,6 +7,8 @@
 
 #include "job/HolderAdvice.h"
 
+using namespace ventrix;
+
 namespace {
 
 using ventrix::DeviceHolder;

@@ -17,6 +17,8 @@
 #include "tests/support/ProcessCpu.h"
 #include "tests/support/WireProtocol.h"
 
+using namespace ventrix;
+
 namespace {
 
 const std::string kLog = SampleLog(40);

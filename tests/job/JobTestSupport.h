@@ -13,6 +13,8 @@
 #include "tests/support/Files.h"
 #include "tests/support/PseudoTerminal.h"
 
+namespace ventrix {
+
 class RecordingSink : public ProgressSink {
   public:
     void SetPos(int nPos) override { positions.push_back(nPos); }
@@ -57,3 +59,5 @@ class JobTest : public ::testing::Test {
     RecordingSink progress;
     std::unique_ptr<FakeLogger> logger;  // stops before the terminal closes
 };
+
+}  // namespace ventrix

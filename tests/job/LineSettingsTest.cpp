@@ -11,6 +11,8 @@
 #include "job/OutcomeText.h"
 #include "tests/job/JobTestSupport.h"
 
+using namespace ventrix;
+
 namespace {
 
 std::atomic<bool> refusing{false};

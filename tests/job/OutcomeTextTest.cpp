@@ -10,6 +10,8 @@
 
 #include "job/OutcomeText.h"
 
+using namespace ventrix;
+
 namespace {
 
 using ventrix::LinkTargetKind;

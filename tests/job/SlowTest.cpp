@@ -5,6 +5,8 @@
 #include "tests/job/JobTestSupport.h"
 #include "tests/support/WireProtocol.h"
 
+using namespace ventrix;
+
 namespace {
 
 TEST_F(JobTest, SilentLineEndsTheHandshakeAfterThirteenPings) {

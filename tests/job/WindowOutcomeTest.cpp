@@ -6,6 +6,8 @@
 
 #include "job/WindowOutcome.h"
 
+using namespace ventrix;
+
 namespace {
 
 DownloadReport writtenReport(int positions) {

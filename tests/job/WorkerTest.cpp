@@ -14,6 +14,8 @@
 #include "tests/support/TestWindow.h"
 #include "tests/support/WireProtocol.h"
 
+using namespace ventrix;
+
 namespace {
 
 const std::string kLog = SampleLog(25);

@@ -17,6 +17,8 @@
 #include "tests/support/HeldDevice.h"
 #include "tests/support/PseudoTerminal.h"
 
+using namespace ventrix;
+
 namespace {
 
 using ventrix::DeviceHolder;

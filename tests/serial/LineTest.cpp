@@ -12,6 +12,8 @@
 #include "tests/support/ProcessCpu.h"
 #include "tests/support/PseudoTerminal.h"
 
+using namespace ventrix;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

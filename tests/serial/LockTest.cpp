@@ -16,6 +16,8 @@
 #include "tests/support/LockFiles.h"
 #include "tests/support/PseudoTerminal.h"
 
+using namespace ventrix;
+
 namespace {
 
 constexpr pid_t kInit = 1;  // a process that is always running

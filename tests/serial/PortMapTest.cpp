@@ -10,6 +10,8 @@
 #include "platform/serial/PortMap.h"
 #include "tests/support/PseudoTerminal.h"
 
+using namespace ventrix;
+
 namespace {
 
 struct DefaultDevice {

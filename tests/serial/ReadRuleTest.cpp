@@ -13,6 +13,8 @@
 #include "tests/serial/SerialTestSupport.h"
 #include "tests/support/PseudoTerminal.h"
 
+using namespace ventrix;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

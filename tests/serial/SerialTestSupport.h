@@ -5,6 +5,8 @@
 
 #include "platform/serial/CommPort.h"
 
+namespace ventrix {
+
 inline HANDLE OpenPort(const std::string& name) {
     return CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
                        nullptr);
@@ -15,3 +17,5 @@ inline void SetTimeouts(HANDLE port, DWORD interval, DWORD multiplier, DWORD con
     COMMTIMEOUTS timeouts{interval, multiplier, constant, writeMultiplier, writeConstant};
     SetCommTimeouts(port, &timeouts);
 }
+
+}  // namespace ventrix

@@ -8,6 +8,8 @@
 
 #include "tools/cli/serve/AccessRule.h"
 
+using namespace ventrix;
+
 using ventrix::serve::Access;
 using ventrix::serve::DecideAccess;
 using ventrix::serve::RequestFacts;

@@ -4,6 +4,8 @@
 
 extern char** environ;
 
+namespace ventrix {
+
 std::vector<std::string> EnvironmentWithConfigHome(const std::string& configHome) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -20,3 +22,5 @@ std::vector<char*> NullTerminatedPointers(std::vector<std::string>& strings) {
     p.push_back(nullptr);
     return p;
 }
+
+}  // namespace ventrix

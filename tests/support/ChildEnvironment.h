@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace ventrix {
+
 std::vector<std::string> EnvironmentWithConfigHome(const std::string& configHome);
 
 // argv/envp form of strings, ending in nullptr; valid while strings lives.
 std::vector<char*> NullTerminatedPointers(std::vector<std::string>& strings);
+
+}  // namespace ventrix

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace ventrix {
+
 CookedLine::CookedLine(const std::string& device) {
     fd_ = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0 || tcgetattr(fd_, &set_) != 0) {
@@ -39,3 +41,5 @@ bool SameTerminalSettings(const termios& a, const termios& b) {
            a.c_lflag == b.c_lflag && cfgetispeed(&a) == cfgetispeed(&b) &&
            cfgetospeed(&a) == cfgetospeed(&b);
 }
+
+}  // namespace ventrix

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ventrix {
+
 class CookedLine {
   public:
     // Opens device and gives it a terminal program's settings: canonical
@@ -29,3 +31,5 @@ class CookedLine {
 
 // True when a and b agree in every flag, both speeds and each control character.
 bool SameTerminalSettings(const termios& a, const termios& b);
+
+}  // namespace ventrix

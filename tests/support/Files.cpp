@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+namespace ventrix {
+
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -38,3 +40,5 @@ std::set<std::string> FolderEntries(const std::string& dir) {
     }
     return names;
 }
+
+}  // namespace ventrix

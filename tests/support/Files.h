@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+namespace ventrix {
+
 // The bytes of path; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 // Replaces path with bytes; false when that failed.
@@ -14,3 +16,5 @@ bool FileExists(const std::string& path);
 // The names in folder dir, without "." and "..", as the system gives them
 // (on Windows, in the ANSI code page); empty when it cannot be read.
 std::set<std::string> FolderEntries(const std::string& dir);
+
+}  // namespace ventrix

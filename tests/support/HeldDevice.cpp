@@ -12,6 +12,8 @@
 
 #include "tests/support/Files.h"
 
+namespace ventrix {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -93,3 +95,5 @@ HeldDevice::~HeldDevice() {
 }
 
 std::string HeldDevice::readSoFar() const { return ReadFileBytes(readFile_); }
+
+}  // namespace ventrix

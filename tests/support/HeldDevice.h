@@ -8,6 +8,8 @@
 
 #include "tests/support/PseudoTerminal.h"
 
+namespace ventrix {
+
 class HeldDevice {
   public:
     HeldDevice(const std::string& program, const std::string& device);
@@ -26,3 +28,5 @@ class HeldDevice {
     std::string readFile_;
     int pid_ = -1;
 };
+
+}  // namespace ventrix

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace ventrix {
+
 namespace {
 
 constexpr char kLockFolderVariable[] = "VENTRIX_LOCK_DIR";
@@ -82,3 +84,5 @@ bool IsExclusive(const std::string& device) {
     close(fd);
     return is;
 }
+
+}  // namespace ventrix

@@ -12,6 +12,8 @@
 #include "platform/serial/PortLockFile.h"
 #include "tests/support/PseudoTerminal.h"
 
+namespace ventrix {
+
 // VENTRIX_LOCK_DIR points at a fresh folder for one test, and programs the
 // test starts inherit it. Set it up before any thread starts; the previous
 // value comes back at the end.
@@ -74,3 +76,5 @@ class BetweenStaleReadAndRemoval {
     BetweenStaleReadAndRemoval(const BetweenStaleReadAndRemoval&) = delete;
     BetweenStaleReadAndRemoval& operator=(const BetweenStaleReadAndRemoval&) = delete;
 };
+
+}  // namespace ventrix

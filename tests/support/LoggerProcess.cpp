@@ -11,6 +11,8 @@
 #include "tests/support/ChildEnvironment.h"
 #include "tests/support/Files.h"
 
+namespace ventrix {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -95,3 +97,5 @@ std::string LoggerProcess::entryTarget(const std::string& port) const {
     ssize_t n = readlink(entryPath(port).c_str(), target, sizeof target);
     return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
 }
+
+}  // namespace ventrix

@@ -10,6 +10,8 @@
 
 #include "tests/support/PseudoTerminal.h"
 
+namespace ventrix {
+
 class LoggerProcess {
   public:
     explicit LoggerProcess(std::string configHome);
@@ -40,3 +42,5 @@ class LoggerProcess {
     pid_t pid_ = -1;
     int exitStatus_ = -1;  // of a logger that ended on its own, once reaped
 };
+
+}  // namespace ventrix

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace ventrix {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -123,3 +125,5 @@ bool TestPortMap::map(const std::string& name, const std::string& device) const 
     unlink(entry.c_str());
     return symlink(device.c_str(), entry.c_str()) == 0;
 }
+
+}  // namespace ventrix

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace ventrix {
+
 class PseudoTerminal {
   public:
     // raw false leaves the slave as a new terminal starts: cooked, with echo.
@@ -71,3 +73,5 @@ class TestPortMap {
     bool hadPrevious_ = false;
     std::string previous_;
 };
+
+}  // namespace ventrix

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace ventrix {
+
 class TestMainWindow::Control : public WindowHandle {
   public:
     Control(TestMainWindow& owner, int id, WindowClass kind)
@@ -190,3 +192,5 @@ TestMainWindowRegistration::TestMainWindowRegistration(TestMainWindow& window) :
 }
 
 TestMainWindowRegistration::~TestMainWindowRegistration() { AfxSetAppThread(nullptr); }
+
+}  // namespace ventrix

@@ -19,6 +19,8 @@
 #include "platform/ui/Thread.h"
 #include "platform/ui/Wnd.h"
 
+namespace ventrix {
+
 class TestMainWindow : public WindowHandle {
   public:
     static constexpr int kPortList = 1001;
@@ -93,3 +95,5 @@ class TestMainWindowRegistration {
     CWinThread app_;
     CWnd mainWnd_;
 };
+
+}  // namespace ventrix

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace ventrix {
+
 namespace wire {
 
 inline constexpr std::string_view kPing = "\n\r$PING*10\n\r";
@@ -35,3 +37,5 @@ inline constexpr unsigned kWriteTotalTimeoutMultiplier = 10;
 inline constexpr unsigned kWriteTotalTimeoutConstant = 50;
 
 }  // namespace wire
+
+}  // namespace ventrix

@@ -9,6 +9,8 @@
 
 #include "tests/tools/Line.h"
 
+using namespace ventrix;
+
 namespace {
 
 class CommandLineTest : public ::testing::Test {

@@ -14,6 +14,8 @@
 #include "tests/support/LockFiles.h"
 #include "tests/tools/Line.h"
 
+using namespace ventrix;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -7,6 +7,8 @@
 
 #include "tests/support/Files.h"
 
+namespace ventrix {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -78,3 +80,5 @@ bool Line::hangsUpWithin(std::chrono::milliseconds timeout) const {
 }
 
 std::string SampleFlightFile() { return ReadFileBytes(VENTRIX_SAMPLE_LOG); }
+
+}  // namespace ventrix

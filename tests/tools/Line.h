@@ -9,6 +9,8 @@
 #include "tests/support/LoggerProcess.h"
 #include "tests/support/WireProtocol.h"
 
+namespace ventrix {
+
 using namespace std::chrono_literals;
 
 // The port as the job sees it: the slave opened with plain POSIX calls, raw.
@@ -39,3 +41,5 @@ class Line {
 
 // The sample flight as checked in beside the logger.
 std::string SampleFlightFile();
+
+}  // namespace ventrix

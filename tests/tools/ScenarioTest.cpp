@@ -8,6 +8,8 @@
 #include "flightlog/FlightLog.h"
 #include "tests/tools/Line.h"
 
+using namespace ventrix;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

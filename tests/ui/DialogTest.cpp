@@ -21,6 +21,8 @@
 #include "platform/ui/Resources.h"
 #include "tests/ui/ModalRun.h"
 
+using namespace ventrix;
+
 namespace {
 
 constexpr UINT kTemplate = 900;

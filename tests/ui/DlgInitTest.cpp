@@ -6,6 +6,8 @@
 
 #include "platform/ui/DialogTemplate.h"
 
+using namespace ventrix;
+
 namespace {
 
 // A dialog with one combo box, 1001, that keeps what was added to it.

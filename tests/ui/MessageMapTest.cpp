@@ -7,6 +7,8 @@
 
 #include "platform/ui/Wnd.h"
 
+using namespace ventrix;
+
 namespace {
 
 std::vector<std::string> calls;

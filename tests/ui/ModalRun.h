@@ -16,6 +16,8 @@
 #include "platform/ui/Thread.h"
 #include "platform/ui/qt/DialogWindow.h"
 
+namespace ventrix {
+
 inline QWidget* WidgetOf(const CDialog& dialog, int id) {
     CWnd* item = dialog.GetDlgItem(id);
     return item ? AfxWidgetOf(item->m_hWnd) : nullptr;
@@ -50,3 +52,5 @@ inline INT_PTR RunModalWith(CDialog& dialog, const std::function<void(QDialog&)>
     });
     return dialog.DoModal();
 }
+
+}  // namespace ventrix

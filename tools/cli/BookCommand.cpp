@@ -38,12 +38,7 @@
 #include "tools/cli/RawCapture.h"
 #include "tools/cli/serve/BookServer.h"
 
-using ventrix::AddOutcome;
-using ventrix::EscapedText;
-using ventrix::FlightBook;
-using ventrix::FlightBookError;
-using ventrix::FlightEntry;
-using ventrix::FlightSource;
+namespace ventrix {
 
 namespace {
 
@@ -534,3 +529,5 @@ bool AddDownloadToBook(const std::vector<char>& received, const std::string& boo
         return false;
     }
 }
+
+}  // namespace ventrix

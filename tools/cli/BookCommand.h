@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ventrix {
+
 // args: what follows "book". Parses, shows help or usage errors, and runs.
 // Returns the exit status: 0 done, 1 failed, 2 wrong usage.
 int RunBookCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
@@ -15,3 +17,5 @@ int RunBookCommandLine(const std::vector<std::string>& args, std::FILE* out, std
 // when they are not in the book afterwards.
 bool AddDownloadToBook(const std::vector<char>& received, const std::string& bookOption,
                        const std::string& glider, std::FILE* out, std::FILE* err);
+
+}  // namespace ventrix

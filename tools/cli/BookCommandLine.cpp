@@ -10,6 +10,8 @@
 #include "tools/cli/BookEdit.h"
 #include "tools/cli/BookText.h"
 
+namespace ventrix {
+
 namespace {
 
 const char kBookUsage[] =
@@ -549,3 +551,5 @@ std::string BookProgramName(std::optional<BookCommand> command) {
     if (subcommand == nullptr) return "ventrix-cli book";
     return std::string("ventrix-cli book ") + subcommand->name;
 }
+
+}  // namespace ventrix

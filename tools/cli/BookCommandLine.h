@@ -9,6 +9,8 @@
 
 #include "tools/cli/CommandLine.h"
 
+namespace ventrix {
+
 enum class BookCommand {
     Add,
     List,
@@ -69,3 +71,5 @@ const char* BookUsageText(std::optional<BookCommand> command);
 
 // "ventrix-cli book" or "ventrix-cli book add".
 std::string BookProgramName(std::optional<BookCommand> command);
+
+}  // namespace ventrix

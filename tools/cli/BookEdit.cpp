@@ -2,6 +2,8 @@
 
 #include "flightbook/Airtime.h"
 
+namespace ventrix {
+
 std::string AirtimeRefusal(const std::string& text) {
     if (text.empty() || ventrix::ParseAirtime(text)) return {};
     return "\"" + text + "\" is no airtime: use 1h35, 95m or 1:35";
@@ -29,3 +31,5 @@ FlightEditRead ReadFlightEdit(const FlightEditTexts& texts) {
 }
 
 std::string EditRefusalText(const std::string& why) { return why + "; no flight was changed"; }
+
+}  // namespace ventrix

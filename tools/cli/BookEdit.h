@@ -8,6 +8,8 @@
 
 #include "flightbook/FlightBook.h"
 
+namespace ventrix {
+
 // Each field given is set; an empty text clears it.
 struct FlightEditTexts {
     std::optional<std::string> site;
@@ -32,3 +34,5 @@ FlightEditRead ReadFlightEdit(const FlightEditTexts& texts);
 
 // The line when the book refuses an edit it was given (no such flight).
 std::string EditRefusalText(const std::string& why);
+
+}  // namespace ventrix

@@ -11,8 +11,7 @@
 #include "job/Protocol.h"
 #include "tools/cli/BookText.h"
 
-using ventrix::FlightEntry;
-using ventrix::FlightSource;
+namespace ventrix {
 
 namespace {
 
@@ -110,3 +109,5 @@ std::string ExportName(const ventrix::FlightSummary& flight, const std::string& 
     }
     return name.append(knownFormat(format).extension);
 }
+
+}  // namespace ventrix

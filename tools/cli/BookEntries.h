@@ -9,6 +9,8 @@
 
 #include "flightbook/FlightBook.h"
 
+namespace ventrix {
+
 // Larger than any KML document Ventrix writes (100 points of the longest
 // numbers), so that a larger file is refused without being read whole.
 inline constexpr std::size_t kLargestKmlFile = 1 << 20;
@@ -29,3 +31,5 @@ std::string ExportDocument(const ventrix::StoredFlight& flight, const std::strin
 // in a file name on every system, each other character or byte that is not
 // UTF-8 made "_".
 std::string ExportName(const ventrix::FlightSummary& flight, const std::string& format);
+
+}  // namespace ventrix

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+namespace ventrix {
+
 namespace {
 
 std::string joined(const std::vector<std::string>& names) {
@@ -59,3 +61,5 @@ std::string NotAddedReason(int sqliteCode, const std::string& what) {
     if (sqliteCode == SQLITE_FULL) return "the disk is full";
     return what;
 }
+
+}  // namespace ventrix

@@ -10,6 +10,8 @@
 
 #include "tools/cli/BookCommandLine.h"
 
+namespace ventrix {
+
 struct BookFailure {
     BookCommand command = BookCommand::List;
     std::string book;                  // the book's path
@@ -25,3 +27,5 @@ std::string BookFailureText(const BookFailure& failure);
 // "the disk is full" for a full disk, else the book's words: what each file
 // the failure stopped is told.
 std::string NotAddedReason(int sqliteCode, const std::string& what);
+
+}  // namespace ventrix

@@ -30,7 +30,7 @@ int wmain() {
         ventrix::ShowMessage("Ventrix Flight Book", "no temporary file for the server's messages");
         return 1;
     }
-    const int status = RunVentrixCli({"book", "serve", "--open"}, out, err);
+    const int status = ventrix::RunVentrixCli({"book", "serve", "--open"}, out, err);
     if (status != 0) ventrix::ShowMessage("Ventrix Flight Book", textOf(err));
     std::fclose(out);
     std::fclose(err);

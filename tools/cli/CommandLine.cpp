@@ -13,6 +13,8 @@
 #include "tools/cli/PortsCommand.h"
 #include "ventrix/Version.h"
 
+namespace ventrix {
+
 namespace {
 
 const char kToolUsage[] =
@@ -330,3 +332,5 @@ void PrintUsageError(std::FILE* err, const std::string& program, const std::stri
     std::fprintf(err, "%s: %s\nTry \"%s --help\".\n", program.c_str(), message.c_str(),
                  program.c_str());
 }
+
+}  // namespace ventrix

@@ -11,6 +11,8 @@
 
 #include "tools/cli/ArgumentReader.h"
 
+namespace ventrix {
+
 enum class CliCommand { Download, Convert, Ports };
 
 struct CliOptions {
@@ -58,3 +60,5 @@ std::string CliProgramName(std::optional<CliCommand> command);
 
 // Prints message about wrong usage of program, and where to read the right usage.
 void PrintUsageError(std::FILE* err, const std::string& program, const std::string& message);
+
+}  // namespace ventrix

@@ -12,6 +12,8 @@
 #include "tools/cli/Print.h"
 #include "tools/cli/RawCapture.h"
 
+namespace ventrix {
+
 namespace {
 
 const char* kindName(FileKind kind) {
@@ -72,3 +74,5 @@ int RunConvertCommand(const CliOptions& options, std::FILE* out, std::FILE* err)
     if (!written) return kExitNoFile;
     return saved.endLineArrived ? kExitWritten : kExitIncomplete;
 }
+
+}  // namespace ventrix

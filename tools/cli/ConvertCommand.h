@@ -6,5 +6,9 @@
 
 #include "tools/cli/CommandLine.h"
 
+namespace ventrix {
+
 // Returns the exit status: 0 when the KML file was written, 1 otherwise.
 int RunConvertCommand(const CliOptions& options, std::FILE* out, std::FILE* err);
+
+}  // namespace ventrix

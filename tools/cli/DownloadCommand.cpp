@@ -31,6 +31,8 @@
 #include "tools/cli/RawCapture.h"
 #include "tools/cli/SerialDevices.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr auto kTickInterval = std::chrono::milliseconds(200);
@@ -251,3 +253,5 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
                         AddDownloadToBook(report.received, options.book, options.glider, out, err);
     return inBook ? exitStatus(report, rawSaved) : kExitNoFile;
 }
+
+}  // namespace ventrix

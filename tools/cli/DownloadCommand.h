@@ -7,6 +7,8 @@
 
 #include "tools/cli/CommandLine.h"
 
+namespace ventrix {
+
 // Returns the exit status: 0 when the KML file was written from a complete log
 // (and the raw bytes saved, when asked for), 3 when from an incomplete one, 1
 // when none was, 130 or 143 when stopped by SIGINT or SIGTERM.
@@ -19,3 +21,5 @@ std::string OutputDirectoryProblem(const std::string& directory);
 
 // False, with OutputDirectoryProblem's line on err, when no file can be created there.
 bool CheckOutputDirectory(const std::string& directory, std::FILE* err);
+
+}  // namespace ventrix

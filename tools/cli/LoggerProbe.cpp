@@ -4,6 +4,8 @@
 #include "job/DownloadSteps.h"
 #include "platform/serial/CommPort.h"
 
+namespace ventrix {
+
 LoggerAnswer AskForLogger(const std::string& name) {
     HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               0, nullptr);
@@ -24,3 +26,5 @@ std::string LoggerAnswerText(const LoggerAnswer& answer) {
 }
 
 std::string ProbeForLogger(const std::string& name) { return LoggerAnswerText(AskForLogger(name)); }
+
+}  // namespace ventrix

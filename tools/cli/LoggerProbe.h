@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ventrix {
+
 struct LoggerAnswer {
     bool opened = false;  // the port opened for the probe
     bool logger = false;  // the reply was the logger's to PING
@@ -20,3 +22,5 @@ std::string LoggerAnswerText(const LoggerAnswer& answer);
 
 // LoggerAnswerText of AskForLogger.
 std::string ProbeForLogger(const std::string& name);
+
+}  // namespace ventrix

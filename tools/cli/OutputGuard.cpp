@@ -4,7 +4,7 @@
 
 #include "flightlog/PathText.h"
 
-using ventrix::PathFromUtf8;
+namespace ventrix {
 
 namespace {
 
@@ -87,3 +87,5 @@ std::string CheckOutput(const std::string& path, const std::string& shownPath,
     if (refusal.empty()) return {};
     return "cannot write " + shownPath + ": " + refusal;
 }
+
+}  // namespace ventrix

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ventrix {
+
 enum class OutputKind { New, Regular, Folder, Fifo, Device, Other };
 
 // What stands at the output's name, links followed.
@@ -25,3 +27,5 @@ std::string OutputRefusal(const OutputFacts& facts);
 // shownPath as the user should read it (escaped).
 std::string CheckOutput(const std::string& path, const std::string& shownPath,
                         const std::string& bookPath);
+
+}  // namespace ventrix

@@ -8,7 +8,7 @@
 #include "job/Protocol.h"
 #include "platform/serial/PortMap.h"
 
-using ventrix::EscapedText;
+namespace ventrix {
 
 namespace {
 
@@ -207,3 +207,5 @@ std::vector<std::string> FormatPortCheck(const PortCheck& check, const std::stri
                                  : name + " cannot be used for a download");
     return lines;
 }
+
+}  // namespace ventrix

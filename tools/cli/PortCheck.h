@@ -18,6 +18,8 @@
 #include "tools/cli/SerialDevices.h"
 #include "tools/cli/UsbInfo.h"
 
+namespace ventrix {
+
 struct PortCheckFacts {
     std::string portName;      // "COM1", or a device path, as the user wrote it
     bool fromPortMap = false;  // the port map folder has an entry of that name
@@ -56,3 +58,5 @@ std::vector<std::string> FormatPortCheck(const PortCheck& check, const std::stri
 // and /sys are, for the serial devices listed instead of a missing one.
 PortCheckFacts GatherPortCheckFacts(const std::string& portName, bool probe,
                                     const std::string& devRoot, const std::string& sysRoot);
+
+}  // namespace ventrix

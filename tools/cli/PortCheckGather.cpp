@@ -11,6 +11,8 @@
 #include "platform/serial/PortMap.h"
 #include "tools/cli/PortCheck.h"
 
+namespace ventrix {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -118,3 +120,5 @@ PortCheckFacts GatherPortCheckFacts(const std::string& portName, bool probe,
     }
     return facts;
 }
+
+}  // namespace ventrix

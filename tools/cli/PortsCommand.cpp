@@ -17,6 +17,8 @@
 #include "tools/cli/SerialDevices.h"
 #include "tools/cli/UsbInfo.h"
 
+namespace ventrix {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -146,3 +148,5 @@ int RunPortsCommand(const CliOptions& options, std::FILE* out) {
     }
     return 0;
 }
+
+}  // namespace ventrix

@@ -11,6 +11,8 @@
 
 #include "tools/cli/CommandLine.h"
 
+namespace ventrix {
+
 struct PortStatus {
     std::string name;          // "COM1"
     std::string device;        // what the name opens, as the port map resolves it
@@ -41,3 +43,5 @@ std::vector<std::string> FormatPortStatuses(const std::vector<PortStatus>& statu
 // everything about that port instead (PortCheck.h): 0 when it can be used, 1
 // when not.
 int RunPortsCommand(const CliOptions& options, std::FILE* out);
+
+}  // namespace ventrix

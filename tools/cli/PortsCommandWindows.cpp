@@ -13,6 +13,8 @@
 #include "tools/cli/LoggerProbe.h"
 #include "tools/cli/PortsCommand.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr std::size_t kNameColumn = 7;
@@ -83,3 +85,5 @@ int RunPortsCommand(const CliOptions& options, std::FILE* out) {
     }
     return 0;
 }
+
+}  // namespace ventrix

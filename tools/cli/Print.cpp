@@ -2,6 +2,8 @@
 
 #include "job/OutcomeText.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr char kProgram[] = "ventrix-cli: ";
@@ -32,3 +34,5 @@ void PrintOutcome(const OutcomeText& text, bool written, std::FILE* out, std::FI
         at = end + 1;
     }
 }
+
+}  // namespace ventrix

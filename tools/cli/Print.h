@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace ventrix {
+
 // Declared, not included: the book's server prints through this header, and on
 // Windows its HTTP library brings windows.h, whose types the job's Win32
 // shapes (platform/WinTypes.h) stand in for.
@@ -17,3 +19,5 @@ void PrintWarning(std::FILE* err, const std::string& line);
 // Prints text: on out when a file was written, else as an error on err; its
 // detail and hint follow on err.
 void PrintOutcome(const OutcomeText& text, bool written, std::FILE* out, std::FILE* err);
+
+}  // namespace ventrix

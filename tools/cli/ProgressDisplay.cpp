@@ -7,6 +7,8 @@
 #include "job/OutcomeText.h"
 #include "job/Protocol.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr int kLastRead = kTransferReads - 1;
@@ -150,3 +152,5 @@ void ProgressDisplay::Finish(const DownloadReport& report) {
     }
     std::fflush(out_);
 }
+
+}  // namespace ventrix

@@ -15,6 +15,8 @@
 #include "job/Download.h"
 #include "job/OutcomeText.h"
 
+namespace ventrix {
+
 class ProgressDisplay : public ProgressSink {
   public:
     // drawBar: a bar redrawn in place (out is a terminal of columns columns);
@@ -55,3 +57,5 @@ class ProgressDisplay : public ProgressSink {
     int shown_ = -1;
     int elapsed_ = 0;
 };
+
+}  // namespace ventrix

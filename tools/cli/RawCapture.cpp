@@ -15,6 +15,8 @@
 #include "flightlog/PathText.h"
 #include "flightlog/WholeFile.h"
 
+namespace ventrix {
+
 #ifdef _WIN32
 // Windows opens files in text mode unless told otherwise; the bytes must stay
 // exactly as received. It has no sockets among files and no non-blocking open.
@@ -151,3 +153,5 @@ RawCapture LoadRawCapture(const std::string& path, std::size_t limit) {
     capture.bytes.resize(got > limit ? limit : got);
     return capture;
 }
+
+}  // namespace ventrix

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ventrix {
+
 struct RawSaveResult {
     int error = 0;              // 0 when saved, else the errno
     bool backupFailed = false;  // error is of making backup; nothing was saved
@@ -41,3 +43,5 @@ struct RawCapture {
 // Reads at most limit bytes of path, and whether there were more; only a
 // regular file is opened.
 RawCapture LoadRawCapture(const std::string& path, std::size_t limit);
+
+}  // namespace ventrix

@@ -8,6 +8,8 @@
 #include "platform/serial/PortMap.h"
 #include "tools/cli/UsbInfo.h"
 
+namespace ventrix {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -81,3 +83,5 @@ void AddOtherDevices(OutcomeText& text, const DownloadReport& report, const std:
     }
     text.hint = devices + text.hint;  // the port map folder stays last
 }
+
+}  // namespace ventrix

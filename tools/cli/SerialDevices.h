@@ -7,6 +7,8 @@
 
 #include "job/OutcomeText.h"
 
+namespace ventrix {
+
 struct SerialDevice {
     std::string path;     // "/dev/ttyUSB1", "/dev/serial/by-id/usb-FTDI_..."
     std::string adapter;  // the USB adapter, described, or empty
@@ -26,3 +28,5 @@ std::vector<std::string> OtherDevicesText(const std::vector<SerialDevice>& devic
 // For a download from portName whose device is missing: adds to text's hint
 // the devices there are and how to map one. Windows has no port map: nothing.
 void AddOtherDevices(OutcomeText& text, const DownloadReport& report, const std::string& portName);
+
+}  // namespace ventrix

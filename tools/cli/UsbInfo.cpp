@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+namespace ventrix {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,3 +58,5 @@ std::string DescribeUsbInfo(const UsbInfo& info) {
     text += " (" + info.vendorId + ":" + info.productId + ")";
     return text;
 }
+
+}  // namespace ventrix

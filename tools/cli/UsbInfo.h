@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace ventrix {
+
 struct UsbInfo {
     std::string vendorId;      // idVendor, four hex digits
     std::string productId;     // idProduct
@@ -20,3 +22,5 @@ std::optional<UsbInfo> FindUsbInfo(const std::string& sysRoot, const std::string
 
 // "FTDI FT232R USB UART, serial A600xyz (0403:6001)".
 std::string DescribeUsbInfo(const UsbInfo& info);
+
+}  // namespace ventrix

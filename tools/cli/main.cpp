@@ -21,7 +21,7 @@ int withOutputChecked(int status) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
     const int error = errno;
     std::fprintf(stderr, "ventrix-cli: write error on standard output: %s\n", std::strerror(error));
-    return status == kExitBadUsage ? status : kExitNoFile;
+    return status == ventrix::kExitBadUsage ? status : ventrix::kExitNoFile;
 }
 
 // args: the words after the program's name.
@@ -29,7 +29,7 @@ int runCommandLine(const std::vector<std::string>& args) {
     // A Windows console shows the UTF-8 text as it is meant only once told.
     ventrix::PrepareConsole(1);
     ventrix::PrepareConsole(2);
-    return withOutputChecked(RunVentrixCli(args, stdout, stderr));
+    return withOutputChecked(ventrix::RunVentrixCli(args, stdout, stderr));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <fstream>
 
+namespace ventrix {
+
 namespace {
 
 constexpr std::size_t kLongestLink = 4096;
@@ -54,3 +56,5 @@ std::optional<bool> HasOpen(const std::string& pid, const std::string& device) {
     closedir(fds);
     return has;
 }
+
+}  // namespace ventrix

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace ventrix {
+
 // The ids of the running processes other than this one; with program, only
 // those whose name (/proc/PID/comm) is program.
 std::vector<std::string> OtherProcesses(const char* program = nullptr);
@@ -14,3 +16,5 @@ std::vector<std::string> OtherProcesses(const char* program = nullptr);
 // Whether process pid has device open; nothing when its descriptors cannot be
 // seen (another user's process).
 std::optional<bool> HasOpen(const std::string& pid, const std::string& device);
+
+}  // namespace ventrix

@@ -16,6 +16,8 @@
 #include "platform/serial/PortMap.h"
 #include "platform/serial/win32/SystemComm.h"
 
+using namespace ventrix;
+
 struct CommPort {
     void* system = nullptr;
     bool failed = false;  // gone, or a line error: every later read and write fails

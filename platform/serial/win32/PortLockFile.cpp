@@ -2,6 +2,8 @@
 // the system's exclusive open is the lock, and no file names a holder.
 #include "platform/serial/PortLockFile.h"
 
+namespace ventrix {
+
 std::string LockFolder() { return {}; }
 
 std::optional<std::string> LockFilePath(const std::string&) { return std::nullopt; }
@@ -9,8 +11,6 @@ std::optional<std::string> LockFilePath(const std::string&) { return std::nullop
 std::optional<LockHolder> FindLockHolder(const std::string&) { return std::nullopt; }
 
 std::optional<LockHolder> FindStaleLockFile(const std::string&) { return std::nullopt; }
-
-namespace ventrix {
 
 void SetStaleLockSeam(std::function<void(const std::string&)>) {}
 

@@ -6,6 +6,8 @@
 
 #include "platform/serial/PortMap.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr std::string_view kDevicePrefix = "\\\\.\\";
@@ -19,3 +21,5 @@ std::optional<std::string> ResolvePortName(const std::string& name) {
     if (ComPortNumber(name, kLastSystemComPort) == 0) return std::nullopt;
     return std::string(kDevicePrefix) + CanonicalPortName(name);
 }
+
+}  // namespace ventrix

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 
+namespace ventrix {
+
 namespace {
 
 // Qt's own combo box interface cannot be reached from outside Qt, so this one
@@ -75,3 +77,5 @@ void UseLabelNamedComboBox(QComboBox* combo) {
                                                 QItemSelectionModel::ClearAndSelect);
     });
 }
+
+}  // namespace ventrix

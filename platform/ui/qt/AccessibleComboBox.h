@@ -7,5 +7,9 @@
 
 class QComboBox;
 
+namespace ventrix {
+
 // Makes Qt describe combo this way, its chosen entry the selected one.
 void UseLabelNamedComboBox(QComboBox* combo);
+
+}  // namespace ventrix

@@ -13,6 +13,8 @@
 #include "platform/ui/qt/Icons.h"
 #include "platform/ui/qt/UiThread.h"
 
+namespace ventrix {
+
 namespace {
 
 constexpr int kIconSize = 32;
@@ -272,3 +274,5 @@ std::unique_ptr<QtControl> CreateControl(const DialogItemTemplate& item, QWidget
     widget->setVisible((item.style & WS_VISIBLE) != 0);
     return control;
 }
+
+}  // namespace ventrix

@@ -11,6 +11,8 @@
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/DialogFont.h"
 
+namespace ventrix {
+
 // The window that holds a control's focus while the control is disabled. As on
 // Windows, disabling the focused control leaves the focus where it was (Qt
 // would move it to the next control), so Enter still goes to the default
@@ -52,3 +54,5 @@ class QtControl : public WindowHandle {
 // the layer does not build.
 std::unique_ptr<QtControl> CreateControl(const DialogItemTemplate& item, QWidget* parent,
                                          const DialogFont& font);
+
+}  // namespace ventrix

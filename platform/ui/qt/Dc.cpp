@@ -26,11 +26,11 @@ int GetSystemMetrics(int nIndex) {
 
 BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
     if (m_hDC == nullptr || m_hDC->painter == nullptr || hIcon == nullptr) return FALSE;
-    m_hDC->painter->drawPixmap(x, y, IconPixmap(hIcon, GetSystemMetrics(SM_CXICON)));
+    m_hDC->painter->drawPixmap(x, y, ventrix::IconPixmap(hIcon, GetSystemMetrics(SM_CXICON)));
     return TRUE;
 }
 
 CPaintDC::CPaintDC(CWnd* pWnd) {
-    if (auto* window = dynamic_cast<DialogWindow*>(pWnd ? pWnd->m_hWnd : nullptr))
+    if (auto* window = dynamic_cast<ventrix::DialogWindow*>(pWnd ? pWnd->m_hWnd : nullptr))
         m_hDC = window->paintContext();
 }

@@ -14,8 +14,8 @@ INT_PTR CDialog::DoModal() {
     const DialogTemplate* tmpl = FindDialogTemplate(m_nIDTemplate);
     if (tmpl == nullptr) return -1;
     CWnd* owner = runOwner();
-    window_ =
-        std::make_unique<DialogWindow>(*this, *tmpl, owner ? AfxWidgetOf(owner->m_hWnd) : nullptr);
+    window_ = std::make_unique<ventrix::DialogWindow>(
+        *this, *tmpl, owner ? ventrix::AfxWidgetOf(owner->m_hWnd) : nullptr);
     m_hWnd = window_.get();
     if (const DlgInitResource* init = FindDlgInit(m_nIDTemplate))
         ExecuteDlgInit(*this, init->data, init->size);
@@ -38,8 +38,9 @@ void CDialog::EndDialog(int nResult) {
 
 void CDialog::MapDialogRect(LPRECT lpRect) const {
     if (!window_) return;
-    QRect pixels = DialogUnitsToPixels(window_->font(), lpRect->left, lpRect->top,
-                                       lpRect->right - lpRect->left, lpRect->bottom - lpRect->top);
+    QRect pixels =
+        ventrix::DialogUnitsToPixels(window_->font(), lpRect->left, lpRect->top,
+                                     lpRect->right - lpRect->left, lpRect->bottom - lpRect->top);
     *lpRect = RECT{pixels.left(), pixels.top(), pixels.left() + pixels.width(),
                    pixels.top() + pixels.height()};
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <cstdlib>
 
+namespace ventrix {
+
 namespace {
 
 // Windows sizes fonts at 96 pixels per inch; Qt scales logical pixels itself.
@@ -58,12 +60,16 @@ bool allTextsFit(const DialogTemplate& tmpl, const DialogFont& font, const QFont
 
 }  // namespace
 
+}  // namespace ventrix
+
 int MulDiv(int a, int b, int c) {
     long long product = static_cast<long long>(a) * b;
     long long divisor = c;
     long long magnitude = (std::llabs(product) + std::llabs(divisor) / 2) / std::llabs(divisor);
     return static_cast<int>(((product < 0) != (divisor < 0)) ? -magnitude : magnitude);
 }
+
+namespace ventrix {
 
 DialogFont ChooseDialogFont(const DialogTemplate& tmpl) {
     DialogFont font;
@@ -82,3 +88,5 @@ QRect DialogUnitsToPixels(const DialogFont& font, int x, int y, int cx, int cy) 
     return QRect(MulDiv(x, font.baseX, 4), MulDiv(y, font.baseY, 8), MulDiv(cx, font.baseX, 4),
                  MulDiv(cy, font.baseY, 8));
 }
+
+}  // namespace ventrix

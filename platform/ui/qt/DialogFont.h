@@ -13,15 +13,17 @@
 
 #include "platform/ui/DialogTemplate.h"
 
+// Win32's MulDiv: a * b / c, rounded half away from zero.
+int MulDiv(int a, int b, int c);
+
+namespace ventrix {
+
 struct DialogFont {
     QFont layoutFont;  // the font the dialog units come from
     QFont textFont;    // the font the controls show their texts in
     int baseX = 0;     // average character width, pixels
     int baseY = 0;     // character height, pixels
 };
-
-// Win32's MulDiv: a * b / c, rounded half away from zero.
-int MulDiv(int a, int b, int c);
 
 // The template's font, or the stand-in, with its base units and text font.
 DialogFont ChooseDialogFont(const DialogTemplate& tmpl);
@@ -31,3 +33,5 @@ QRect DialogUnitsToPixels(const DialogFont& font, int x, int y, int cx, int cy);
 
 // Pixels a push button needs beside its text so the text is not clipped.
 inline constexpr int kButtonTextMargin = 12;
+
+}  // namespace ventrix

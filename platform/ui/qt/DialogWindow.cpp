@@ -19,6 +19,8 @@
 #include "platform/ui/qt/Icons.h"
 #include "platform/ui/qt/UiThread.h"
 
+namespace ventrix {
+
 namespace {
 
 WPARAM commandOf(int id) { return MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED); }
@@ -354,3 +356,5 @@ QWidget* AfxWidgetOf(HWND hWnd) {
     if (auto* control = dynamic_cast<QtControl*>(hWnd)) return control->widget();
     return nullptr;
 }
+
+}  // namespace ventrix

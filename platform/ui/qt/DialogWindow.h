@@ -22,6 +22,9 @@
 
 class QDialog;
 class QPoint;
+
+namespace ventrix {
+
 class TemplateDialog;
 
 class DialogWindow : public WindowHandle {
@@ -78,3 +81,5 @@ class DialogWindow : public WindowHandle {
 
 // The Qt widget of a window handle from this layer; nullptr for any other.
 QWidget* AfxWidgetOf(HWND hWnd);
+
+}  // namespace ventrix

@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QList>
 
+namespace ventrix {
+
 namespace {
 
 QList<QImage> decode(HICON hIcon) {
@@ -52,3 +54,5 @@ QPixmap IconPixmap(HICON hIcon, int size) {
     if (best == nullptr) return {};
     return QPixmap::fromImage(best->scaled(size, size));
 }
+
+}  // namespace ventrix

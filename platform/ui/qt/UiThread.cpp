@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+namespace ventrix {
+
 LRESULT RunOnUiThread(const std::function<LRESULT()>& operation) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || QThread::currentThread() == app->thread()) return operation();
@@ -12,3 +14,5 @@ LRESULT RunOnUiThread(const std::function<LRESULT()>& operation) {
         app, [&result, &operation] { result = operation(); }, Qt::BlockingQueuedConnection);
     return result;
 }
+
+}  // namespace ventrix

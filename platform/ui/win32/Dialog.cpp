@@ -18,8 +18,8 @@ INT_PTR CDialog::DoModal() {
     const DialogTemplate* tmpl = FindDialogTemplate(m_nIDTemplate);
     if (tmpl == nullptr) return -1;
     CWnd* owner = runOwner();
-    auto* ownerWindow = owner ? dynamic_cast<DialogWindow*>(owner->m_hWnd) : nullptr;
-    window_ = std::make_unique<DialogWindow>(*this, *tmpl);
+    auto* ownerWindow = owner ? dynamic_cast<ventrix::DialogWindow*>(owner->m_hWnd) : nullptr;
+    window_ = std::make_unique<ventrix::DialogWindow>(*this, *tmpl);
     m_hWnd = window_.get();
     int result = window_->runModal(ownerWindow ? ownerWindow->systemWindow() : nullptr);
     endRun();

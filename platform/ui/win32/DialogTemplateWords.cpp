@@ -1,5 +1,7 @@
 #include "platform/ui/win32/DialogTemplateWords.h"
 
+namespace ventrix {
+
 namespace {
 
 // The predefined classes, by the atoms a template names them with.
@@ -111,3 +113,5 @@ std::vector<std::uint16_t> DialogTemplateWords(const DialogTemplate& t) {
     for (int i = 0; i < t.itemCount; ++i) item(out, t.items[i], t.extended);
     return out.take();
 }
+
+}  // namespace ventrix

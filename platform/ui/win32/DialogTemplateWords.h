@@ -9,4 +9,8 @@
 
 #include "platform/ui/DialogTemplate.h"
 
+namespace ventrix {
+
 std::vector<std::uint16_t> DialogTemplateWords(const DialogTemplate& dialogTemplate);
+
+}  // namespace ventrix

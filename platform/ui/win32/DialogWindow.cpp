@@ -6,7 +6,9 @@
 #include "platform/ui/win32/DialogTemplateWords.h"
 #include "platform/ui/win32/SystemUi.h"
 
-namespace sys = ventrix::win32;
+namespace ventrix {
+
+namespace sys = win32;
 
 namespace {
 
@@ -178,3 +180,5 @@ std::intptr_t DialogWindow::dispatch(void* context, void* dialog, unsigned messa
             return 0;
     }
 }
+
+}  // namespace ventrix

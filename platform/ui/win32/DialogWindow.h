@@ -11,6 +11,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 
+namespace ventrix {
+
 class ControlWindow;
 
 class DialogWindow : public WindowHandle {
@@ -68,3 +70,5 @@ class ControlWindow : public WindowHandle {
     void* hwnd_;
     WindowClass class_;
 };
+
+}  // namespace ventrix

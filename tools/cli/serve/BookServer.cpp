@@ -183,7 +183,7 @@ void watch(httplib::Server& server, const std::atomic<bool>& stopAsked,
 
 }  // namespace ventrix::serve
 
-int RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
+int ventrix::RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
     using namespace ventrix::serve;
     const std::string bookPath = ventrix::FlightBookPath(options.book);
     const std::string instanceFile = InstanceFilePath(bookPath);
@@ -208,10 +208,10 @@ int RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err) {
                          : (server.bind_to_port(kListenAddress, options.port) ? options.port : -1);
     if (port <= 0) {
         PrintError(err, "cannot serve on " + std::string(kListenAddress) + ":" +
-                            std::to_string(options.port) + ": " + ventrix::LastNetworkError());
+                            std::to_string(options.port) + ": " + LastNetworkError());
         return 1;
     }
-    ventrix::CatchStopRequests();
+    CatchStopRequests();
     std::atomic<bool> stopAsked{false};
     std::atomic<std::int64_t> lastRequest{
         std::chrono::steady_clock::now().time_since_epoch().count()};

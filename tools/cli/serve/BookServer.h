@@ -6,7 +6,11 @@
 
 #include "tools/cli/BookCommandLine.h"
 
+namespace ventrix {
+
 // Serves until SIGINT, SIGTERM, the page's Stop or 30 minutes without a
 // request. Returns the exit status: 0 once stopped, 1 when the port could not
 // be taken.
 int RunBookServer(const BookOptions& options, std::FILE* out, std::FILE* err);
+
+}  // namespace ventrix
