@@ -19,7 +19,8 @@ from selenium.webdriver.common.keys import Keys
 from selenium.common.exceptions import NoSuchElementException, StaleElementReferenceException
 
 sys.path.insert(0, os.path.dirname(__file__))
-from serve_support import Failure, Run, Server, browser, check, wait_for  # noqa: E402
+from serve_support import (Run, Server, browser, check, exit_status,  # noqa: E402
+                           run_steps, wait_for)
 
 CLI, LOGGER, GOLDEN, ARTIFACTS = [os.path.abspath(a) for a in sys.argv[1:5]]
 
@@ -204,12 +205,7 @@ def main():
                                                    test_add_file(driver, server, run))),
             ("download", lambda: test_download(driver, server, run)),
         ]
-        for name, step in steps:
-            try:
-                step()
-                print(f"ok: {name}")
-            except Failure as failure:
-                failures.append(f"{name}: {failure}")
+        run_steps(steps, failures)
         driver.get(server.origin + "/")
         shot = os.path.join(ARTIFACTS, "flightbook-serve.png")
         driver.save_screenshot(shot)
@@ -223,9 +219,7 @@ def main():
             logger.terminate()
             logger.wait(timeout=10)
         run.remove()
-    for failure in failures:
-        print(f"FAIL: {failure}", file=sys.stderr)
-    return 1 if failures else 0
+    return exit_status(failures)
 
 
 if __name__ == "__main__":

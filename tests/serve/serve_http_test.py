@@ -19,7 +19,8 @@ import time
 from html.parser import HTMLParser
 
 sys.path.insert(0, os.path.dirname(__file__))
-from serve_support import Failure, Run, Server, check, wait_for  # noqa: E402
+from serve_support import (Run, Server, check, exit_status, run_steps,  # noqa: E402
+                           wait_for)
 
 CLI, GOLDEN = sys.argv[1], sys.argv[2]
 
@@ -577,28 +578,17 @@ def main():
         run.book_command("add", os.path.join(GOLDEN, "sample-1435150608.log"))
         server = Server(run)
         try:
-            for test in (test_refusals, test_cookie_and_headers, test_markup_shown_as_text,
-                         test_api_as_commands_print, test_edit_api, test_edit_form,
-                         test_large_body_refused,
-                         test_concurrent_clients):
-                try:
-                    test(server, run)
-                    print(f"ok: {test.__name__}")
-                except Failure as failure:
-                    failures.append(f"{test.__name__}: {failure}")
+            run_steps([(test.__name__, lambda test=test: test(server, run)) for test in (
+                test_refusals, test_cookie_and_headers, test_markup_shown_as_text,
+                test_api_as_commands_print, test_edit_api, test_edit_form,
+                test_large_body_refused, test_concurrent_clients)], failures)
         finally:
             server.stop()
-        for test in (test_stops, test_one_server_per_book):
-            try:
-                test(run)
-                print(f"ok: {test.__name__}")
-            except Failure as failure:
-                failures.append(f"{test.__name__}: {failure}")
+        run_steps([(test.__name__, lambda test=test: test(run))
+                   for test in (test_stops, test_one_server_per_book)], failures)
     finally:
         run.remove()
-    for failure in failures:
-        print(f"FAIL: {failure}", file=sys.stderr)
-    return 1 if failures else 0
+    return exit_status(failures)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -153,3 +154,21 @@ def browser(run):
                      f"--user-data-dir={tempfile.mkdtemp(dir=run.dir, prefix='profile-')}"):
         options.add_argument(argument)
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def run_steps(steps, failures, prefix=""):
+    """Runs each (name, step) in turn: a step's Failure is noted in failures
+    and the next step still runs."""
+    for name, step in steps:
+        try:
+            step()
+            print(f"{prefix}ok: {name}")
+        except Failure as failure:
+            failures.append(f"{name}: {failure}")
+
+
+def exit_status(failures, prefix=""):
+    """Says each failure on standard error: 1 when there was one, else 0."""
+    for failure in failures:
+        print(f"{prefix}FAIL: {failure}", file=sys.stderr)
+    return 1 if failures else 0

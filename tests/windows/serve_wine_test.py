@@ -18,11 +18,13 @@ import time
 from selenium.webdriver.common.by import By
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "serve"))
-from serve_support import Failure, Run, Server, browser, check, wait_for, windows_path  # noqa: E402
+from serve_support import (Failure, Run, Server, browser, check, exit_status,  # noqa: E402
+                           run_steps, wait_for, windows_path)
 
 WINE, CLI = sys.argv[1:3]
 GOLDEN, EXPECTED, ARTIFACTS = [os.path.abspath(a) for a in sys.argv[3:6]]
 SAMPLE = "sample-1435150608"
+PREFIX = "windows serve: "
 
 # The page's fetch, with its cookie and its own Origin; text bodies only.
 FETCH = """
@@ -182,16 +184,11 @@ def main():
         driver.set_script_timeout(60)
         driver.get(server.url)  # the address with its token: sets the cookie
         check(driver.title == "Season - Flight book", f"the first page is {driver.title!r}")
-        for name, step in (("flights", lambda: test_flights(driver, run)),
-                           ("sites, gliders, stats", lambda: test_sites_gliders_stats(driver, run)),
-                           ("errors", lambda: test_errors(driver)),
-                           ("download", lambda: test_download(driver, server, run)),
-                           ("remove", lambda: test_remove(driver, run))):
-            try:
-                step()
-                print(f"windows serve: ok: {name}")
-            except Failure as failure:
-                failures.append(f"{name}: {failure}")
+        run_steps((("flights", lambda: test_flights(driver, run)),
+                   ("sites, gliders, stats", lambda: test_sites_gliders_stats(driver, run)),
+                   ("errors", lambda: test_errors(driver)),
+                   ("download", lambda: test_download(driver, server, run)),
+                   ("remove", lambda: test_remove(driver, run))), failures, PREFIX)
         driver.get(server.origin + "/")
         driver.save_screenshot(os.path.join(ARTIFACTS, "flightbook-serve-wine.png"))
         stop = fetch(driver, "POST", "/api/stop")
@@ -206,9 +203,7 @@ def main():
         if server:
             server.stop()
         run.remove()
-    for failure in failures:
-        print(f"windows serve: FAIL: {failure}", file=sys.stderr)
-    return 1 if failures else 0
+    return exit_status(failures, PREFIX)
 
 
 if __name__ == "__main__":
