@@ -24,7 +24,9 @@ constexpr std::size_t kShortReply = 16;  // replies up to this size are printed 
 constexpr auto kDrainLimit = std::chrono::seconds(2);
 constexpr auto kDrainCheck = std::chrono::milliseconds(1);
 // Bytes written to the master reach the slave's queue a moment later, through
-// a kernel worker; an empty queue this long after the write counts as read.
+// a kernel worker, and a long answer in pieces as the reader makes room: the
+// queue is empty for a moment between two pieces. Only a queue that has
+// stayed empty this long counts as read.
 constexpr auto kDrainQuiet = std::chrono::milliseconds(50);
 
 const char* commandName(Command c) {
@@ -169,14 +171,16 @@ bool Logger::onWriteDone(const WriteResult& result) {
 }
 
 void Logger::hangUp() {
-    auto begin = Clock::now();
-    bool seenQueued = false;
+    const auto begin = Clock::now();
+    auto emptySince = begin;
     for (int queued = 0; Clock::now() - begin < kDrainLimit;) {
         if (ioctl(line_.slave(), FIONREAD, &queued) != 0) break;
-        if (queued > 0)
-            seenQueued = true;
-        else if (seenQueued || Clock::now() - begin >= kDrainQuiet)
+        const auto now = Clock::now();
+        if (queued > 0) {
+            emptySince = now;
+        } else if (now - emptySince >= kDrainQuiet) {
             break;
+        }
         std::this_thread::sleep_for(kDrainCheck);
     }
     line_.close();
