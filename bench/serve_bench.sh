@@ -9,13 +9,22 @@
 #     each of the server's worker threads keeps the heap its largest answer
 #     took, so the second figure holds up to one list answer per thread.
 #   bench/serve_bench.sh [build-dir] [requests-per-path]   (default: build 200)
+# A Windows build's folder (build-win64) times ventrix-cli.exe under wine, on
+# a book that the Linux build in ./build makes (the file is the same on both).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 requests=${2:-200}
+server_command=()
+if [ -f "$build/tools/cli/ventrix-cli.exe" ]; then
+    server_command=(wine "$(realpath "$build/tools/cli/ventrix-cli.exe")")
+    build=build
+    export WINEDEBUG=-all
+fi
 cli=$build/tools/cli/ventrix-cli
 [ -x "$cli" ] || { echo "serve_bench: $cli is not built" >&2; exit 2; }
 cli=$(realpath "$cli")
+server_command=("${server_command[@]:-$cli}")
 
 work=$(mktemp -d)
 server=""
@@ -38,12 +47,12 @@ awk -v folder="$work/captures" 'BEGIN {
 }'
 (cd "$work/captures" && ls | xargs "$cli" book add --book "$book" >/dev/null)
 
-"$cli" book serve --book "$book" >"$work/address" 2>"$work/errors" &
+"${server_command[@]}" book serve --book "$book" >"$work/address" 2>"$work/errors" &
 server=$!
 for _ in $(seq 100); do [ -s "$work/address" ] && break; sleep 0.05; done
 [ -s "$work/address" ] || { cat "$work/errors" >&2; exit 1; }
 
-python3 - "$(cat "$work/address")" "$server" "$requests" <<'PYTHON'
+python3 - "$(tr -d '\r' <"$work/address")" "$server" "$requests" <<'PYTHON'
 import http.client, re, statistics, sys, time
 address, pid, requests = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 port, token = re.match(r"http://127\.0\.0\.1:(\d+)/\?token=(\w+)", address).groups()
