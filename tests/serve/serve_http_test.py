@@ -442,10 +442,10 @@ def test_edit_form(server, run):
 
 
 def test_concurrent_clients(server, run):
-    """16 clients at once for a while, 4 of them adding and removing flights
+    """16 clients at once for a minute, 4 of them adding and removing flights
     of their own: every answer right, and the book sound afterwards."""
     expected_first = server.api("GET", "/api/flights/1")[2]
-    stop_at = time.monotonic() + 20
+    stop_at = time.monotonic() + 60
     errors = []
 
     def reader():
