@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "flightlog/FileDescriptor.h"
 #include "flightlog/WholeFileNames.h"
 
 namespace ventrix {
@@ -23,25 +24,6 @@ namespace ventrix {
 namespace {
 
 constexpr int kNameAttempts = 100;
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset(int fd) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-  private:
-    int fd_;
-};
 
 bool writeAll(int fd, std::string_view data) {
     std::size_t done = 0;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "flightlog/FileDescriptor.h"
 #include "flightlog/FlightLog.h"
 #include "flightlog/PathText.h"
 #include "flightlog/WholeFile.h"
@@ -47,20 +48,6 @@ int openForReading(const std::string& path) { return ::open(path.c_str(), kReadF
 #endif
 
 namespace {
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 FileKind kindOf(mode_t mode) {
     if (S_ISREG(mode)) return FileKind::Regular;
@@ -128,7 +115,7 @@ RawCapture LoadRawCapture(const std::string& path, std::size_t limit) {
     }
     capture.kind = kindOf(info.st_mode);
     if (capture.kind != FileKind::Regular) return capture;
-    Descriptor file(openForReading(path));
+    FileDescriptor file(openForReading(path));
     if (file.get() < 0 || statOf(file.get(), info) != 0) {
         capture.error = errno;
         return capture;
