@@ -11,7 +11,6 @@ import json
 import os
 import subprocess
 import sys
-import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -19,8 +18,8 @@ from selenium.webdriver.common.keys import Keys
 from selenium.common.exceptions import NoSuchElementException, StaleElementReferenceException
 
 sys.path.insert(0, os.path.dirname(__file__))
-from serve_support import (Run, Server, browser, check, exit_status,  # noqa: E402
-                           run_steps, wait_for)
+from serve_support import (Run, Server, browser, check, download_from_page,  # noqa: E402
+                           exit_status, run_steps, wait_for)
 
 CLI, LOGGER, GOLDEN, ARTIFACTS = [os.path.abspath(a) for a in sys.argv[1:5]]
 
@@ -143,27 +142,7 @@ def test_download(driver, server, run):
     folder = os.path.join(run.dir, "home", "flights")
     os.makedirs(folder)
     before = ids(run)
-    driver.get(server.origin + "/download")
-    driver.find_element(By.CSS_SELECTOR, "#port option[value=COM1]").click()
-    field = driver.find_element(By.ID, "folder")
-    field.clear()
-    field.send_keys(folder)
-    until_end = driver.find_element(By.ID, "until_end")
-    if until_end.is_selected():
-        until_end.click()  # all 101 reads: the bar has time to move
-    driver.find_element(By.ID, "download").click()
-    seen = []
-    deadline = time.monotonic() + 120
-    while time.monotonic() < deadline:
-        done = bool(driver.find_element(By.ID, "line").text)
-        value = driver.execute_script("return document.getElementById('progress').value")
-        if not seen or seen[-1] != value:
-            seen.append(value)
-        if done:
-            break
-        time.sleep(0.03)
-    line = driver.find_element(By.ID, "line").text
-    book_line = driver.find_element(By.ID, "book-line").text
+    seen, line, book_line = download_from_page(driver, server.origin, "COM1", folder, 120)
     check(any(0 < v < 100 for v in seen) and seen[-1] == 100,
           f"the bar did not move from 0 to 100: {seen}")
     check(line == f"wrote {folder}/1435150608.kml (100 points)", f"the last line is {line!r}")

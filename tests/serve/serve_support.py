@@ -172,3 +172,33 @@ def exit_status(failures, prefix=""):
     for failure in failures:
         print(f"{prefix}FAIL: {failure}", file=sys.stderr)
     return 1 if failures else 0
+
+
+def download_from_page(driver, origin, port, folder, seconds):
+    """A download of all 101 reads started from the Download page as a pilot
+    starts it (the port chosen, the folder typed, "until the end" off so that
+    the bar has time to move), the bar followed until the last line shows.
+    Returns the bar's values in turn, the last line and the book's line."""
+    from selenium.webdriver.common.by import By
+
+    driver.get(origin + "/download")
+    driver.find_element(By.CSS_SELECTOR, f"#port option[value={port}]").click()
+    field = driver.find_element(By.ID, "folder")
+    field.clear()
+    field.send_keys(folder)
+    until_end = driver.find_element(By.ID, "until_end")
+    if until_end.is_selected():
+        until_end.click()
+    driver.find_element(By.ID, "download").click()
+    seen = []
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        done = bool(driver.find_element(By.ID, "line").text)
+        value = driver.execute_script("return document.getElementById('progress').value")
+        if not seen or seen[-1] != value:
+            seen.append(value)
+        if done:
+            break
+        time.sleep(0.03)
+    return (seen, driver.find_element(By.ID, "line").text,
+            driver.find_element(By.ID, "book-line").text)

@@ -13,13 +13,13 @@ Usage: serve_wine_test.py WINE CLI_EXE GOLDEN_DIR EXPECTED_KML ARTIFACT_DIR"""
 import json
 import os
 import sys
-import time
 
 from selenium.webdriver.common.by import By
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "serve"))
-from serve_support import (Failure, Run, Server, browser, check, exit_status,  # noqa: E402
-                           run_steps, wait_for, windows_path)
+from serve_support import (Failure, Run, Server, browser, check,  # noqa: E402
+                           download_from_page, exit_status, run_steps, wait_for,
+                           windows_path)
 
 WINE, CLI = sys.argv[1:3]
 GOLDEN, EXPECTED, ARTIFACTS = [os.path.abspath(a) for a in sys.argv[3:6]]
@@ -131,25 +131,8 @@ def test_download(driver, server, run):
     check([p["opens"] for p in ports if p["name"] == "COM3"] == [True], f"the ports: {ports!r}")
     folder = os.path.join(run.dir, "Flüge")
     os.makedirs(folder)
-    driver.get(server.origin + "/download")
-    driver.find_element(By.CSS_SELECTOR, "#port option[value=COM3]").click()
-    field = driver.find_element(By.ID, "folder")
-    field.clear()
-    field.send_keys(windows_path(folder))
-    until_end = driver.find_element(By.ID, "until_end")
-    if until_end.is_selected():
-        until_end.click()  # all 101 reads: the bar has time to move
-    driver.find_element(By.ID, "download").click()
-    seen = []
-    deadline = time.monotonic() + 180
-    while time.monotonic() < deadline and not driver.find_element(By.ID, "line").text:
-        value = driver.execute_script("return document.getElementById('progress').value")
-        if not seen or seen[-1] != value:
-            seen.append(value)
-        time.sleep(0.05)
-    seen.append(driver.execute_script("return document.getElementById('progress').value"))
-    line = driver.find_element(By.ID, "line").text
-    book_line = driver.find_element(By.ID, "book-line").text
+    seen, line, book_line = download_from_page(driver, server.origin, "COM3",
+                                               windows_path(folder), 180)
     check(any(0 < v < 100 for v in seen) and seen[-1] == 100,
           f"the bar did not move from 0 to 100: {seen}")
     expected_line = f"wrote {windows_path(folder)}\\1435150608.kml (100 points)"
