@@ -70,12 +70,6 @@ std::string DocumentsFolder() {
 
 std::string LastNetworkError() { return std::strerror(errno); }
 
-std::FILE* OpenTemporaryFile() { return std::tmpfile(); }
-
-void ShowMessage(const std::string& title, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-}
-
 bool OpenOnDesktop(const std::string& path) {
     const pid_t child = ::fork();
     if (child == 0) {

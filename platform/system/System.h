@@ -39,13 +39,13 @@ std::string DocumentsFolder();
 // WSAGetLastError).
 std::string LastNetworkError();
 
-// A file to write and read back, gone once closed (tmpfile; on Windows in
-// the user's temporary folder). nullptr when none can be made.
+#ifdef _WIN32
+// For a program of the Windows subsystem, which has no console to print to:
+// a file to write and read back, in the user's temporary folder and gone once
+// closed (nullptr when none can be made), and a message box.
 std::FILE* OpenTemporaryFile();
-
-// Says text to a user who has no console: a message box on Windows; on
-// Linux standard error.
 void ShowMessage(const std::string& title, const std::string& text);
+#endif
 
 // Opens the file at path as the desktop opens it (xdg-open; on Windows the
 // shell's default program). False when nothing could be started.

@@ -37,7 +37,6 @@ class Run:
     named as Windows names it."""
 
     def __init__(self, cli, wine=None):
-        self.cli = cli
         self.command = [wine, cli] if wine else [cli]
         self.dir = tempfile.mkdtemp(prefix="ventrix-serve-")
         self.book = os.path.join(self.dir, "book.sqlite")

@@ -32,6 +32,14 @@ std::string utf8(const std::wstring& text) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The user's temporary folder, with its closing separator; empty when the
+// system gives none that fits MAX_PATH.
+std::wstring temporaryFolder() {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    return length == 0 || length > MAX_PATH ? std::wstring() : std::wstring(folder, length);
+}
+
 BOOL WINAPI onConsoleEvent(DWORD event) {
     stopRequested.store(true);
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
@@ -77,10 +85,8 @@ bool WritePrivateFile(const std::string& path, std::string_view text) {
 }
 
 std::string SessionFolder() {
-    wchar_t folder[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH) return ".";
-    std::wstring text(folder, length);
+    std::wstring text = temporaryFolder();
+    if (text.empty()) return ".";
     while (!text.empty() && (text.back() == L'\\' || text.back() == L'/')) text.pop_back();
     return utf8(text);
 }
@@ -111,12 +117,9 @@ std::string LastNetworkError() {
 }
 
 std::FILE* OpenTemporaryFile() {
-    wchar_t folder[MAX_PATH + 1];
+    const std::wstring folder = temporaryFolder();
     wchar_t name[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"vtx", 0, name) == 0) {
-        return nullptr;
-    }
+    if (folder.empty() || GetTempFileNameW(folder.c_str(), L"vtx", 0, name) == 0) return nullptr;
     // "D": the C runtime removes the file when it is closed.
     return _wfopen(name, L"w+bD");
 }
