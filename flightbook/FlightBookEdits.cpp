@@ -3,9 +3,9 @@
 
 #include <charconv>
 
-#include "flightbook/FlightIds.h"
 #include "flightbook/BookColumns.h"
 #include "flightbook/FlightBook.h"
+#include "flightbook/FlightIds.h"
 #include "flightbook/SiteRows.h"
 
 namespace ventrix {

@@ -8,7 +8,8 @@
 
 namespace ventrix {
 
-LogDateTime ShownStart(const std::optional<std::string>& correctedStart, const LogDateTime& logged) {
+LogDateTime ShownStart(const std::optional<std::string>& correctedStart,
+                       const LogDateTime& logged) {
     LogDateTime t = logged;
     if (!correctedStart) return t;
     LogDateTime read;

@@ -19,9 +19,8 @@ FlightOrderRead ReadFlightOrder(const std::optional<std::string>& sort,
                                 const std::optional<std::string>& order) {
     FlightOrder read;
     if (sort) {
-        const auto* known =
-            std::find_if(std::begin(kFlightSorts), std::end(kFlightSorts),
-                         [&](const FlightSortName& s) { return *sort == s.value; });
+        const auto* known = std::find_if(std::begin(kFlightSorts), std::end(kFlightSorts),
+                                         [&](const FlightSortName& s) { return *sort == s.value; });
         if (known == std::end(kFlightSorts)) {
             return {std::nullopt, "unknown sort \"" + *sort + "\": use date, track or highest"};
         }

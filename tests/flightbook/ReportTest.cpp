@@ -13,7 +13,7 @@
 #include "flightbook/Report.h"
 #include "flightbook/SeasonTotals.h"
 
-    using namespace ventrix;
+using namespace ventrix;
 
 namespace {
 

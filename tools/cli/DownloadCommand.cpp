@@ -25,10 +25,10 @@
 #include "platform/serial/PortFacts.h"
 #include "platform/serial/PortMap.h"
 #include "tools/cli/OutputGuard.h"
+#include "tools/cli/ProgressDisplay.h"
 #include "tools/shared/DownloadToBook.h"
 #include "tools/shared/OutputFolder.h"
 #include "tools/shared/Print.h"
-#include "tools/cli/ProgressDisplay.h"
 #include "tools/shared/RawCapture.h"
 #include "tools/shared/SerialDevices.h"
 
@@ -187,7 +187,8 @@ void warnOfStaleLock(const std::string& portName, std::FILE* err) {
 // book afterwards; a log without a position was said already.
 bool addToBook(const DownloadReport& report, const CliOptions& options, std::FILE* out,
                std::FILE* err) {
-    const std::optional<ventrix::AddedDownload> added = ventrix::AddDownloadToBookAt(options.book, report.received, options.glider);
+    const std::optional<ventrix::AddedDownload> added =
+        ventrix::AddDownloadToBookAt(options.book, report.received, options.glider);
     if (!added) return true;
     if (added->inBook) {
         std::fprintf(out, "%s\n", added->line.c_str());

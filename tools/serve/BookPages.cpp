@@ -7,13 +7,13 @@
 #include <set>
 
 #include "flightbook/Airtime.h"
+#include "flightbook/FlightSeason.h"
 #include "flightbook/ReportDrawings.h"
 #include "flightbook/ReportSeasonTables.h"
 #include "flightbook/ReportText.h"
 #include "flightbook/SeasonTotals.h"
 #include "flightlog/CLocale.h"
 #include "flightlog/TrackFormats.h"
-#include "flightbook/FlightSeason.h"
 
 namespace ventrix::serve {
 

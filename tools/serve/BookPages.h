@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "flightbook/FlightBook.h"
-#include "tools/shared/PortList.h"
 #include "tools/serve/DownloadJobs.h"
 #include "tools/serve/FlightQuery.h"
+#include "tools/shared/PortList.h"
 
 namespace ventrix::serve {
 

@@ -6,17 +6,17 @@
 
 #include <httplib.h>
 
+#include "flightbook/BookJson.h"
 #include "flightbook/FlightBook.h"
 #include "flightlog/Utf8.h"
 #include "platform/serial/PortMap.h"
-#include "tools/shared/BookEntries.h"
-#include "flightbook/BookJson.h"
-#include "tools/shared/PortList.h"
 #include "tools/serve/BookPages.h"
 #include "tools/serve/EditRequest.h"
 #include "tools/serve/RouteAnswers.h"
 #include "tools/serve/ServeAssets.h"
 #include "tools/serve/ServeJson.h"
+#include "tools/shared/BookEntries.h"
+#include "tools/shared/PortList.h"
 
 namespace ventrix::serve {
 
@@ -50,8 +50,7 @@ FileAdded addFile(FlightBook& book, std::string bytes, const std::string& name) 
         AddFileToBook(book, std::move(bytes), name, EscapedText(name), std::nullopt);
     if (!added.id) return {{added.line, std::nullopt, true}, {}};
     std::optional<StoredFlight> stored = book.Find(*added.id);
-    return {{added.line, added.id, false},
-            stored ? std::optional(stored->summary) : std::nullopt};
+    return {{added.line, added.id, false}, stored ? std::optional(stored->summary) : std::nullopt};
 }
 
 bool checked(const std::string& value) {
@@ -105,10 +104,9 @@ void addPageRoutes(httplib::Server& server, ServeContext& context) {
     server.Get("/", [&](const httplib::Request& req, httplib::Response& res) {
         std::optional<FlightQuery> query = flightQuery(req, res);
         if (!query) return;
-        WithBook(context, req, res,
-                 [&](FlightBook& book) {
-                     AnswerHtml(res, 200, SeasonPage(book.List(), ListInOrder(book, *query), *query));
-                 });
+        WithBook(context, req, res, [&](FlightBook& book) {
+            AnswerHtml(res, 200, SeasonPage(book.List(), ListInOrder(book, *query), *query));
+        });
     });
     server.Get(R"(/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
         WithBook(context, req, res, [&](FlightBook& book) {

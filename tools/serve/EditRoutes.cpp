@@ -4,8 +4,8 @@
 
 #include <httplib.h>
 
-#include "flightbook/FlightEditRead.h"
 #include "flightbook/BookJson.h"
+#include "flightbook/FlightEditRead.h"
 #include "tools/serve/BookPages.h"
 #include "tools/serve/EditRequest.h"
 #include "tools/serve/RouteAnswers.h"
@@ -109,8 +109,9 @@ void addEditApi(httplib::Server& server, ServeContext& context) {
         });
     });
     server.Get("/api/sites", [&](const httplib::Request& req, httplib::Response& res) {
-        WithBook(context, req, res,
-                 [&](FlightBook& book) { AnswerJson(res, kOk, JsonArrayOf(book.Sites(), SiteObject)); });
+        WithBook(context, req, res, [&](FlightBook& book) {
+            AnswerJson(res, kOk, JsonArrayOf(book.Sites(), SiteObject));
+        });
     });
     server.Patch(R"(/api/sites/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
         const SiteNameRead read = ReadSiteNameJson(req.body);
@@ -124,8 +125,9 @@ void addEditApi(httplib::Server& server, ServeContext& context) {
         });
     });
     server.Get("/api/gliders", [&](const httplib::Request& req, httplib::Response& res) {
-        WithBook(context, req, res,
-                 [&](FlightBook& book) { AnswerJson(res, kOk, JsonArrayOf(book.Gliders(), GliderObject)); });
+        WithBook(context, req, res, [&](FlightBook& book) {
+            AnswerJson(res, kOk, JsonArrayOf(book.Gliders(), GliderObject));
+        });
     });
     server.Get("/api/stats", [&](const httplib::Request& req, httplib::Response& res) {
         const std::string word = req.has_param("by") ? req.get_param_value("by") : "year";
@@ -137,8 +139,9 @@ void addEditApi(httplib::Server& server, ServeContext& context) {
         const std::optional<FlightFilter> filter = statsFilter(req, res);
         if (!filter) return;
         WithBook(context, req, res, [&](FlightBook& book) {
-            AnswerJson(res, kOk, JsonArrayOf(book.Stats(*by, *filter),
-                                                [&](const StatsRow& row) { return StatsObject(row, *by); }));
+            AnswerJson(res, kOk, JsonArrayOf(book.Stats(*by, *filter), [&](const StatsRow& row) {
+                           return StatsObject(row, *by);
+                       }));
         });
     });
 }

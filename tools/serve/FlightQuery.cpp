@@ -3,8 +3,8 @@
 namespace ventrix::serve {
 
 FlightQueryResult ReadFlightQuery(const FlightQueryValues& values) {
-    const FlightFilterRead filter = ReadFlightFilter(
-        {values.year, values.from, values.to, values.site, values.glider}, "");
+    const FlightFilterRead filter =
+        ReadFlightFilter({values.year, values.from, values.to, values.site, values.glider}, "");
     if (!filter.filter) return {std::nullopt, filter.error};
     const FlightOrderRead order = ReadFlightOrder(values.sort, values.order);
     if (!order.order) return {std::nullopt, order.error};

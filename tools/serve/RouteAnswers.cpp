@@ -1,11 +1,10 @@
 #include "tools/serve/RouteAnswers.h"
 
-#include "flightbook/FlightIds.h"
-
 #include <httplib.h>
 
 #include <charconv>
 
+#include "flightbook/FlightIds.h"
 #include "tools/serve/BookPages.h"
 #include "tools/serve/ServeJson.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "flightbook/FlightBook.h"
-#include "tools/shared/PortList.h"
 #include "tools/serve/DownloadJobs.h"
+#include "tools/shared/PortList.h"
 
 namespace ventrix::serve {
 

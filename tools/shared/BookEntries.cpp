@@ -4,14 +4,14 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "flightbook/BookJson.h"
+#include "flightbook/FlightSeason.h"
 #include "flightbook/TrackFileKind.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PositionCount.h"
 #include "flightlog/TrackFormats.h"
 #include "flightlog/Utf8.h"
 #include "job/Protocol.h"
-#include "flightbook/BookJson.h"
-#include "flightbook/FlightSeason.h"
 
 namespace ventrix {
 

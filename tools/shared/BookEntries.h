@@ -23,8 +23,8 @@ std::optional<ventrix::FlightEntry> EntryOfBytes(std::string bytes, const std::s
                                                  std::string& why, std::string& warning);
 
 struct AddedFile {
-    std::optional<std::int64_t> id;     // the flight added, updated or found; nothing when not added
-    std::string line;                   // "NAME: added as 3", "NAME: not added: why"
+    std::optional<std::int64_t> id;  // the flight added, updated or found; nothing when not added
+    std::string line;                // "NAME: added as 3", "NAME: not added: why"
     std::vector<std::string> warnings;  // what else the pilot should know, each a line
 };
 

@@ -12,9 +12,9 @@
 namespace ventrix {
 
 struct AddedDownload {
-    bool inBook = false;              // the flight is in the book afterwards
-    std::optional<std::int64_t> id;   // the flight added, updated or found
-    std::string line;                 // "flight book: added as 3", or why not
+    bool inBook = false;             // the flight is in the book afterwards
+    std::optional<std::int64_t> id;  // the flight added, updated or found
+    std::string line;                // "flight book: added as 3", or why not
 };
 
 // Nothing when the bytes hold no position: the download said so already. A
