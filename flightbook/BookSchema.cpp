@@ -131,12 +131,12 @@ void storeFigures(SqliteDatabase& db, std::int64_t id, const FlightFigures& f) {
     update.Bind(column, id).Run();
 }
 
-// Every flight's figures computed again from the positions stored at add,
-// with Launch, Land and High-point among the positions, where they were the
-// log's first, last and highest points. Each flight keeps its site; a site
-// made at a Launch that was no position (its place that point's) takes the
-// new Launch of the oldest flight there, so that it is somewhere. A track
-// that no longer decodes keeps its figures: the command that reads it says so.
+// Every flight's figures computed again, by today's rules, from the positions
+// stored at add: Launch, Land and High-point were the log's first, last and
+// highest points, positions or not. Each flight keeps its site; a site made at
+// a Launch that was no position (it stands exactly there) takes the new
+// Launch of the oldest flight there, so that it is somewhere. A track that no
+// longer decodes keeps its figures: the command that reads it says so.
 void chooseFiguresAmongPositions(SqliteDatabase& db) {
     std::set<std::int64_t> placed;
     for (const StoredTrack& flight : storedTracks(db)) {
@@ -242,7 +242,8 @@ constexpr SchemaStep kSchemaSteps[] = {
      "  site_id, glider, notes, airtime_s, start_utc);",
      nullptr},
     // 7 -> 8: Launch, Land, High-point and the straight distance chosen among
-    // the positions, as the track and the altitudes already were.
+    // the positions, as the track and the altitudes already were; the
+    // figures of every flight computed again.
     {nullptr, chooseFiguresAmongPositions},
 };
 
