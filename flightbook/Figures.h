@@ -6,11 +6,9 @@
 #include <cstdint>
 
 #include "flightlog/FlightLog.h"
+#include "flightlog/GreatCircle.h"
 
 namespace ventrix {
-
-// The sphere the distances are measured on: the Earth's mean radius.
-inline constexpr double kEarthRadiusMetres = 6371008.8;
 
 // The track and the altitudes are measured over the positions (IsPosition)
 // alone; Launch, Land and High-point are the points the KML document marks,
@@ -26,9 +24,6 @@ struct FlightFigures {
     TrackPoint land;              // the last point
     TrackPoint high;              // the High-point as the KML document marks it
 };
-
-// The great-circle distance between two positions (haversine), in metres.
-double GreatCircleMetres(const TrackPoint& from, const TrackPoint& to);
 
 // The figures of log (pointCount at least 1).
 FlightFigures ComputeFigures(const FlightLog& log);
