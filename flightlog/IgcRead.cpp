@@ -38,8 +38,10 @@ struct RawFix {
     std::string_view text;  // the record, for its extensions
 };
 
+// Up to nine digits, so that the value fits an int.
 std::optional<int> digits(std::string_view text, std::size_t at, std::size_t count) {
-    if (at + count > text.size()) return std::nullopt;
+    constexpr std::size_t kMostDigits = 9;
+    if (count > kMostDigits || at + count > text.size()) return std::nullopt;
     int value = 0;
     for (char c : text.substr(at, count)) {
         if (c < '0' || c > '9') return std::nullopt;
@@ -109,8 +111,9 @@ std::optional<int> timeZoneMinutesOf(std::string_view text) {
     }
     const std::size_t point = text.find('.');
     const std::size_t hourDigits = std::min(point, text.size());
+    if (hourDigits == 0 || hourDigits > 2) return std::nullopt;
     std::optional<int> hours = digits(text, 0, hourDigits);
-    if (hourDigits == 0 || hourDigits > 2 || !hours || *hours > 14) return std::nullopt;
+    if (!hours || *hours > 14) return std::nullopt;
     double fraction = 0.0;
     if (point != std::string_view::npos) {
         std::string_view decimals = text.substr(point + 1);

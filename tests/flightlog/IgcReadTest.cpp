@@ -235,6 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IgcWarningTest, testing::ValuesIn(std::vector<Wa
      "line 3: a B record that does not read as a fix", 1},
     {"TimeZoneNoNumber", {"HFTZNTIMEZONE:UTC+1", kFix}, UnreadableRecord,
      "line 3: HFTZN holds no offset in hours", 1},
+    {"TimeZoneOfManyDigits", {"HFTZNTIMEZONE:12345678901.5", kFix}, UnreadableRecord,
+     "line 3: HFTZN holds no offset in hours", 1},
     {"HeaderWithoutCode", {"HFD", kFix}, UnreadableRecord,
      "line 3: an H record without a three-letter code", 1},
     {"SecondARecord", {kFix, "AXXXDEF"}, UnreadableRecord,
