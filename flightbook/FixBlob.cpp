@@ -8,14 +8,19 @@
 #include <limits>
 #include <optional>
 
+#include "flightlog/Igc.h"
+#include "flightlog/Positions.h"
+
 namespace ventrix {
 
 namespace {
 
 constexpr char kVersion = 1;
-constexpr double kUnitsPerDegree = 60 * 1000;
-constexpr std::int64_t kLatitudeLimit = 90 * 60 * 1000;
-constexpr std::int64_t kLongitudeLimit = 180 * 60 * 1000;
+constexpr auto kUnitsPerDegree = static_cast<double>(kIgcUnitsPerDegree);
+constexpr std::int64_t kLatitudeUnits =
+    static_cast<std::int64_t>(kLatitudeLimit) * kIgcUnitsPerDegree;
+constexpr std::int64_t kLongitudeUnits =
+    static_cast<std::int64_t>(kLongitudeLimit) * kIgcUnitsPerDegree;
 constexpr std::size_t kChecksumBytes = 4;
 // Five numbers a fix, each at least a byte.
 constexpr std::size_t kLeastFixBytes = 5;
@@ -117,10 +122,10 @@ std::optional<TimedFix> readFix(BlobReader& reader, FixNumbers& previous) {
     n.gnssAltitude = add(previous.gnssAltitude, *gnss);
     constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
-    if (n.latitude < -kLatitudeLimit || n.latitude > kLatitudeLimit) {
+    if (n.latitude < -kLatitudeUnits || n.latitude > kLatitudeUnits) {
         return reader.fail("a latitude is beyond 90 degrees");
     }
-    if (n.longitude < -kLongitudeLimit || n.longitude > kLongitudeLimit) {
+    if (n.longitude < -kLongitudeUnits || n.longitude > kLongitudeUnits) {
         return reader.fail("a longitude is beyond 180 degrees");
     }
     if (n.pressureAltitude < kLowest || n.pressureAltitude > kHighest || n.gnssAltitude < kLowest ||

@@ -17,6 +17,8 @@
 
 namespace ventrix {
 
+// Positions are written in thousandths of a minute of arc.
+inline constexpr std::int64_t kIgcUnitsPerDegree = 60 * 1000;
 // A fix whose time of day is more than this before the previous one's is on
 // the next day (the flight went past midnight UTC); less is a fix out of order.
 inline constexpr std::int64_t kIgcRolloverSeconds = 12 * 3600;

@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "flightlog/Igc.h"
+#include "flightlog/Positions.h"
 
 namespace ventrix {
 
@@ -16,8 +17,6 @@ namespace {
 // Two-digit years from this one on are of the twentieth century.
 constexpr int kFirstYearOf1900s = 80;
 constexpr std::int64_t kSecondsPerDay = 24 * 3600;
-// Positions are in thousandths of a minute of arc.
-constexpr std::int64_t kUnitsPerDegree = 60 * 1000;
 // A B record's fields, by their first byte counted from 0, and its fixed length.
 constexpr std::size_t kTimeAt = 1;
 constexpr std::size_t kLatitudeAt = 7;
@@ -25,6 +24,7 @@ constexpr std::size_t kLongitudeAt = 15;
 constexpr std::size_t kValidityAt = 24;
 constexpr std::size_t kPressureAltitudeAt = 25;
 constexpr std::size_t kGnssAltitudeAt = 30;
+constexpr std::size_t kMinuteDigits = 5;  // MMmmm
 constexpr std::size_t kAltitudeLength = 5;
 constexpr std::size_t kBRecordLength = 35;
 // An I record: "I", the count, then per extension its first and last byte and code.
@@ -62,17 +62,20 @@ std::optional<std::int32_t> altitude(std::string_view text, std::size_t at) {
 
 // DDMMmmm then N or S (degreeDigits 2), or DDDMMmmm then E or W (3).
 std::optional<double> angle(std::string_view text, std::size_t at, std::size_t degreeDigits,
-                            std::string_view hemispheres, int limit) {
+                            std::string_view hemispheres, double limit) {
     std::optional<int> degrees = digits(text, at, degreeDigits);
-    std::optional<int> minutes = digits(text, at + degreeDigits, 5);
-    const std::size_t sign = at + degreeDigits + 5;
-    if (!degrees || !minutes || *minutes >= 60 * 1000 || sign >= text.size()) return std::nullopt;
-    const std::int64_t units = std::int64_t{*degrees} * kUnitsPerDegree + *minutes;
-    if (units > limit * kUnitsPerDegree) return std::nullopt;
+    std::optional<int> minutes = digits(text, at + degreeDigits, kMinuteDigits);
+    const std::size_t sign = at + degreeDigits + kMinuteDigits;
+    if (!degrees || !minutes || *minutes >= kIgcUnitsPerDegree || sign >= text.size()) {
+        return std::nullopt;
+    }
+    const std::int64_t units = std::int64_t{*degrees} * kIgcUnitsPerDegree + *minutes;
+    if (units > static_cast<std::int64_t>(limit) * kIgcUnitsPerDegree) return std::nullopt;
     // One division of the whole count, so that the book's stored form, which
     // keeps the count, gives back the same degrees.
-    if (text[sign] == hemispheres[0]) return static_cast<double>(units) / kUnitsPerDegree;
-    if (text[sign] == hemispheres[1]) return static_cast<double>(-units) / kUnitsPerDegree;
+    const auto perDegree = static_cast<double>(kIgcUnitsPerDegree);
+    if (text[sign] == hemispheres[0]) return static_cast<double>(units) / perDegree;
+    if (text[sign] == hemispheres[1]) return static_cast<double>(-units) / perDegree;
     return std::nullopt;
 }
 
@@ -247,8 +250,8 @@ void IgcReader::readBRecord(std::string_view line, std::size_t number) {
     std::optional<int> hours = digits(line, kTimeAt, 2);
     std::optional<int> minutes = digits(line, kTimeAt + 2, 2);
     std::optional<int> seconds = digits(line, kTimeAt + 4, 2);
-    std::optional<double> latitude = angle(line, kLatitudeAt, 2, "NS", 90);
-    std::optional<double> longitude = angle(line, kLongitudeAt, 3, "EW", 180);
+    std::optional<double> latitude = angle(line, kLatitudeAt, 2, "NS", kLatitudeLimit);
+    std::optional<double> longitude = angle(line, kLongitudeAt, 3, "EW", kLongitudeLimit);
     std::optional<std::int32_t> pressure = altitude(line, kPressureAltitudeAt);
     std::optional<std::int32_t> gnss = altitude(line, kGnssAltitudeAt);
     const char validity = line.size() > kValidityAt ? line[kValidityAt] : ' ';
