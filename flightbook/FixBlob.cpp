@@ -189,7 +189,7 @@ DecodedFixes DecodeFixes(std::string_view blob) {
                        " fixes");
     }
     DecodedFixes decoded;
-    decoded.fixes.reserve(*count);
+    decoded.fixes.reserve(static_cast<std::size_t>(*count));
     FixNumbers previous;
     for (std::uint64_t i = 0; i < *count; ++i) {
         std::optional<TimedFix> fix = readFix(reader, previous);
