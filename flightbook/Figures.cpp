@@ -1,32 +1,11 @@
-// Haversine distances on a sphere: exact enough for a flight's few hundred
-// kilometres, and the same number on every machine for the same points.
-
 #include "flightbook/Figures.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 #include "flightlog/Positions.h"
 #include "flightlog/TrackFormats.h"
 
 namespace ventrix {
-
-namespace {
-
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
-
-}  // namespace
-
-double GreatCircleMetres(const TrackPoint& from, const TrackPoint& to) {
-    const double dLat = radians(to.latitude - from.latitude);
-    const double dLon = radians(to.longitude - from.longitude);
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
-                     std::cos(radians(from.latitude)) * std::cos(radians(to.latitude)) *
-                         std::sin(dLon / 2) * std::sin(dLon / 2);
-    // Clamped against rounding only: a position that is not a number stays one.
-    return 2 * kEarthRadiusMetres * std::asin(std::sqrt(std::clamp(a, 0.0, 1.0)));
-}
 
 FlightFigures ComputeFigures(const FlightLog& log) {
     FlightFigures f;

@@ -7,11 +7,9 @@
 #include <cstdint>
 
 #include "flightlog/FlightLog.h"
+#include "flightlog/GreatCircle.h"
 
 namespace ventrix {
-
-// The sphere the distances are measured on: the Earth's mean radius.
-inline constexpr double kEarthRadiusMetres = 6371008.8;
 
 // The track, the altitudes, Launch, Land and High-point are taken among the
 // positions (IsPosition) alone, as the GPX, GeoJSON and CSV documents and the
@@ -29,9 +27,6 @@ struct FlightFigures {
     TrackPoint land;              // the last position
     TrackPoint high;              // the highest position, as HighPointIndex chooses
 };
-
-// The great-circle distance between two positions (haversine), in metres.
-double GreatCircleMetres(const TrackPoint& from, const TrackPoint& to);
 
 // The figures of log (pointCount at least 1).
 FlightFigures ComputeFigures(const FlightLog& log);
