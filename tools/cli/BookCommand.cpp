@@ -235,19 +235,16 @@ ventrix::FlightEdit editOf(const BookOptions& options) {
 }
 
 int runEdit(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
-    std::vector<ventrix::FlightSummary> edited;
-    try {
-        edited = book.Edit(options.ids, editOf(options));
-    } catch (const FlightBookError& error) {
-        if (error.sqliteCode() != 0) throw;
-        PrintError(err, EditRefusalText(error.what()));
+    const ventrix::EditResult result = book.Edit(options.ids, editOf(options));
+    if (result.refusal != ventrix::Refusal::None) {
+        PrintError(err, EditRefusalText(result.why));
         return kExitFailed;
     }
     if (options.json) {
-        std::fputs(ventrix::JsonArrayOf(edited, ventrix::FlightObject).c_str(), out);
+        std::fputs(ventrix::JsonArrayOf(result.edited, ventrix::FlightObject).c_str(), out);
         return kExitOk;
     }
-    for (const ventrix::FlightSummary& flight : edited) {
+    for (const ventrix::FlightSummary& flight : result.edited) {
         std::fprintf(out, "edited flight %lld\n", static_cast<long long>(flight.id));
     }
     return kExitOk;
@@ -264,16 +261,14 @@ int runSites(FlightBook& book, const BookOptions& options, std::FILE* out) {
 }
 
 int runSite(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
-    try {
-        const ventrix::SiteSummary site = book.RenameSite(options.words[0], options.words[1]);
-        std::fprintf(out, "renamed site %lld to %s\n", static_cast<long long>(site.id),
-                     EscapedText(site.name).c_str());
-        return kExitOk;
-    } catch (const FlightBookError& error) {
-        if (error.sqliteCode() != 0) throw;
-        PrintError(err, std::string(error.what()) + "; no site was renamed");
+    const ventrix::RenameResult renamed = book.RenameSite(options.words[0], options.words[1]);
+    if (!renamed.site) {
+        PrintError(err, renamed.why + "; no site was renamed");
         return kExitFailed;
     }
+    std::fprintf(out, "renamed site %lld to %s\n", static_cast<long long>(renamed.site->id),
+                 NameText(renamed.site->name).c_str());
+    return kExitOk;
 }
 
 int runGliders(FlightBook& book, const BookOptions& options, std::FILE* out) {

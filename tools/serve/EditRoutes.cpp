@@ -29,12 +29,9 @@ Edited editFlight(FlightBook& book, const std::string& idText,
     if (!texts) return {kBadRequest, EditRefusalText(readError), {}};
     const FlightEditRead read = ReadFlightEdit(*texts);
     if (!read.edit) return {kBadRequest, EditRefusalText(read.error), {}};
-    try {
-        return {kOk, {}, book.Edit({*id}, *read.edit).front()};
-    } catch (const FlightBookError& error) {
-        if (error.sqliteCode() != 0) throw;
-        return {kNotFound, EditRefusalText(error.what()), {}};
-    }
+    const EditResult result = book.Edit({*id}, *read.edit);
+    if (result.refusal != Refusal::None) return {kNotFound, EditRefusalText(result.why), {}};
+    return {kOk, {}, result.edited.front()};
 }
 
 struct Renamed {
@@ -43,28 +40,18 @@ struct Renamed {
     std::optional<SiteSummary> site;
 };
 
-bool hasSite(FlightBook& book, std::int64_t id) {
-    for (const SiteSummary& site : book.Sites()) {
-        if (site.id == id) return true;
-    }
-    return false;
-}
-
 // What "book site rename ID NAME" does; only a site's id names it here.
 Renamed renameSite(FlightBook& book, const std::string& idText, const std::string& name) {
-    const std::optional<std::int64_t> id = ReadFlightId(idText);
-    if (!id || !hasSite(book, *id)) {
+    // Only a number names a site here: a name would be looked up as one.
+    if (!ReadFlightId(idText)) {
         return {kNotFound, "there is no site " + idText + " in the book; no site was renamed", {}};
     }
-    try {
-        return {kOk, {}, book.RenameSite(idText, name)};
-    } catch (const FlightBookError& error) {
-        if (error.sqliteCode() != 0) throw;
-        // The site is there: what is refused is the name, empty or another's.
-        return {name.empty() ? kBadRequest : kConflict,
-                std::string(error.what()) + "; no site was renamed",
-                {}};
-    }
+    const RenameResult renamed = book.RenameSite(idText, name);
+    if (renamed.site) return {kOk, {}, renamed.site};
+    const int status = renamed.refusal == Refusal::NoSuchSite  ? kNotFound
+                       : renamed.refusal == Refusal::EmptyName ? kBadRequest
+                                                               : kConflict;
+    return {status, renamed.why + "; no site was renamed", {}};
 }
 
 // The form's fields: each one there is set, as the command's options are.
