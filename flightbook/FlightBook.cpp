@@ -38,6 +38,12 @@ std::vector<std::filesystem::path> makeFolders(const std::filesystem::path& fold
         throw FlightBookError("cannot make the folder " + Utf8OfPath(folder) +
                               " for the book: " + error.message());
     }
+    // The pilot's flights are the pilot's to read: the folders made for the
+    // book are open to their user alone.
+    for (const auto& madeFolder : made) {
+        std::filesystem::permissions(madeFolder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, error);
+    }
     return made;
 }
 
@@ -56,6 +62,13 @@ void makeBookFile(const std::string& path) {
         removeFolders(made);
         throw;
     }
+    // SQLite gives the files it keeps beside the book (-wal, -shm) the book's
+    // own mode.
+    std::error_code error;
+    std::filesystem::permissions(
+        PathFromUtf8(path),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::perm_options::replace, error);
 }
 
 }  // namespace

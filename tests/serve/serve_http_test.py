@@ -555,7 +555,7 @@ def test_one_server_per_book(run):
     try:
         first = Server(run)
         try:
-            check(open(address_file).read() == first.url + "\n",
+            check(open(address_file).read() == f"{first.url}\npid {first.process.pid}\n",
                   f"the address file holds {open(address_file).read()!r}")
             mode = stat.S_IMODE(os.stat(address_file).st_mode)
             check(mode == 0o600, f"the address file's mode is {mode:o}")
@@ -579,7 +579,8 @@ def test_one_server_per_book(run):
         check(os.path.exists(address_file), "a killed server's file is not there to test with")
         fresh = Server(run, "--open")
         try:
-            check(fresh.url != dead.url and open(address_file).read() == fresh.url + "\n",
+            check(fresh.url != dead.url
+                  and open(address_file).read() == f"{fresh.url}\npid {fresh.process.pid}\n",
                   "a dead server's file kept a new server from starting")
         finally:
             fresh.stop()

@@ -6,6 +6,7 @@
 
 #include "flightbook/BookJson.h"
 #include "flightbook/FlightEditRead.h"
+#include "tools/serve/BodyRoutes.h"
 #include "tools/serve/BookPages.h"
 #include "tools/serve/EditRequest.h"
 #include "tools/serve/RouteAnswers.h"
@@ -87,30 +88,32 @@ std::optional<FlightFilter> statsFilter(const httplib::Request& req, httplib::Re
 }
 
 void addEditApi(httplib::Server& server, ServeContext& context) {
-    server.Patch(R"(/api/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
-        const EditJsonRead read = ReadFlightEditJson(req.body);
-        WithBook(context, req, res, [&](FlightBook& book) {
-            const Edited edited = editFlight(book, req.matches[1], read.texts, read.error);
-            if (!edited.flight) return AnswerFailure(req, res, edited.status, edited.error);
-            AnswerJson(res, kOk, JsonLine(FlightObject(*edited.flight)) + "\n");
+    PatchWithBody(
+        server, R"(/api/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+            const EditJsonRead read = ReadFlightEditJson(req.body);
+            WithBook(context, req, res, [&](FlightBook& book) {
+                const Edited edited = editFlight(book, req.matches[1], read.texts, read.error);
+                if (!edited.flight) return AnswerFailure(req, res, edited.status, edited.error);
+                AnswerJson(res, kOk, JsonLine(FlightObject(*edited.flight)) + "\n");
+            });
         });
-    });
     server.Get("/api/sites", [&](const httplib::Request& req, httplib::Response& res) {
         WithBook(context, req, res, [&](FlightBook& book) {
             AnswerJson(res, kOk, JsonArrayOf(book.Sites(), SiteObject));
         });
     });
-    server.Patch(R"(/api/sites/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
-        const SiteNameRead read = ReadSiteNameJson(req.body);
-        if (!read.name) {
-            return AnswerFailure(req, res, kBadRequest, read.error + "; no site was renamed");
-        }
-        WithBook(context, req, res, [&](FlightBook& book) {
-            const Renamed renamed = renameSite(book, req.matches[1], *read.name);
-            if (!renamed.site) return AnswerFailure(req, res, renamed.status, renamed.error);
-            AnswerJson(res, kOk, JsonLine(SiteObject(*renamed.site)) + "\n");
+    PatchWithBody(
+        server, R"(/api/sites/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+            const SiteNameRead read = ReadSiteNameJson(req.body);
+            if (!read.name) {
+                return AnswerFailure(req, res, kBadRequest, read.error + "; no site was renamed");
+            }
+            WithBook(context, req, res, [&](FlightBook& book) {
+                const Renamed renamed = renameSite(book, req.matches[1], *read.name);
+                if (!renamed.site) return AnswerFailure(req, res, renamed.status, renamed.error);
+                AnswerJson(res, kOk, JsonLine(SiteObject(*renamed.site)) + "\n");
+            });
         });
-    });
     server.Get("/api/gliders", [&](const httplib::Request& req, httplib::Response& res) {
         WithBook(context, req, res, [&](FlightBook& book) {
             AnswerJson(res, kOk, JsonArrayOf(book.Gliders(), GliderObject));
@@ -134,33 +137,39 @@ void addEditApi(httplib::Server& server, ServeContext& context) {
 }
 
 void addEditPages(httplib::Server& server, ServeContext& context) {
-    server.Post(R"(/flights/(\d+)/edit)", [&](const httplib::Request& req, httplib::Response& res) {
-        WithBook(context, req, res, [&](FlightBook& book) {
-            const Edited edited = editFlight(book, req.matches[1], formTexts(req), {});
-            if (!edited.flight) {
-                const std::optional<std::int64_t> shownFlight =
-                    edited.status == kNotFound ? std::nullopt : ReadFlightId(req.matches[1].str());
-                return AnswerHtml(res, edited.status,
-                                  ResultPage("Not changed", {{edited.error, shownFlight, true}}));
-            }
-            AnswerSeeOther(res, "/flights/" + req.matches[1].str());
-        });
-    });
+    PostWithBody(server, R"(/flights/(\d+)/edit)", BodyUse::Needed,
+                 [&](const httplib::Request& req, httplib::Response& res) {
+                     WithBook(context, req, res, [&](FlightBook& book) {
+                         const Edited edited = editFlight(book, req.matches[1], formTexts(req), {});
+                         if (!edited.flight) {
+                             const std::optional<std::int64_t> shownFlight =
+                                 edited.status == kNotFound ? std::nullopt
+                                                            : ReadFlightId(req.matches[1].str());
+                             return AnswerHtml(
+                                 res, edited.status,
+                                 ResultPage("Not changed", {{edited.error, shownFlight, true}}));
+                         }
+                         AnswerSeeOther(res, "/flights/" + req.matches[1].str());
+                     });
+                 });
     server.Get("/sites", [&](const httplib::Request& req, httplib::Response& res) {
         WithBook(context, req, res, [&](FlightBook& book) {
             AnswerHtml(res, kOk, SitesPage(book.Sites(), book.Gliders()));
         });
     });
-    server.Post(R"(/sites/(\d+)/rename)", [&](const httplib::Request& req, httplib::Response& res) {
-        WithBook(context, req, res, [&](FlightBook& book) {
-            const Renamed renamed = renameSite(book, req.matches[1], req.get_param_value("name"));
-            if (!renamed.site) {
-                return AnswerHtml(res, renamed.status,
-                                  ResultPage("Not renamed", {{renamed.error, {}, true}}));
-            }
-            AnswerSeeOther(res, "/sites");
-        });
-    });
+    PostWithBody(server, R"(/sites/(\d+)/rename)", BodyUse::Needed,
+                 [&](const httplib::Request& req, httplib::Response& res) {
+                     WithBook(context, req, res, [&](FlightBook& book) {
+                         const Renamed renamed =
+                             renameSite(book, req.matches[1], req.get_param_value("name"));
+                         if (!renamed.site) {
+                             return AnswerHtml(
+                                 res, renamed.status,
+                                 ResultPage("Not renamed", {{renamed.error, {}, true}}));
+                         }
+                         AnswerSeeOther(res, "/sites");
+                     });
+                 });
 }
 
 }  // namespace
