@@ -2,7 +2,6 @@
 // that is not a book is never used as one, an output never replaces the book,
 // its journal or anything but a file, and a failure part way names every file.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "tests/cli/CliRun.h"
+#include "tests/support/SqliteProbe.h"
 
 using namespace ventrix;
 
@@ -24,10 +24,7 @@ const std::string kSample = std::string(VENTRIX_GOLDEN_DIR) + "/sample-143515060
 
 // Runs sql on a new database at path, as another program would make it.
 void makeDatabase(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    SqliteProbe(path, true).Execute(sql);
 }
 
 // A device node of the test's own: the numbers of the null device.

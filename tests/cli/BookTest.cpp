@@ -3,7 +3,6 @@
 // once, a kill half-way, and books that must be refused and left as they were.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "tests/cli/CliRun.h"
+#include "tests/support/SqliteProbe.h"
 
 using namespace ventrix;
 
@@ -202,18 +202,12 @@ TEST_F(BookTest, TwoProcessesAddingAtOnceBothSucceed) {
     EXPECT_EQ(flightsInBook(), 20);
 }
 
+// What SQLite's integrity check answers, every line of it: "ok|" for a sound book.
 std::string integrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* check = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-        if (sqlite3_step(check) == SQLITE_ROW) {
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        }
-        sqlite3_finalize(check);
+    std::string verdict;
+    for (const SqliteRow& row : SqliteProbe(path).Rows("PRAGMA integrity_check")) {
+        verdict += RowText(row);
     }
-    sqlite3_close(db);
     return verdict;
 }
 
@@ -231,7 +225,7 @@ TEST_F(BookTest, KilledWhileAddingLeavesASoundBook) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         if (!FileExists(bookPath_)) continue;
-        EXPECT_EQ(integrityCheck(bookPath_), "ok") << "round " << round;
+        EXPECT_EQ(integrityCheck(bookPath_), "ok|") << "round " << round;
         const int flights = flightsInBook();
         EXPECT_GE(flights, previous) << "round " << round;  // what was added stays
         previous = flights;
@@ -305,7 +299,7 @@ TEST_F(BookTest, FullDiskFailsTheCommandAndTheBookStaysAsItWas) {
     EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
     EXPECT_EQ(ReadFileBytes(bookPath_), before);
     std::filesystem::remove(disk + "/filler");
-    EXPECT_EQ(integrityCheck(bookPath_), "ok");
+    EXPECT_EQ(integrityCheck(bookPath_), "ok|");
     EXPECT_EQ(flightsInBook(), 1);
     EXPECT_EQ(book({"add", golden("sample-1435150608.log")}).exitStatus, 0);
 }
