@@ -202,6 +202,38 @@ TEST_F(BookTest, TwoProcessesAddingAtOnceBothSucceed) {
     EXPECT_EQ(flightsInBook(), 20);
 }
 
+// Both add the same logs in the same order at once: each is stored once, the
+// one process saying "added as N" and the other "already in the book as N".
+TEST_F(BookTest, TwoProcessesAddingTheSameLogsStoreEachOnce) {
+    std::vector<std::string> args{"book", "add"};
+    for (int n = 0; n < 200; ++n) args.push_back(captureFile(n));
+    args.insert(args.end(), {"--book", bookPath_});
+    CliProcess one(args, work_.path(), work_.path());
+    CliProcess two(args, work_.path(), work_.path());
+    const CliResult a = one.finish(60s), b = two.finish(60s);
+    EXPECT_EQ(a.exitStatus, 0) << a.err;
+    EXPECT_EQ(b.exitStatus, 0) << b.err;
+    EXPECT_EQ(flightsInBook(), 200);
+    // The files not added by exactly one and found by the other as that flight.
+    const std::string both = a.out + b.out;
+    std::vector<std::string> notOnce;
+    for (int n = 0; n < 200; ++n) {
+        const std::string file = captureFile(n);
+        const std::string addedAs = file + ": added as ";
+        const std::size_t added = both.find(addedAs);
+        if (added == std::string::npos || both.find(addedAs, added + 1) != std::string::npos) {
+            notOnce.push_back(file);
+            continue;
+        }
+        const std::size_t id = added + addedAs.size();
+        const std::string number = both.substr(id, both.find('\n', id) - id);
+        const std::string found =
+            file + ": already in the book as " + number + " (the same bytes)\n";
+        if (both.find(found) == std::string::npos) notOnce.push_back(file);
+    }
+    EXPECT_EQ(notOnce, std::vector<std::string>{});
+}
+
 // What SQLite's integrity check answers, every line of it: "ok|" for a sound book.
 std::string integrityCheck(const std::string& path) {
     std::string verdict;
