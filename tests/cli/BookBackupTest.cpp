@@ -31,13 +31,14 @@ class BookBackupTest : public ::testing::Test {
         return RunCli(bookArgs(std::move(args)), work_.path(), work_.path(), 60s);
     }
 
-    // Flights of their own, one a minute from 12:00 on 1 July 2009.
+    // Flights of their own, one a minute from 00:00 on 1 July 2009.
     std::vector<std::string> captures(int count) {
         std::vector<std::string> files;
         for (int n = 0; n < count; ++n) {
             const std::string name = work_.path() + "/c" + std::to_string(n) + ".raw";
             char header[16];
-            std::snprintf(header, sizeof header, "%02d%02d010709", 12 + n / 60, n % 60);
+            std::snprintf(header, sizeof header, "%02d%02d%02d0709", n / 60 % 24, n % 60,
+                          1 + n / (24 * 60));
             WriteFileBytes(name,
                            "<\n" + std::string(header) + "\n8.5,46.9,1500\n8.6,46.9,1400\n>\n");
             files.push_back(name);
@@ -56,7 +57,8 @@ class BookBackupTest : public ::testing::Test {
 TEST_F(BookBackupTest, CopyWhileAnotherAddsHoldsEveryCommittedFlight) {
     ASSERT_EQ(book({"add", captures(1)[0]}).exitStatus, 0);
     std::vector<std::string> add{"add"};
-    for (const std::string& file : captures(300)) add.push_back(file);
+    // Thousands, so that the adder outlives the copy however loaded the machine.
+    for (const std::string& file : captures(3000)) add.push_back(file);
     CliProcess adding(bookArgs(add), work_.path(), work_.path());
     std::int64_t before = 0;
     for (int i = 0; i < 500 && before < 20; ++i) {
