@@ -5,6 +5,7 @@
 
 #include "flightbook/BookColumns.h"
 #include "flightbook/FlightBook.h"
+#include "flightbook/FlightIds.h"
 #include "flightbook/SiteRows.h"
 
 namespace ventrix {
@@ -66,7 +67,7 @@ std::vector<FlightSummary> FlightBook::Edit(const std::vector<std::int64_t>& ids
         SqliteStatement there(db_, "SELECT 1 FROM flight WHERE id = ?1");
         there.Bind(1, id);
         if (!there.Step()) {
-            throw FlightBookError("there is no flight " + std::to_string(id) + " in the book");
+            throw FlightBookError(NoFlightText(std::to_string(id)));
         }
         if (edit.site) {
             SqliteStatement update(db_, "UPDATE flight SET site_id = ?1 WHERE id = ?2");

@@ -9,8 +9,9 @@
 #include "job/OutcomeText.h"
 #include "job/Protocol.h"
 #include "tools/cli/DownloadCommand.h"
-#include "tools/cli/Print.h"
-#include "tools/cli/RawCapture.h"
+#include "tools/shared/OutputFolder.h"
+#include "tools/shared/Print.h"
+#include "tools/shared/RawCapture.h"
 
 namespace ventrix {
 
