@@ -196,7 +196,7 @@ def test_headers_on_every_answer(server, run):
             "POST", f"/sites/{site}/rename", form, b"name=Headers+Hill")),
         "the download form's redirect": (303, server.request(
             "POST", "/downloads", form,
-            f"port=COM9&folder={run.dir}&until_end=on".encode())),
+            f"port=COM8&folder={run.dir}&until_end=on".encode())),
         "a download refused": (400, server.api("POST", "/api/downloads", b"")),
         "the remove form": (200, server.request("POST", f"/flights/{added}/remove", form, b"")),
         "a removal of a missing flight": (404, server.api("DELETE", f"/api/flights/{added}")),
