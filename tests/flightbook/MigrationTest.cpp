@@ -4,7 +4,6 @@
 // remove, and the figures brought up to date (Launch, Land and High-point
 // among the positions).
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "flightbook/FlightBook.h"
 #include "tests/support/Files.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/SqliteProbe.h"
 
 using namespace ventrix;
 
@@ -29,42 +29,20 @@ const std::string kReleaseBook = std::string(VENTRIX_FIXTURE_DIR) + "/release-1.
 // The columns the release's book has, every value as SQLite's text of it
 // (blobs in hex), one string per flight, by id.
 std::vector<std::string> releaseColumns(const std::string& path) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* rows = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db,
-                                 "SELECT id, source, hex(header), year, month, day, hour, minute, "
-                                 "complete, hex(bytes), points, quote(track_m), quote(straight_m), "
-                                 "max_alt_m, min_alt_m, gain_m, quote(launch_lon), "
-                                 "quote(launch_lat), launch_alt, quote(land_lon), quote(land_lat), "
-                                 "land_alt, quote(high_lon), quote(high_lat), high_alt, added "
-                                 "FROM flight ORDER BY id",
-                                 -1, &rows, nullptr),
-              SQLITE_OK);
     std::vector<std::string> flights;
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-        std::string flight;
-        for (int c = 0; c < sqlite3_column_count(rows); ++c) {
-            const unsigned char* text = sqlite3_column_text(rows, c);
-            flight += (text ? reinterpret_cast<const char*>(text) : "NULL") + std::string("|");
-        }
-        flights.push_back(flight);
+    for (const SqliteRow& row : SqliteProbe(path).Rows(
+             "SELECT id, source, hex(header), year, month, day, hour, minute, complete, "
+             "hex(bytes), points, quote(track_m), quote(straight_m), max_alt_m, min_alt_m, "
+             "gain_m, quote(launch_lon), quote(launch_lat), launch_alt, quote(land_lon), "
+             "quote(land_lat), land_alt, quote(high_lon), quote(high_lat), high_alt, added "
+             "FROM flight ORDER BY id")) {
+        flights.push_back(RowText(row));
     }
-    sqlite3_finalize(rows);
-    sqlite3_close(db);
     return flights;
 }
 
-int userVersion(const std::string& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* version = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr);
-    sqlite3_step(version);
-    const int result = sqlite3_column_int(version, 0);
-    sqlite3_finalize(version);
-    sqlite3_close(db);
-    return result;
+std::int64_t userVersion(const std::string& path) {
+    return SqliteProbe(path).Integer("PRAGMA user_version");
 }
 
 class ReleaseBookTest : public ::testing::Test {
@@ -189,31 +167,12 @@ TEST_F(ReleaseBookTest, RemovedIdsAreNeverGivenAgain) {
 // Every row of a query as text, each value as SQLite's quote() of it (blobs
 // in hex), so that two snapshots compare byte for byte.
 std::vector<std::string> rowsOf(const std::string& path, const std::string& query) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* rows = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, query.c_str(), -1, &rows, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
     std::vector<std::string> out;
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-        std::string row;
-        for (int c = 0; c < sqlite3_column_count(rows); ++c) {
-            const unsigned char* text = sqlite3_column_text(rows, c);
-            row += (text ? reinterpret_cast<const char*>(text) : "NULL") + std::string("|");
-        }
-        out.push_back(row);
-    }
-    sqlite3_finalize(rows);
-    sqlite3_close(db);
+    for (const SqliteRow& row : SqliteProbe(path).Rows(query)) out.push_back(RowText(row));
     return out;
 }
 
-void execute(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
+void execute(const std::string& path, const char* sql) { SqliteProbe(path).Execute(sql); }
 
 // Every value of every table the book keeps, and the highest id given.
 std::vector<std::string> bookContents(const std::string& path) {
