@@ -356,11 +356,27 @@ class BookParser {
                                   [this](const auto& operands) { return takeOperands(operands); }));
         if (result_.action == CliAction::BadUsage) result_.error = reader_.Error();
         if (result_.action == CliAction::Run) checkFilter();
+        if (result_.action == CliAction::Run) checkTexts();
         return result_;
     }
 
   private:
     bool takes(unsigned option) const { return (subcommand_.options & option) != 0; }
+
+    // What the pilot writes, read by the book's one rule (an edit's fields,
+    // or the glider of an add).
+    void checkTexts() {
+        const BookOptions& o = result_.options;
+        if (o.command != BookCommand::Edit && o.command != BookCommand::Add) return;
+        const ventrix::FlightEditRead read =
+            o.command == BookCommand::Edit
+                ? ventrix::ReadFlightEdit({o.site, o.glider, o.notes, o.airtime, o.start})
+                : ventrix::ReadFlightEdit(
+                      {std::nullopt, o.glider, std::nullopt, std::nullopt, std::nullopt});
+        if (read.edit) return;
+        result_.action = CliAction::BadUsage;
+        result_.error = read.error;
+    }
 
     // The filter read by the book's one rule, in the command line's words.
     void checkFilter() {

@@ -76,7 +76,7 @@ httplib::Server::HandlerWithContentReader limited(BodyUse use, httplib::Server::
         if (tooLarge || !readBody(req, reader, whole, tooLarge)) {
             res.set_header("Connection", "close");
             if (tooLarge) {
-                return AnswerFailure(req, res, kTooLarge, "the request's body is larger than 8 MB");
+                return AnswerFailure(req, res, kTooLarge, kBodyTooLargeWords);
             }
             return AnswerFailure(req, res, kBadRequest, "the request's body did not arrive whole");
         }

@@ -14,6 +14,10 @@ namespace ventrix::serve {
 // Several files from the add page at once; far below what would hurt.
 inline constexpr std::size_t kLargestRequestBody = 8 << 20;
 
+// The words of a 413, however the body was sent.
+inline constexpr const char* kBodyTooLargeWords =
+    "refused: the request is larger than the server takes";
+
 enum class BodyUse { Needed, Ignored };
 
 void PostWithBody(httplib::Server& server, const std::string& pattern, BodyUse use,

@@ -299,8 +299,7 @@ void AddBookRoutes(httplib::Server& server, ServeContext& context) {
         if (res.status == 404)
             return AnswerFailure(req, res, kNotFound, "no such page: " + EscapedText(req.path));
         if (res.status == 413) {
-            return AnswerFailure(req, res, 413,
-                                 "refused: the request is larger than the server takes");
+            return AnswerFailure(req, res, 413, kBodyTooLargeWords);
         }
         AnswerFailure(req, res, res.status,
                       "the request was refused (" + std::to_string(res.status) + ")");
