@@ -178,7 +178,14 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
             status = kExitFailed;
             continue;
         }
-        WholeFileResult written = folder.Write(name, ExportDocument(*flight, options.format));
+        std::string why;
+        const std::optional<std::string> document = ExportDocument(*flight, options.format, why);
+        if (!document) {
+            PrintError(err, "could not write " + shown + ": " + why);
+            status = kExitFailed;
+            continue;
+        }
+        WholeFileResult written = folder.Write(name, *document);
         if (written.status != WholeFileStatus::Written) {
             PrintError(err, "could not write " + shown + ": " + std::strerror(written.error));
             status = kExitFailed;
