@@ -45,7 +45,7 @@ struct FileAdded {
 
 // What "book add" does with one file's bytes, and its line.
 FileAdded addFile(FlightBook& book, std::string bytes, const std::string& name) {
-    if (bytes.size() > kLargestKmlFile) bytes.resize(kLargestKmlFile);
+    if (bytes.size() > kLargestBookFile) bytes.resize(kLargestBookFile);
     const AddedFile added =
         AddFileToBook(book, std::move(bytes), name, EscapedText(name), std::nullopt);
     if (!added.id) return {{added.line, std::nullopt, true}, {}};

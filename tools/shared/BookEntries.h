@@ -13,8 +13,9 @@
 namespace ventrix {
 
 // Larger than any KML document Ventrix writes (100 points of the longest
-// numbers), so that a larger file is refused without being read whole.
-inline constexpr std::size_t kLargestKmlFile = 1 << 20;
+// numbers) and than an IGC file of a day at a fix a second with its
+// extensions, so that a larger file is refused without being read whole.
+inline constexpr std::size_t kLargestBookFile = 16 << 20;
 
 // The entry for a file's bytes, named name (a KML file takes its header from
 // it); else nothing, with the reason in why. warnings gets what the pilot
