@@ -81,7 +81,8 @@ Json flownTime(const TimedSummary& t, std::int64_t time) {
 
 // An IGC file's flight adds what its times measure; the logger's flights
 // keep their members as they were.
-void addTimedMembers(const FlightSummary& flight, std::vector<std::pair<const char*, Json>>& members) {
+void addTimedMembers(const FlightSummary& flight,
+                     std::vector<std::pair<const char*, Json>>& members) {
     if (!flight.timed) return;
     const TimedSummary& t = *flight.timed;
     const bool measured = !flight.airtimeSeconds && t.flew;

@@ -66,7 +66,7 @@ inline constexpr double kOtherInstrumentMetres = 300.0;      // between the Laun
 
 struct LaunchFacts {
     std::int64_t id = 0;
-    bool timed = false;  // from an IGC file
+    bool timed = false;             // from an IGC file
     std::int64_t startMinutes = 0;  // since the Unix epoch
     TrackPoint launch;
 };

@@ -118,8 +118,13 @@ std::vector<TimedFix> fixesOf(const FlightRecord& flight) {
 }
 
 FlightCopy copyOf(const FlightEntry& entry) {
-    return {0,           entry.source, entry.complete, entry.log.dateTime,
-            PositionsAsWritten(entry.log), entry.bytes, entry.fixes};
+    return {0,
+            entry.source,
+            entry.complete,
+            entry.log.dateTime,
+            PositionsAsWritten(entry.log),
+            entry.bytes,
+            entry.fixes};
 }
 
 FlightRecord recordOf(const FlightEntry& entry) {
@@ -156,10 +161,11 @@ std::optional<NearbyFlight> otherInstrument(SqliteDatabase& db, std::int64_t id,
                                             const FlightRecord& record) {
     const FlightSummary& s = record.summary;
     const std::int64_t start = MinutesSinceEpoch(s.dateTime);
-    SqliteStatement rows(db, (std::string("SELECT id, source, launch_lon, launch_lat, year, "
-                                          "month, day, hour, minute, start_utc FROM flight WHERE ") +
-                              kFlightStartSql + " BETWEEN ?1 AND ?2 AND id <> ?3")
-                                 .c_str());
+    SqliteStatement rows(db,
+                         (std::string("SELECT id, source, launch_lon, launch_lat, year, "
+                                      "month, day, hour, minute, start_utc FROM flight WHERE ") +
+                          kFlightStartSql + " BETWEEN ?1 AND ?2 AND id <> ?3")
+                             .c_str());
     const std::string from = StartTextOfMinutes(start - kOtherInstrumentMinutes);
     const std::string to = StartTextOfMinutes(start + kOtherInstrumentMinutes);
     rows.Bind(1, std::string_view(from)).Bind(2, std::string_view(to)).Bind(3, id);
@@ -169,7 +175,8 @@ std::optional<NearbyFlight> otherInstrument(SqliteDatabase& db, std::int64_t id,
                                  int32Of(rows, 5), int32Of(rows, 6)};
         std::optional<std::string> corrected;
         if (!rows.IsNull(9)) corrected = rows.Blob(9);
-        others.push_back({rows.Integer(0), rows.Blob(1) == "igc",
+        others.push_back({rows.Integer(0),
+                          rows.Blob(1) == "igc",
                           MinutesSinceEpoch(ShownStart(corrected, logged)),
                           {rows.Real(2), rows.Real(3), 0}});
     }

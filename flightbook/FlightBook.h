@@ -62,7 +62,6 @@ struct IgcFlightEntry {
 };
 IgcFlightEntry IgcFileEntry(std::string bytes);
 
-
 struct AddResult {
     AddOutcome outcome = AddOutcome::Added;
     std::int64_t id = 0;  // the flight added, updated or found

@@ -79,7 +79,9 @@ std::int64_t MinutesSinceEpoch(const LogDateTime& t) {
     return std::int64_t{day.time_since_epoch().count()} * 24 * 60 + t.hour * 60 + t.minute;
 }
 
-std::string StartTextOfMinutes(std::int64_t minutes) { return UtcTimeText(minutes * 60).substr(0, 16) + "Z"; }
+std::string StartTextOfMinutes(std::int64_t minutes) {
+    return UtcTimeText(minutes * 60).substr(0, 16) + "Z";
+}
 
 std::optional<std::int64_t> CountedAirtime(const std::optional<std::int64_t>& entered,
                                            const std::optional<TimedSummary>& timed) {

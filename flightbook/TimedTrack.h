@@ -23,8 +23,8 @@ namespace ventrix {
 // with the other figures, no fix decoded.
 struct TimedSummary {
     std::int64_t fixCount = 0;
-    bool flew = false;              // a takeoff and a landing were found
-    std::int64_t takeoffTime = 0;   // seconds since the Unix epoch, UTC; 0 unless flew
+    bool flew = false;             // a takeoff and a landing were found
+    std::int64_t takeoffTime = 0;  // seconds since the Unix epoch, UTC; 0 unless flew
     std::int64_t landingTime = 0;
     std::int64_t airtimeSeconds = 0;  // measured: landing - takeoff, 0 unless flew
     std::int64_t fileSeconds = 0;     // the first fix to the last

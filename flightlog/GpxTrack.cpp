@@ -101,7 +101,8 @@ std::string timedPoint(const TimedFix& fix) {
 std::string FormatGpxFixes(std::string_view header, std::span<const TimedFix> fixes) {
     CLocaleScope cLocale;
     std::string gpx = gpxStart() + " xmlns:vx=\"" + std::string(kGpxPressureNamespace) + "\">\n";
-    if (!fixes.empty()) gpx += "<metadata><time>" + UtcTimeText(fixes[0].time) + "</time></metadata>\n";
+    if (!fixes.empty())
+        gpx += "<metadata><time>" + UtcTimeText(fixes[0].time) + "</time></metadata>\n";
     gpx += "<trk><name>" + xmlText(header) + "</name><trkseg>\n";
     for (const TimedFix& fix : fixes) {
         if (IsPosition({fix.longitude, fix.latitude, 0})) gpx += timedPoint(fix);

@@ -60,8 +60,8 @@ std::size_t HighPointIndex(std::span<const TrackPoint> points) {
 }
 
 int HighPointIndex(const FlightLog& log) {
-    return static_cast<int>(
-        HighPointIndex(std::span<const TrackPoint>(log.points, static_cast<std::size_t>(log.pointCount))));
+    return static_cast<int>(HighPointIndex(
+        std::span<const TrackPoint>(log.points, static_cast<std::size_t>(log.pointCount))));
 }
 
 std::string FormatKmlTrack(const FlightLog& log) {

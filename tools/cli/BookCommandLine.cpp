@@ -494,7 +494,8 @@ class BookParser {
                     return reader_.Fail(std::string(subcommand_.name) + " takes no argument");
                 return true;
             case BookCommand::Export:
-                if (o.format.empty()) return reader_.Fail("missing --format kml|gpx|geojson|csv|igc");
+                if (o.format.empty())
+                    return reader_.Fail("missing --format kml|gpx|geojson|csv|igc");
                 if (o.all && !o.ids.empty())
                     return reader_.Fail("give flight ids or --all, not both");
                 if (!o.all && o.ids.empty()) return reader_.Fail("missing ID (or --all)");
