@@ -129,7 +129,8 @@ igc_figures() {
     igc+=("book add of 36,000 fixes into the book of 500: \
 $(seconds "$cli" book add --book "$book" "$work/long.igc") s")
     local id
-    id=$("$cli" book list --json --book "$book" | grep -o '"id":[0-9]*' | tail -1 | cut -d: -f2)
+    id=$("$cli" book list --json --book "$book" | grep -o '"id":[0-9]*,"header":"[^"]*","source":"igc"' |
+        cut -d, -f1 | cut -d: -f2)
     igc+=("book show of it: $(seconds "$cli" book show "$id" --book "$book") s")
     rm -rf "$work/export" && mkdir "$work/export"
     igc+=("book export --format gpx of it: \
