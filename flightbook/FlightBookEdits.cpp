@@ -132,11 +132,12 @@ RenameResult FlightBook::RenameSite(const std::string& site, const std::string& 
 }
 
 std::vector<GliderSummary> FlightBook::Gliders() {
-    SqliteStatement rows(db_, (std::string("SELECT glider, COUNT(*), TOTAL(track_m), "
-                                           "TOTAL(airtime_s), COUNT(*) - COUNT(airtime_s), MIN(") +
-                               kFlightStartSql + "), MAX(" + kFlightStartSql +
-                               ") FROM flight GROUP BY glider ORDER BY glider IS NULL, glider")
-                                  .c_str());
+    const std::string airtime = kCountedAirtimeSql;
+    SqliteStatement rows(
+        db_, ("SELECT glider, COUNT(*), TOTAL(track_m), TOTAL(" + airtime + "), COUNT(*) - COUNT(" +
+              airtime + "), MIN(" + kFlightStartSql + "), MAX(" + kFlightStartSql +
+              ") FROM flight GROUP BY glider ORDER BY glider IS NULL, glider")
+                 .c_str());
     std::vector<GliderSummary> gliders;
     while (rows.Step()) {
         GliderSummary g;
@@ -170,12 +171,11 @@ std::vector<StatsRow> FlightBook::Stats(StatsBy by, const FlightFilter& filter) 
             break;
     }
     const FilterSql where = FilterClause(filter, start);
-    SqliteStatement rows(db_,
-                         ("SELECT " + key +
-                          " AS stats_key, COUNT(*), TOTAL(track_m), TOTAL(airtime_s), "
-                          "COUNT(*) - COUNT(airtime_s), MAX(max_alt_m) FROM flight " +
-                          where.where + "GROUP BY stats_key ORDER BY stats_key IS NULL, stats_key")
-                             .c_str());
+    SqliteStatement rows(db_, ("SELECT " + key + " AS stats_key, COUNT(*), TOTAL(track_m), TOTAL(" +
+                               kCountedAirtimeSql + "), COUNT(*) - COUNT(" + kCountedAirtimeSql +
+                               "), MAX(max_alt_m) FROM flight " + where.where +
+                               "GROUP BY stats_key ORDER BY stats_key IS NULL, stats_key")
+                                  .c_str());
     BindFilter(rows, where);
     std::vector<StatsRow> stats;
     while (rows.Step()) {

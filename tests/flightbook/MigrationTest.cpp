@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flightbook/BookColumns.h"
+#include "flightbook/BookSchema.h"
 #include "flightbook/FlightBook.h"
 #include "tests/support/Files.h"
 #include "tests/support/PseudoTerminal.h"
@@ -132,7 +133,7 @@ TEST_F(ReleaseBookTest, OpensWithEveryFlightIdAndByteKeptAndItsFiguresUpToDate) 
         EXPECT_EQ(site->flights, 1);
     }
     EXPECT_EQ(withoutFiguresOfFlight10(releaseColumns(path_)), withoutFiguresOfFlight10(before_));
-    EXPECT_EQ(userVersion(path_), 8);
+    EXPECT_EQ(userVersion(path_), 9);
 }
 
 TEST_F(ReleaseBookTest, TwoOpeningItAtOnceMigrateItOnce) {
@@ -151,7 +152,7 @@ TEST_F(ReleaseBookTest, TwoOpeningItAtOnceMigrateItOnce) {
     for (std::thread& opener : openers) opener.join();
     EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(withoutFiguresOfFlight10(releaseColumns(path_)), withoutFiguresOfFlight10(before_));
-    EXPECT_EQ(userVersion(path_), 8);
+    EXPECT_EQ(userVersion(path_), 9);
 }
 
 TEST_F(ReleaseBookTest, RemovedIdsAreNeverGivenAgain) {
@@ -171,8 +172,6 @@ std::vector<std::string> rowsOf(const std::string& path, const std::string& quer
     for (const SqliteRow& row : SqliteProbe(path).Rows(query)) out.push_back(RowText(row));
     return out;
 }
-
-void execute(const std::string& path, const char* sql) { SqliteProbe(path).Execute(sql); }
 
 // Every value of every table the book keeps, and the highest id given.
 std::vector<std::string> bookContents(const std::string& path) {
@@ -224,9 +223,34 @@ class PreviousVersionBookTest : public ::testing::Test {
             book.Edit({1}, edit);
             ASSERT_TRUE(book.Remove(3));
         }
-        execute(path_, "DROP INDEX flight_summary; PRAGMA user_version = 6;");
+        asVersion6();
         before_ = bookContents(path_);
         ASSERT_EQ(before_.size(), 2u + 2u + 2u);  // two flights, two sites, the highest ids
+    }
+
+    // The book made again as version 6 held it: the schema its steps made,
+    // the rows of every table copied.
+    void asVersion6() {
+        const std::string old = folder_.path() + "/version6.sqlite";
+        {
+            ventrix::SqliteDatabase db(old, true);
+            for (int step = 0; step < 6; ++step) ventrix::RunSchemaStep(db, step);
+            const std::string flight =
+                "id, source, header, year, month, day, hour, minute, complete, bytes, points, "
+                "track_m, straight_m, max_alt_m, min_alt_m, gain_m, launch_lon, launch_lat, "
+                "launch_alt, land_lon, land_lat, land_alt, high_lon, high_lat, high_alt, added, "
+                "track, positions_left_out, site_id, glider, notes, airtime_s, start_utc";
+            db.Execute(
+                ("ATTACH '" + path_ + "' AS now; INSERT INTO site SELECT * FROM now.site;" +
+                 "INSERT INTO flight (" + flight + ") SELECT " + flight +
+                 " FROM now.flight; DELETE FROM sqlite_sequence;" +
+                 "INSERT INTO sqlite_sequence SELECT * FROM now.sqlite_sequence; DETACH now;" +
+                 "PRAGMA user_version = 6;")
+                    .c_str());
+        }
+        std::filesystem::rename(old, path_);
+        std::filesystem::remove(path_ + "-wal");
+        std::filesystem::remove(path_ + "-shm");
     }
 
     TempDir folder_;
@@ -249,7 +273,7 @@ TEST_F(PreviousVersionBookTest, OpensWithEveryFlightIdFigureAndByteKept) {
         EXPECT_EQ(book.IntegrityCheck(), "ok");
     }
     EXPECT_EQ(bookContents(path_), before_);
-    EXPECT_EQ(userVersion(path_), 8);
+    EXPECT_EQ(userVersion(path_), 9);
     FlightBook again(path_);  // the migrated schema is the book's own
     EXPECT_EQ(
         again.Add(*ventrix::RawFlightEntry(capture("1300070724", 8.5), ventrix::FlightSource::Raw))

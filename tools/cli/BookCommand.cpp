@@ -21,6 +21,7 @@
 #include "flightbook/FlightEditRead.h"
 #include "flightbook/FlightIds.h"
 #include "flightbook/TrackFileKind.h"
+#include "flightlog/Igc.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PathText.h"
 #include "flightlog/PositionCount.h"
@@ -54,7 +55,7 @@ std::string shownPath(const std::string& path) {
 
 // The bytes of one file to add; else nothing, with the reason in why.
 std::optional<std::string> bytesOf(const std::string& file, std::string& why) {
-    RawCapture capture = LoadRawCapture(file, kLargestKmlFile);
+    RawCapture capture = LoadRawCapture(file, kLargestBookFile);
     if (capture.error != 0) {
         why = std::string("cannot read it: ") + std::strerror(capture.error);
         return std::nullopt;
@@ -63,7 +64,13 @@ std::optional<std::string> bytesOf(const std::string& file, std::string& why) {
         why = "it is not a regular file";
         return std::nullopt;
     }
-    return std::string(capture.bytes.begin(), capture.bytes.end());
+    std::string bytes(capture.bytes.begin(), capture.bytes.end());
+    // The start of an IGC file would be a flight cut short without a word.
+    if (capture.fileSize > bytes.size() && ventrix::LooksLikeIgc(bytes)) {
+        why = "an IGC file larger than " + std::to_string(kLargestBookFile >> 20) + " MiB";
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 // A failure of the book stops the command; the files it did not reach are
@@ -178,7 +185,14 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
             status = kExitFailed;
             continue;
         }
-        WholeFileResult written = folder.Write(name, ExportDocument(*flight, options.format));
+        std::string why;
+        const std::optional<std::string> document = ExportDocument(*flight, options.format, why);
+        if (!document) {
+            PrintError(err, "could not write " + shown + ": " + why);
+            status = kExitFailed;
+            continue;
+        }
+        WholeFileResult written = folder.Write(name, *document);
         if (written.status != WholeFileStatus::Written) {
             PrintError(err, "could not write " + shown + ": " + std::strerror(written.error));
             status = kExitFailed;

@@ -109,7 +109,7 @@ const char kExportUsage[] =
     "window writes), gpx (GPX 1.1), geojson (RFC 7946) or csv.\n"
     "\n"
     "  --all             every flight in the book (those the filters take)\n"
-    "  --format FORMAT   kml, gpx, geojson or csv\n"
+    "  --format FORMAT   kml, gpx, geojson, csv or igc\n"
     "  --year YYYY       with --all: only the flights of that year\n"
     "  --from YYYY-MM-DD with --all: only the flights from that day on\n"
     "  --to YYYY-MM-DD   with --all: only the flights up to that day\n"
@@ -462,7 +462,7 @@ class BookParser {
         std::string& f = result_.options.format;
         if (!reader_.Value(name, f)) return false;
         if (ventrix::FindTrackFormat(f) == nullptr)
-            return reader_.Fail("unknown format \"" + f + "\": use kml, gpx, geojson or csv");
+            return reader_.Fail("unknown format \"" + f + "\": use kml, gpx, geojson, csv or igc");
         return true;
     }
 
@@ -510,7 +510,8 @@ class BookParser {
                     return reader_.Fail(std::string(subcommand_.name) + " takes no argument");
                 return true;
             case BookCommand::Export:
-                if (o.format.empty()) return reader_.Fail("missing --format kml|gpx|geojson|csv");
+                if (o.format.empty())
+                    return reader_.Fail("missing --format kml|gpx|geojson|csv|igc");
                 if (o.all && !o.ids.empty())
                     return reader_.Fail("give flight ids or --all, not both");
                 if (!o.all && o.ids.empty()) return reader_.Fail("missing ID (or --all)");

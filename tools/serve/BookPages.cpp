@@ -158,8 +158,8 @@ std::string flightRow(const FlightSummary& f) {
            "</td><td>" + kilometres(g.straightMetres) + "</td><td>" + metres(g.maxAltitude) +
            "</td><td>" + metres(g.gainMetres) + "</td><td>" + completeText(f.complete) +
            "</td><td>" + HtmlEscaped(f.siteId ? f.site : "") + "</td><td>" +
-           HtmlEscaped(f.glider.value_or("")) + "</td><td>" + airtime(f.airtimeSeconds) +
-           "</td></tr>";
+           HtmlEscaped(f.glider.value_or("")) + "</td><td>" +
+           airtime(CountedAirtime(f.airtimeSeconds, f.timed)) + "</td></tr>";
 }
 
 std::string flightTable(const std::vector<FlightSummary>& flights) {

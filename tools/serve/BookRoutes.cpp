@@ -46,7 +46,7 @@ struct FileAdded {
 
 // What "book add" does with one file's bytes, and its line.
 FileAdded addFile(FlightBook& book, std::string bytes, const std::string& name) {
-    if (bytes.size() > kLargestKmlFile) bytes.resize(kLargestKmlFile);
+    if (bytes.size() > kLargestBookFile) bytes.resize(kLargestBookFile);
     const AddedFile added =
         AddFileToBook(book, std::move(bytes), name, EscapedText(name), std::nullopt);
     if (!added.id) return {{added.line, std::nullopt, true}, {}};
@@ -252,15 +252,18 @@ void addFlightApi(httplib::Server& server, ServeContext& context) {
                              LineJson(added.line.text, added.flight ? &*added.flight : nullptr));
                      });
                  });
-    server.Get(R"(/api/flights/(\d+)/export\.(kml|gpx|geojson|csv))",
+    server.Get(R"(/api/flights/(\d+)/export\.(kml|gpx|geojson|csv|igc))",
                [&](const httplib::Request& req, httplib::Response& res) {
                    WithBook(context, req, res, [&](FlightBook& book) {
                        std::optional<StoredFlight> flight = FlightOfPath(req, res, book);
                        if (!flight) return;
                        const std::string format = req.matches[2];
+                       std::string why;
+                       std::optional<std::string> document = ExportDocument(*flight, format, why);
+                       if (!document) return AnswerFailure(req, res, kBadRequest, why);
                        res.set_header("Content-Disposition",
                                       attachment(ExportName(flight->summary, format)));
-                       res.set_content(ExportDocument(*flight, format), mediaType(format));
+                       res.set_content(*document, mediaType(format));
                    });
                });
 }
