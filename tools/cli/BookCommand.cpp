@@ -27,6 +27,7 @@
 #include "flightlog/Utf8.h"
 #include "flightlog/WholeFile.h"
 #include "job/Protocol.h"
+#include "platform/console/Console.h"
 #include "tools/cli/BookCommandLine.h"
 #include "tools/cli/BookEdit.h"
 #include "tools/cli/BookEntries.h"
@@ -94,8 +95,8 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
         if (options.glider && !options.glider->empty()) entry->glider = options.glider;
         try {
             const ventrix::AddResult result = book.Add(*entry);
-            std::fprintf(out, "%s: %s\n", shownPath(file).c_str(),
-                         AddedLine(result, entry->source).c_str());
+            ventrix::PrintText(out, "%s: %s\n", shownPath(file).c_str(),
+                               AddedLine(result, entry->source).c_str());
             failure.added.push_back(shownPath(file));
         } catch (const FlightBookError&) {
             for (std::size_t left = at; left < options.files.size(); ++left) {
@@ -115,20 +116,20 @@ ventrix::FlightFilter filterOf(const BookOptions& options) {
 int runList(FlightBook& book, const BookOptions& options, std::FILE* out) {
     if (!options.json) {
         ventrix::FlightListWriter writer;
-        std::fputs(ventrix::FlightListWriter::Heading().c_str(), out);
+        ventrix::WriteText(out, ventrix::FlightListWriter::Heading());
         book.ForEachFlight(filterOf(options), [&](const ventrix::FlightSummary& flight) {
-            std::fputs(writer.Row(flight).c_str(), out);
+            ventrix::WriteText(out, writer.Row(flight));
         });
-        std::fputs(writer.End().c_str(), out);
+        ventrix::WriteText(out, writer.End());
         return kExitWritten;
     }
-    std::fputs("[", out);
+    ventrix::WriteText(out, "[");
     bool first = true;
     book.ForEachFlight(filterOf(options), [&](const ventrix::FlightSummary& flight) {
-        std::fprintf(out, "%s%s", first ? "\n" : ",\n", ventrix::FlightJson(flight).c_str());
+        ventrix::PrintText(out, "%s%s", first ? "\n" : ",\n", ventrix::FlightJson(flight).c_str());
         first = false;
     });
-    std::fputs("\n]\n", out);
+    ventrix::WriteText(out, "\n]\n");
     return kExitWritten;
 }
 
@@ -142,9 +143,9 @@ int runShow(FlightBook& book, const BookOptions& options, std::FILE* out, std::F
     std::optional<ventrix::StoredFlight> flight = findFlight(book, options.ids[0], err);
     if (!flight) return kExitNoFile;
     if (options.json) {
-        std::fprintf(out, "%s\n", ventrix::FlightJson(flight->summary).c_str());
+        ventrix::PrintText(out, "%s\n", ventrix::FlightJson(flight->summary).c_str());
     } else {
-        std::fputs(ventrix::FlightShowText(*flight).c_str(), out);
+        ventrix::WriteText(out, ventrix::FlightShowText(*flight));
     }
     return kExitWritten;
 }
@@ -187,14 +188,15 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         }
         WholeFileResult written = folder.Write(name, ExportDocument(*flight, options.format));
         if (written.status != WholeFileStatus::Written) {
-            PrintError(err, "could not write " + shown + ": " + std::strerror(written.error));
+            PrintError(err, "could not write " + shown + ": " +
+                                WriteFailureReason(options.outputDirectory, written.error));
             status = kExitNoFile;
             continue;
         }
         ++failure.written;
         const int points = flight->log.pointCount;
-        std::fprintf(out, "wrote %s (flight %lld, %d %s)\n", shown.c_str(),
-                     static_cast<long long>(id), points, points == 1 ? "point" : "points");
+        ventrix::PrintText(out, "wrote %s (flight %lld, %d %s)\n", shown.c_str(),
+                           static_cast<long long>(id), points, points == 1 ? "point" : "points");
     }
     return status;
 }
@@ -205,7 +207,7 @@ int runRemove(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         PrintError(err, "there is no flight " + std::to_string(id) + " in the book");
         return kExitNoFile;
     }
-    std::fprintf(out, "removed flight %lld\n", static_cast<long long>(id));
+    ventrix::PrintText(out, "removed flight %lld\n", static_cast<long long>(id));
     return kExitWritten;
 }
 
@@ -268,14 +270,14 @@ int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         PrintError(err, "could not write " + shownPath(path) + ": " + std::strerror(written.error));
         return kExitNoFile;
     }
-    std::fprintf(out, "wrote %s (%zu %s)\n", shownPath(path).c_str(), season.size(),
-                 season.size() == 1 ? "flight" : "flights");
+    ventrix::PrintText(out, "wrote %s (%zu %s)\n", shownPath(path).c_str(), season.size(),
+                       season.size() == 1 ? "flight" : "flights");
     return kExitWritten;
 }
 
 int runCheck(FlightBook& book, std::FILE* out) {
     const std::string answer = book.IntegrityCheck();
-    std::fprintf(out, "%s\n", answer.c_str());
+    ventrix::PrintText(out, "%s\n", answer.c_str());
     return answer == "ok" ? kExitWritten : kExitNoFile;
 }
 
@@ -299,11 +301,11 @@ int runEdit(FlightBook& book, const BookOptions& options, std::FILE* out, std::F
         std::vector<std::string> objects;
         for (const ventrix::FlightSummary& flight : edited)
             objects.push_back(ventrix::FlightJson(flight));
-        std::fputs(ventrix::JsonArrayText(objects).c_str(), out);
+        ventrix::WriteText(out, ventrix::JsonArrayText(objects));
         return kExitWritten;
     }
     for (const ventrix::FlightSummary& flight : edited) {
-        std::fprintf(out, "edited flight %lld\n", static_cast<long long>(flight.id));
+        ventrix::PrintText(out, "edited flight %lld\n", static_cast<long long>(flight.id));
     }
     return kExitWritten;
 }
@@ -311,18 +313,18 @@ int runEdit(FlightBook& book, const BookOptions& options, std::FILE* out, std::F
 int runSites(FlightBook& book, const BookOptions& options, std::FILE* out) {
     const std::vector<ventrix::SiteSummary> sites = book.Sites();
     if (!options.json) {
-        std::fputs(ventrix::SiteListText(sites).c_str(), out);
+        ventrix::WriteText(out, ventrix::SiteListText(sites));
         return kExitWritten;
     }
-    std::fputs(ventrix::SitesJson(sites).c_str(), out);
+    ventrix::WriteText(out, ventrix::SitesJson(sites));
     return kExitWritten;
 }
 
 int runSite(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
     try {
         const ventrix::SiteSummary site = book.RenameSite(options.words[0], options.words[1]);
-        std::fprintf(out, "renamed site %lld to %s\n", static_cast<long long>(site.id),
-                     EscapedText(site.name).c_str());
+        ventrix::PrintText(out, "renamed site %lld to %s\n", static_cast<long long>(site.id),
+                           EscapedText(site.name).c_str());
         return kExitWritten;
     } catch (const FlightBookError& error) {
         if (error.sqliteCode() != 0) throw;
@@ -334,10 +336,10 @@ int runSite(FlightBook& book, const BookOptions& options, std::FILE* out, std::F
 int runGliders(FlightBook& book, const BookOptions& options, std::FILE* out) {
     const std::vector<ventrix::GliderSummary> gliders = book.Gliders();
     if (!options.json) {
-        std::fputs(ventrix::GliderListText(gliders).c_str(), out);
+        ventrix::WriteText(out, ventrix::GliderListText(gliders));
         return kExitWritten;
     }
-    std::fputs(ventrix::GlidersJson(gliders).c_str(), out);
+    ventrix::WriteText(out, ventrix::GlidersJson(gliders));
     return kExitWritten;
 }
 
@@ -346,10 +348,10 @@ int runStats(FlightBook& book, const BookOptions& options, std::FILE* out) {
     const ventrix::StatsBy by = ventrix::StatsByOf(options.by).value_or(ventrix::StatsBy::Year);
     const std::vector<ventrix::StatsRow> rows = book.Stats(by, filterOf(options));
     if (!options.json) {
-        std::fputs(ventrix::StatsText(rows, options.by).c_str(), out);
+        ventrix::WriteText(out, ventrix::StatsText(rows, options.by));
         return kExitWritten;
     }
-    std::fputs(ventrix::StatsArrayJson(rows, by).c_str(), out);
+    ventrix::WriteText(out, ventrix::StatsArrayJson(rows, by));
     return kExitWritten;
 }
 
@@ -364,16 +366,16 @@ int runBackup(const std::string& path, const BookOptions& options, std::FILE* ou
         return kExitNoFile;
     }
     const ventrix::BackupResult copy = ventrix::BackupFlightBook(path, options.files[0]);
-    std::fprintf(out, "wrote %s (%s)\n", shownPath(copy.file).c_str(),
-                 flightsText(copy.flights).c_str());
+    ventrix::PrintText(out, "wrote %s (%s)\n", shownPath(copy.file).c_str(),
+                       flightsText(copy.flights).c_str());
     return kExitWritten;
 }
 
 int runRestore(const std::string& path, const BookOptions& options, std::FILE* out) {
     const ventrix::RestoreResult restored = ventrix::RestoreFlightBook(path, options.files[0]);
-    std::fprintf(out, "restored the book from %s (%s); the book it replaced is kept as %s\n",
-                 shownPath(options.files[0]).c_str(), flightsText(restored.flights).c_str(),
-                 shownPath(restored.kept).c_str());
+    ventrix::PrintText(out, "restored the book from %s (%s); the book it replaced is kept as %s\n",
+                       shownPath(options.files[0]).c_str(), flightsText(restored.flights).c_str(),
+                       shownPath(restored.kept).c_str());
     return kExitWritten;
 }
 
@@ -494,7 +496,7 @@ int RunBookCommandLine(const std::vector<std::string>& args, std::FILE* out, std
     const BookCommandLine commandLine = ParseBookCommandLine(args);
     switch (commandLine.action) {
         case CliAction::Help:
-            std::fputs(BookUsageText(commandLine.command), out);
+            ventrix::WriteText(out, BookUsageText(commandLine.command));
             return kExitWritten;
         case CliAction::BadUsage:
             PrintUsageError(err, BookProgramName(commandLine.command), commandLine.error);
@@ -512,7 +514,8 @@ int RunBookCommandLine(const std::vector<std::string>& args, std::FILE* out, std
 }
 
 bool AddDownloadToBook(const std::vector<char>& received, const std::string& bookOption,
-                       const std::string& glider, std::FILE* out, std::FILE* err) {
+                       const std::string& glider, std::FILE* out, std::FILE* err,
+                       const std::string& noKml) {
     std::optional<FlightEntry> entry = ventrix::RawFlightEntry(
         std::string(received.begin(), received.end()), FlightSource::Download);
     if (!entry) return true;  // no position: the download already said so
@@ -522,7 +525,8 @@ bool AddDownloadToBook(const std::vector<char>& received, const std::string& boo
         FlightBook book(path);
         warnOfJournal(book, path, err);
         const ventrix::AddResult result = book.Add(*entry);
-        std::fprintf(out, "flight book: %s\n", AddedLine(result, FlightSource::Download).c_str());
+        ventrix::PrintText(out, "flight book: %s%s\n",
+                           AddedLine(result, FlightSource::Download).c_str(), noKml.c_str());
         return true;
     } catch (const FlightBookError& error) {
         PrintError(err, std::string("not added to the flight book: ") + error.what());

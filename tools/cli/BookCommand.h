@@ -13,9 +13,11 @@ namespace ventrix {
 int RunBookCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
 // Adds a download's received bytes to the book at bookOption (empty: the
-// default book), with glider (empty: none), and its one line on out. False, with the reason on err,
-// when they are not in the book afterwards.
+// default book), with glider (empty: none), and its one line on out, ending
+// with noKml when no KML file was written ("; no KML file: the header holds
+// ':'"). False, with the reason on err, when they are not in the book afterwards.
 bool AddDownloadToBook(const std::vector<char>& received, const std::string& bookOption,
-                       const std::string& glider, std::FILE* out, std::FILE* err);
+                       const std::string& glider, std::FILE* out, std::FILE* err,
+                       const std::string& noKml = {});
 
 }  // namespace ventrix

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "flightbook/KmlFileName.h"
 #include "flightbook/TrackFileKind.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/TrackFormats.h"
@@ -91,11 +92,7 @@ std::string ExportDocument(const ventrix::StoredFlight& flight, const std::strin
 }
 
 std::string ExportName(const ventrix::FlightSummary& flight, const std::string& format) {
-    const LogDateTime& t = flight.dateTime;
-    char date[80];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d_%02d%02d_", t.year, t.month, t.day, t.hour,
-                  t.minute);
-    std::string name = date;
+    std::string name = ventrix::ExportNamePrefix(flight.dateTime);
     const std::string& header = flight.header;
     for (std::size_t at = 0; at < header.size();) {
         const auto c = ventrix::Utf8CharAt(header, at);

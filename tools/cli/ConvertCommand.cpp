@@ -8,6 +8,7 @@
 #include "job/Download.h"
 #include "job/OutcomeText.h"
 #include "job/Protocol.h"
+#include "platform/console/Console.h"
 #include "tools/cli/DownloadCommand.h"
 #include "tools/cli/Print.h"
 #include "tools/cli/RawCapture.h"
@@ -64,7 +65,7 @@ int RunConvertCommand(const CliOptions& options, std::FILE* out, std::FILE* err)
         if (leftOut > 0) PrintWarning(err, ventrix::PositionsLeftOutText(shown, leftOut));
     }
     const std::string backup = BackupText(saved.kml, options.outputDirectory);
-    if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
+    if (!backup.empty()) ventrix::PrintText(err, "%s\n", backup.c_str());
     const std::string hidden = HiddenFileWarning(saved.kml, options.outputDirectory);
     if (!hidden.empty()) PrintWarning(err, hidden);
     OutcomeText text =

@@ -125,11 +125,11 @@ bool saveRaw(const CliOptions& options, const DownloadReport& report, std::FILE*
     const std::string shown = ventrix::PathText(options.rawFile);
     const char* file = shown.c_str();
     if (!saved.backup.empty() && !saved.backupFailed) {
-        std::fprintf(err, "kept the previous %s as %s\n", file,
-                     ventrix::PathText(saved.backup).c_str());
+        ventrix::PrintText(err, "kept the previous %s as %s\n", file,
+                           ventrix::PathText(saved.backup).c_str());
     }
     if (saved.error == 0) {
-        std::fprintf(err, "saved %zu received bytes to %s\n", report.received.size(), file);
+        ventrix::PrintText(err, "saved %zu received bytes to %s\n", report.received.size(), file);
         return true;
     }
     const std::string what =
@@ -236,7 +236,7 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
     const bool rawSaved = saveRaw(options, report, err);
     warnOfPointLines(report, err);
     const std::string backup = BackupText(report.kml, options.outputDirectory);
-    if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
+    if (!backup.empty()) ventrix::PrintText(err, "%s\n", backup.c_str());
     const std::string hidden = HiddenFileWarning(report.kml, options.outputDirectory);
     if (!hidden.empty()) PrintWarning(err, hidden);
     OutcomeText text = DescribeOutcome(
@@ -249,8 +249,13 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
                     "\" makes the KML file from the saved bytes";
     }
     PrintOutcome(text, report.outcome == DownloadOutcome::FileWritten, out, err);
-    const bool inBook = !options.addToBook || report.outcome == DownloadOutcome::Stopped ||
-                        AddDownloadToBook(report.received, options.book, options.glider, out, err);
+    // The book's line says the same of a header that is no file name.
+    const std::string noKml = report.kml.status == KmlWriteStatus::InvalidFileName
+                                  ? "; no KML file: the header " + report.kml.nameProblem
+                                  : "";
+    const bool inBook =
+        !options.addToBook || report.outcome == DownloadOutcome::Stopped ||
+        AddDownloadToBook(report.received, options.book, options.glider, out, err, noKml);
     return inBook ? exitStatus(report, rawSaved) : kExitNoFile;
 }
 

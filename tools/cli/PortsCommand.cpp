@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "job/OutcomeText.h"
+#include "platform/console/Console.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/DeviceHolders.h"
 #include "platform/serial/PortError.h"
@@ -123,7 +124,7 @@ int checkPort(const CliOptions& options, std::FILE* out) {
     const PortCheck check =
         DecidePortCheck(GatherPortCheckFacts(options.checkPort, options.probe, "/dev", "/sys"));
     for (const std::string& line : FormatPortCheck(check, options.checkPort)) {
-        std::fprintf(out, "%s\n", line.c_str());
+        ventrix::PrintText(out, "%s\n", line.c_str());
     }
     return check.usable ? 0 : kExitNoFile;
 }
@@ -132,10 +133,10 @@ int checkPort(const CliOptions& options, std::FILE* out) {
 
 int RunPortsCommand(const CliOptions& options, std::FILE* out) {
     if (!options.checkPort.empty()) return checkPort(options, out);
-    std::fprintf(out, "port map folder: %s\n", PortMapDirectory().c_str());
+    ventrix::PrintText(out, "port map folder: %s\n", PortMapDirectory().c_str());
     const std::vector<PortStatus> statuses = ListPorts(options.probe);
     for (const std::string& line : FormatPortStatuses(statuses)) {
-        std::fprintf(out, "%s\n", line.c_str());
+        ventrix::PrintText(out, "%s\n", line.c_str());
     }
     // Once, for the first port whose device is missing.
     auto missing = std::find_if(statuses.begin(), statuses.end(),
@@ -143,7 +144,7 @@ int RunPortsCommand(const CliOptions& options, std::FILE* out) {
     if (missing != statuses.end()) {
         for (const std::string& line : OtherDevicesText(FindSerialDevices("/dev", "/sys"),
                                                         missing->name, PortMapDirectory())) {
-            std::fprintf(out, "%s\n", line.c_str());
+            ventrix::PrintText(out, "%s\n", line.c_str());
         }
     }
     return 0;

@@ -1,16 +1,19 @@
 // "ventrix-cli ports" on Windows: the ports the system lists under
 // HARDWARE\DEVICEMAP\SERIALCOMM, in number order, each with its driver's
-// device, whether it opens, and the device manager's friendly name.
+// device, whether it opens, and the device manager's friendly name; with
+// --check, everything about one port (PortCheckWindows.h).
 #include <algorithm>
 #include <string>
 
 #include "job/OutcomeText.h"
+#include "platform/console/Console.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortFacts.h"
 #include "platform/serial/PortMap.h"
 #include "platform/serial/win32/SystemComm.h"
 #include "tools/cli/LoggerProbe.h"
+#include "tools/cli/PortCheckWindows.h"
 #include "tools/cli/PortsCommand.h"
 
 namespace ventrix {
@@ -78,10 +81,18 @@ std::vector<std::string> FormatPortStatuses(const std::vector<PortStatus>& statu
 }
 
 int RunPortsCommand(const CliOptions& options, std::FILE* out) {
+    if (!options.checkPort.empty()) {
+        const PortCheck check =
+            DecideWindowsPortCheck(GatherWindowsPortCheckFacts(options.checkPort, options.probe));
+        for (const std::string& line : FormatPortCheck(check, options.checkPort)) {
+            ventrix::PrintText(out, "%s\n", line.c_str());
+        }
+        return check.usable ? 0 : kExitNoFile;
+    }
     const std::vector<PortStatus> statuses = ListPorts(options.probe);
-    if (statuses.empty()) std::fprintf(out, "the system lists no serial port\n");
+    if (statuses.empty()) ventrix::PrintText(out, "the system lists no serial port\n");
     for (const std::string& line : FormatPortStatuses(statuses)) {
-        std::fprintf(out, "%s\n", line.c_str());
+        ventrix::PrintText(out, "%s\n", line.c_str());
     }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "flightbook/BookLocation.h"
 #include "flightlog/PathText.h"
 #include "flightlog/Utf8.h"
+#include "platform/console/Console.h"
 #include "platform/system/System.h"
 #include "tools/cli/Print.h"
 #include "tools/cli/serve/AccessRule.h"
@@ -189,7 +190,7 @@ int ventrix::RunBookServer(const BookOptions& options, std::FILE* out, std::FILE
     const std::string instanceFile = InstanceFilePath(bookPath);
     if (options.open) {
         if (std::optional<ServeAddress> running = RunningServer(instanceFile)) {
-            std::fprintf(out, "%s\n", running->address.c_str());
+            ventrix::PrintText(out, "%s\n", running->address.c_str());
             std::fflush(out);
             openInBrowser(running->address, running->port, err);
             return 0;
@@ -236,7 +237,7 @@ int ventrix::RunBookServer(const BookOptions& options, std::FILE* out, std::FILE
             PrintWarning(err, "cannot write " + ventrix::EscapedText(instanceFile) +
                                   ": another start with --open will not find this server");
         }
-        std::fprintf(out, "%s\n", address.c_str());
+        ventrix::PrintText(out, "%s\n", address.c_str());
         std::fflush(out);
         if (options.open) openInBrowser(address, port, err);
 
