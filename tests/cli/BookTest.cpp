@@ -173,11 +173,9 @@ TEST_F(BookTest, ExportNamesAreSafeAndNeverWrittenTwice) {
 
 TEST_F(BookTest, ExportIntoAMissingFolderSaysTheFolderIsMissing) {
     ASSERT_EQ(book({"add", golden("sample-1435150608.log")}).exitStatus, 0);
-    CliResult exported = book({"export", "1", "--output-dir", "missing"});
+    CliResult exported = book({"export", "1", "--format", "kml", "--output-dir", "missing"});
     EXPECT_EQ(exported.exitStatus, 1);
-    EXPECT_EQ(exported.err,
-              "ventrix-cli: could not write missing/2008-06-15_1435_1435150608.kml: the folder "
-              "missing is missing\n");
+    EXPECT_EQ(exported.err, "ventrix-cli: no file written: the folder missing is missing\n");
 }
 
 TEST_F(BookTest, DownloadAddsTheFlightWhoseExportIsTheWindowsFile) {

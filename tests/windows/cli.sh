@@ -186,6 +186,6 @@ refused 2 "is a .kml file in the folder" . --raw "$work_win\\1435150608.kml."
 user=${USER:-$(id -un)}
 refused 2 "is a .kml file in the folder" "$WINEPREFIX/drive_c/users/$user/Documents" \
     --raw "C:\\users\\$user\\Documents\\1435150608.kml"
-refused 1 'cannot write into the folder C:\some\missing\folder:' . --raw 'C:\some\missing\folder\x.raw'
-refused 1 'cannot write into the folder missing:' . --raw 'missing\x.raw'
-refused 1 'cannot write into the folder missing\out:' . --output-dir 'missing/out'
+refused 1 'the folder C:\some\missing\folder is missing' . --raw 'C:\some\missing\folder\x.raw'
+refused 1 'the folder missing is missing' . --raw 'missing\x.raw'
+refused 1 'the folder missing\out is missing' . --output-dir 'missing/out'

@@ -144,9 +144,9 @@ refused() {
 }
 refused 2 "--raw $out\\1435150608.kml is a .kml file in the folder" \
     --output-dir "$out" --raw "$out\\1435150608.kml"
-refused 1 "cannot write into the folder $out\\missing:" \
+refused 1 "the folder $out\\missing is missing" \
     --output-dir "$out\\missing"
-refused 1 "cannot write into the folder $out\\missing:" \
+refused 1 "the folder $out\\missing is missing" \
     --output-dir "$out" --raw "$out\\missing\\x.raw"
 
 # 8. A name the ANSI code page cannot spell at all (1252 has no Cyrillic).

@@ -65,8 +65,11 @@ grep -F "COM1 to COM16" readme.txt | grep -qF "window" ||
 echo "windows words: COM1 to COM256 in the messages, --help, ports --help and README.txt"
 
 # 2. ports --check of a port the system has, and of one it lacks.
-start_logger_as COM20 "$run/logger20.out" "$logger" --full-speed || fail "logger on COM20"
+# The logger names COM1 to COM16 only: its pseudo-terminal is mapped as
+# COM20 of the prefix as well.
+start_logger_as COM4 "$run/logger4.out" "$logger" --full-speed || fail "logger on COM4"
 pids+=("$LOGGER_PID")
+map_com_port COM20 "$(sed -n 's/^COM4 is \([^ ]*\) .*/\1/p' "$run/logger4.out" | head -1)"
 says check 0 ports --check COM20
 holds check 'device: COM20 is '
 holds check 'in HARDWARE\DEVICEMAP\SERIALCOMM'
@@ -84,14 +87,14 @@ echo "windows words: ports --check COM20 (opens, its line settings), COM99 (the 
 
 # 3. A header that is no Windows file name, on both lines of download --book.
 printf '<\n14:35 Brauneck\n8.520000,46.980000,1450\n8.521230,46.981500,1523\n>END\n' >colon.log
-start_logger_as COM21 "$run/logger21.out" "$logger" --full-speed --log colon.log ||
-    fail "logger on COM21"
+start_logger_as COM5 "$run/logger5.out" "$logger" --full-speed --log colon.log ||
+    fail "logger on COM5"
 pids+=("$LOGGER_PID")
-says colon 1 download COM21 --until-end --book --book=colon.sqlite
+says colon 1 download COM5 --until-end --book=colon.sqlite
 holds colon "cannot be used as a file name: it holds ':'"
 grep -qxE "flight book: added as [0-9]+; no KML file: the header holds ':'" colon.txt ||
     { cat colon.txt; fail "download --book: the book's line does not say why there is no KML file"; }
-says colon-export 0 book export --all --book colon.sqlite
+says colon-export 0 book export --all --format kml --book colon.sqlite
 holds colon-export 'wrote undated_14_35 Brauneck.kml'
 [ -f 'undated_14_35 Brauneck.kml' ] || fail "no undated_14_35 Brauneck.kml: $(ls)"
 echo "windows words: a header with ':' is said on both lines; its export is undated_"
@@ -110,6 +113,6 @@ for _ in $(seq 50); do ss -ltn 2>/dev/null | grep -q "127.0.0.1:$port " && break
 says in-use 1 book serve --port "$port" --book colon.sqlite
 holds in-use "cannot serve on 127.0.0.1:$port: the port is in use"
 lacks in-use 'denied'
-says no-folder 1 book export --all --book colon.sqlite --output-dir 'C:\no\such folder'
-holds no-folder 'the folder C:\no\such folder is missing'
+says no-folder 1 book export --all --format kml --book colon.sqlite --output-dir 'C:\no\such folder'
+holds no-folder 'no file written: the folder C:\no\such folder is missing'
 echo "windows words: %VENTRIX_BOOK%, a port in use, a missing export folder"

@@ -188,8 +188,7 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         }
         WholeFileResult written = folder.Write(name, ExportDocument(*flight, options.format));
         if (written.status != WholeFileStatus::Written) {
-            PrintError(err, "could not write " + shown + ": " +
-                                WriteFailureReason(options.outputDirectory, written.error));
+            PrintError(err, "could not write " + shown + ": " + std::strerror(written.error));
             status = kExitNoFile;
             continue;
         }

@@ -7,6 +7,7 @@
 #endif
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -196,6 +197,7 @@ std::string OutputDirectoryProblem(const std::string& directory) {
     if (error == 0) return {};
     const std::string folder =
         directory.empty() ? "the current folder" : "the folder " + ventrix::PathText(directory);
+    if (error == ENOENT && !directory.empty()) return "no file written: " + folder + " is missing";
     return "no file written: cannot write into " + folder + ": " + std::strerror(error);
 }
 

@@ -1,7 +1,5 @@
 #include "tools/cli/OutputGuard.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "flightlog/PathText.h"
@@ -88,19 +86,6 @@ std::string CheckOutput(const std::string& path, const std::string& shownPath,
     const std::string refusal = OutputRefusal(ExamineOutput(path, bookPath));
     if (refusal.empty()) return {};
     return "cannot write " + shownPath + ": " + refusal;
-}
-
-}  // namespace ventrix
-
-namespace ventrix {
-
-std::string WriteFailureReason(const std::string& folder, int error) {
-    std::error_code ignored;
-    if (error == ENOENT && !folder.empty() &&
-        !std::filesystem::is_directory(PathFromUtf8(folder), ignored)) {
-        return "the folder " + PathText(folder) + " is missing";
-    }
-    return std::strerror(error);
 }
 
 }  // namespace ventrix

@@ -28,8 +28,4 @@ std::string OutputRefusal(const OutputFacts& facts);
 std::string CheckOutput(const std::string& path, const std::string& shownPath,
                         const std::string& bookPath);
 
-// Why a file in folder (empty: the current one) could not be written: "the
-// folder DIR is missing" where that is so, else the system's words for error.
-std::string WriteFailureReason(const std::string& folder, int error);
-
 }  // namespace ventrix
