@@ -5,9 +5,10 @@
 //       one line per row up to the cursor's, trailing blanks cut, to OUT in
 //       UTF-8; exits with the command's exit status.
 //   wine-probe window TITLE OUT           waits up to 60 s for a window named
-//       TITLE and writes its title and the texts of its controls to OUT, one
-//       line each, in UTF-8; a picture shown in a static control as
-//       "[bitmap WIDTHxHEIGHT]".
+//       TITLE (or a title that begins with it) and writes its title and the texts of its controls
+//       to OUT, one line each, in UTF-8; a picture shown in a static control as
+//       "[bitmap WIDTHxHEIGHT HASH]", HASH the FNV-1a of its pixel rows as
+//       shown, laid out as a 24-bit BMP file holds them.
 //   wine-probe click TITLE TEXT           waits up to 60 s for a window named
 //       TITLE with an enabled button of that text, and clicks it.
 //
@@ -15,7 +16,10 @@
 // installer's page shows is only readable from inside the system.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -80,15 +84,50 @@ int runInConsole(const wchar_t* out, const wchar_t* commandLine) {
     return static_cast<int>(status);
 }
 
-// The picture a static control shows, as "[bitmap WIDTHxHEIGHT]", or empty.
+// FNV-1a of bytes: a picture told apart from another by its pixels.
+std::uint32_t fnv1a(const std::vector<unsigned char>& bytes) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char byte : bytes) hash = (hash ^ byte) * 16777619u;
+    return hash;
+}
+
+// The picture a static control shows, as "[bitmap WIDTHxHEIGHT HASH]" (HASH
+// of its rows as a 24-bit BMP file holds them, bottom-up), or empty. The
+// bitmap is the other program's: its pixels are read from the screen where
+// the control is (a control of a picture takes the picture's size).
 std::wstring bitmapOf(HWND control) {
     wchar_t kind[32] = {};
     GetClassNameW(control, kind, 32);
-    if (std::wstring(kind) != L"Static") return {};
-    auto picture = reinterpret_cast<HBITMAP>(SendMessageW(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
-    BITMAP size{};
-    if (picture == nullptr || GetObjectW(picture, sizeof size, &size) == 0) return {};
-    return L"[bitmap " + std::to_wstring(size.bmWidth) + L"x" + std::to_wstring(size.bmHeight) +
+    const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+    if (_wcsicmp(kind, L"Static") != 0 || (style & SS_TYPEMASK) != SS_BITMAP) return {};
+    RECT area{};
+    GetWindowRect(control, &area);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    std::vector<unsigned char> rows(stride * static_cast<std::size_t>(height));
+    HDC shown = GetDC(nullptr);
+    HDC copy = CreateCompatibleDC(shown);
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(shown, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ before = SelectObject(copy, picture);
+    BitBlt(copy, 0, 0, width, height, shown, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    std::copy_n(static_cast<unsigned char*>(bits), rows.size(), rows.begin());
+    SelectObject(copy, before);
+    DeleteObject(picture);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, shown);
+    wchar_t hash[16];
+    std::swprintf(hash, 16, L"%08x", fnv1a(rows));
+    return L"[bitmap " + std::to_wstring(width) + L"x" + std::to_wstring(height) + L" " + hash +
            L"]";
 }
 
@@ -101,10 +140,32 @@ BOOL CALLBACK addText(HWND control, LPARAM lines) {
     return TRUE;
 }
 
+struct WindowSearch {
+    std::wstring title;
+    HWND found = nullptr;
+};
+
+// A window whose title begins with the one asked for: a page of NSIS's adds
+// its own caption, a blank, to the window's.
+BOOL CALLBACK findWindow(HWND window, LPARAM search) {
+    auto& wanted = *reinterpret_cast<WindowSearch*>(search);
+    wchar_t title[512] = {};
+    GetWindowTextW(window, title, 512);
+    if (!IsWindowVisible(window) || std::wstring(title).rfind(wanted.title, 0) != 0) return TRUE;
+    wanted.found = window;
+    return FALSE;
+}
+
+HWND findWindowNamed(const wchar_t* title) {
+    WindowSearch search{title};
+    EnumWindows(findWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // The first top-level window named title within 60 s, or nullptr.
 HWND windowNamed(const wchar_t* title) {
     for (int i = 0; i < 600; ++i) {
-        if (HWND window = FindWindowW(nullptr, title)) return window;
+        if (HWND window = findWindowNamed(title)) return window;
         Sleep(100);
     }
     std::fprintf(stderr, "wine-probe: no window named as asked\n");
@@ -139,7 +200,7 @@ BOOL CALLBACK findButton(HWND control, LPARAM search) {
 int clickButton(const wchar_t* title, const wchar_t* text) {
     for (int i = 0; i < 600; ++i) {
         ButtonSearch search{text};
-        if (HWND window = FindWindowW(nullptr, title)) {
+        if (HWND window = findWindowNamed(title)) {
             EnumChildWindows(window, findButton, reinterpret_cast<LPARAM>(&search));
         }
         if (search.found != nullptr) {

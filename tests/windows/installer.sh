@@ -15,10 +15,10 @@
 # uninstaller's finish page says where each user's flight book stays, and no
 # folder of the uninstaller's stays in %TEMP%. Each Start menu entry has its
 # description.
-# Usage: installer.sh SETUP_EXE EXPECTED_VERSION LOGGER EXPECTED_KML PROBE_EXE
+# Usage: installer.sh SETUP_EXE EXPECTED_VERSION LOGGER EXPECTED_KML PROBE_EXE PAGE_BMP
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
-setup=$1 version=$2 logger=$3 expected=$4 probe=$5
+setup=$1 version=$2 logger=$3 expected=$4 probe=$5 page_bitmap=$6
 run=$(mktemp -d)
 pids=()
 cleanup() {
@@ -100,11 +100,28 @@ page_texts() {
 click() { "$WINE" "$probe" click "$1" "$2" >/dev/null 2>&1 || fail "no button \"$2\" on \"$1\""; }
 
 # The installer's welcome page: Ventrix's line under it, and its own picture
-# (164 by 314 pixels, made from the icon) where NSIS shows its stock one.
+# (164 by 314 pixels, made from the icon) where NSIS shows its stock one: the
+# page's bitmap has the pixels of the build's file, as wine-probe hashes them.
+picture=$(python3 - "$page_bitmap" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack("<I", data[10:14])
+width, height = struct.unpack("<ii", data[18:26])
+h = 2166136261
+for byte in data[offset:]:
+    h = ((h ^ byte) * 16777619) & 0xFFFFFFFF
+print(f"[bitmap {width}x{height} {h:08x}]")
+PY
+)
 "$WINE" "$setup" >/dev/null 2>&1 &
 pids+=($!)
-page_texts "Ventrix $version Setup" welcome
-for want in "Ventrix $version for Windows" "Ventrix $version" "[bitmap 164x314]" \
+# The page is a dialog of its own inside the window, made and drawn after it.
+for _ in $(seq 30); do
+    page_texts "Ventrix $version Setup" welcome
+    grep -qF "$picture" "$run/welcome.txt" && break
+    sleep 0.5
+done
+for want in "Ventrix $version for Windows" "Ventrix $version" "$picture" \
     "Ventrix downloads the track of a flight"; do
     grep -qF "$want" "$run/welcome.txt" || { cat "$run/welcome.txt"; fail "the welcome page lacks $want"; }
 done
@@ -193,12 +210,12 @@ temp="$drive_c/users/$(whoami)/AppData/Local/Temp"
 click "Ventrix $version Uninstall" "&Uninstall"
 for _ in $(seq 30); do
     page_texts "Ventrix $version Uninstall" finish
-    grep -qF "Ventrix is removed" "$run/finish.txt" && break
+    grep -qF "Ventrix is removed" "$run/finish.txt" && grep -qF "$picture" "$run/finish.txt" && break
     sleep 0.5
 done
 grep -qF "Each user's flight book stays in %LOCALAPPDATA%\Ventrix\flightbook.sqlite" \
     "$run/finish.txt" || { cat "$run/finish.txt"; fail "the finish page does not say the book stays"; }
-grep -qF "[bitmap 164x314]" "$run/finish.txt" || { cat "$run/finish.txt"; fail "no picture"; }
+grep -qF "$picture" "$run/finish.txt" || { cat "$run/finish.txt"; fail "not Ventrix's picture"; }
 click "Ventrix $version Uninstall" "&Finish"
 wineserver -w
 for _ in $(seq 100); do compgen -G "$temp/~nsu*" >/dev/null || break; sleep 0.1; done
