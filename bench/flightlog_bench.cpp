@@ -1,4 +1,6 @@
-// Decoding and writing a full log: 10000 bytes holding 100 point lines.
+// Decoding and writing a full log: 10000 bytes holding 100 point lines; and
+// what the book does with an IGC file of ten hours at a fix a second (36,000
+// fixes): read it, measure it, encode its fixes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -6,7 +8,11 @@
 #include <cstdio>
 #include <string>
 
+#include "flightbook/FixBlob.h"
 #include "flightlog/FlightLog.h"
+#include "flightlog/Igc.h"
+#include "flightlog/TimedFigures.h"
+#include "tests/support/IgcGenerator.h"
 
 using namespace ventrix;
 
@@ -58,6 +64,42 @@ void BM_DecodeAndWrite(benchmark::State& state) {
     rmdir(directory);
 }
 BENCHMARK(BM_DecodeAndWrite)->Unit(benchmark::kMicrosecond);
+
+const std::string& tenHourIgc() {
+    static const std::string text = GenerateIgc(TypicalFlight(10, 1)).text;
+    return text;
+}
+
+void BM_ReadIgc(benchmark::State& state) {
+    const std::string& text = tenHourIgc();
+    for (auto _ : state) benchmark::DoNotOptimize(ReadIgc(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadIgc)->Unit(benchmark::kMillisecond);
+
+// All the book's add needs of the file but the database.
+void BM_ReadMeasureAndEncodeIgc(benchmark::State& state) {
+    const std::string& text = tenHourIgc();
+    std::size_t fixes = 0;
+    std::size_t blobBytes = 0;
+    for (auto _ : state) {
+        const IgcReadResult read = ReadIgc(text);
+        benchmark::DoNotOptimize(ComputeTimedFigures(read.file.fixes));
+        const std::string blob = EncodeFixes(read.file.fixes);
+        fixes = read.file.fixes.size();
+        blobBytes = blob.size();
+        benchmark::DoNotOptimize(blob);
+    }
+    state.counters["fixes"] = static_cast<double>(fixes);
+    state.counters["blob_bytes"] = static_cast<double>(blobBytes);
+}
+BENCHMARK(BM_ReadMeasureAndEncodeIgc)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeFixes(benchmark::State& state) {
+    const std::string blob = EncodeFixes(ReadIgc(tenHourIgc()).file.fixes);
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeFixes(blob));
+}
+BENCHMARK(BM_DecodeFixes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

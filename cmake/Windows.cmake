@@ -13,6 +13,7 @@ set(VENTRIX_BENCH OFF CACHE BOOL "" FORCE)
 
 include(${CMAKE_CURRENT_LIST_DIR}/SQLiteWindows.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HttpWindows.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/GeographicLibWindows.cmake)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../tests/windows/WineTest.cmake)
 

@@ -1,13 +1,18 @@
 #include "flightbook/BookSchema.h"
 
+#include <cmath>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "flightbook/Figures.h"
 #include "flightbook/SiteRows.h"
 #include "flightbook/TrackBlob.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PositionCount.h"
+#include "flightlog/Positions.h"
 
 namespace ventrix {
 
@@ -74,8 +79,86 @@ void fillSites(SqliteDatabase& db) {
     }
 }
 
+struct StoredTrack {
+    std::int64_t id = 0;
+    std::string track;
+    std::optional<std::int64_t> site;
+    TrackPoint sitePlace;
+};
+
+// Oldest first, as an add would have met them.
+std::vector<StoredTrack> storedTracks(SqliteDatabase& db) {
+    SqliteStatement rows(db,
+                         "SELECT flight.id, flight.track, flight.site_id, site.lon, site.lat "
+                         "FROM flight LEFT JOIN site ON site.id = flight.site_id "
+                         "ORDER BY year, month, day, hour, minute, flight.id");
+    std::vector<StoredTrack> flights;
+    while (rows.Step()) {
+        flights.push_back({rows.Integer(0),
+                           rows.Blob(1),
+                           rows.OptionalInteger(2),
+                           {rows.Real(3), rows.Real(4), 0}});
+    }
+    return flights;
+}
+
+// SQLite keeps a NaN as NULL, read back as NaN: one such place is another.
+bool samePlace(const TrackPoint& a, const TrackPoint& b) {
+    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    return same(a.longitude, b.longitude) && same(a.latitude, b.latitude);
+}
+
+// The columns as this step found them: a later step that adds a figure fills
+// it itself.
+void storeFigures(SqliteDatabase& db, std::int64_t id, const FlightFigures& f) {
+    SqliteStatement update(db,
+                           "UPDATE flight SET track_m = ?1, straight_m = ?2, max_alt_m = ?3, "
+                           "min_alt_m = ?4, gain_m = ?5, launch_lon = ?6, launch_lat = ?7, "
+                           "launch_alt = ?8, land_lon = ?9, land_lat = ?10, land_alt = ?11, "
+                           "high_lon = ?12, high_lat = ?13, high_alt = ?14 WHERE id = ?15");
+    update.Bind(1, f.trackMetres)
+        .Bind(2, f.straightMetres)
+        .Bind(3, std::int64_t{f.maxAltitude})
+        .Bind(4, std::int64_t{f.minAltitude})
+        .Bind(5, f.gainMetres);
+    int column = 6;
+    for (const TrackPoint* point : {&f.launch, &f.land, &f.high}) {
+        update.Bind(column, point->longitude)
+            .Bind(column + 1, point->latitude)
+            .Bind(column + 2, std::int64_t{point->altitude});
+        column += 3;
+    }
+    update.Bind(column, id).Run();
+}
+
+// Every flight's figures computed again, by today's rules, from the positions
+// stored at add: Launch, Land and High-point were the log's first, last and
+// highest points, positions or not. Each flight keeps its site; a site made at
+// a Launch that was no position (it stands exactly there) takes the new
+// Launch of the oldest flight there, so that it is somewhere. A track that no
+// longer decodes keeps its figures: the command that reads it says so.
+void chooseFiguresAmongPositions(SqliteDatabase& db) {
+    std::set<std::int64_t> placed;
+    for (const StoredTrack& flight : storedTracks(db)) {
+        FlightLog log;
+        if (!DecodeTrack(flight.track, log)) continue;
+        const FlightFigures figures = ComputeFigures(log);
+        storeFigures(db, flight.id, figures);
+        const TrackPoint& launchBefore = log.points[0];
+        if (!flight.site || IsPosition(launchBefore) || !IsPosition(figures.launch) ||
+            !samePlace(flight.sitePlace, launchBefore) || !placed.insert(*flight.site).second) {
+            continue;
+        }
+        SqliteStatement place(db, "UPDATE site SET lon = ?1, lat = ?2 WHERE id = ?3");
+        place.Bind(1, figures.launch.longitude)
+            .Bind(2, figures.launch.latitude)
+            .Bind(3, *flight.site)
+            .Run();
+    }
+}
+
 struct SchemaStep {
-    const char* sql;
+    const char* sql;  // nullptr for a step that only fills
     void (*fill)(SqliteDatabase&);
 };
 
@@ -158,6 +241,10 @@ constexpr SchemaStep kSchemaSteps[] = {
      "  high_lon, high_lat, high_alt, positions_left_out,"
      "  site_id, glider, notes, airtime_s, start_utc);",
      nullptr},
+    // 7 -> 8: Launch, Land, High-point and the straight distance chosen among
+    // the positions, as the track and the altitudes already were; the
+    // figures of every flight computed again.
+    {nullptr, chooseFiguresAmongPositions},
 };
 
 }  // namespace
@@ -166,7 +253,7 @@ int BookSchemaVersion() { return static_cast<int>(std::size(kSchemaSteps)); }
 
 void RunSchemaStep(SqliteDatabase& db, int version) {
     const SchemaStep& step = kSchemaSteps[version];
-    db.Execute(step.sql);
+    if (step.sql != nullptr) db.Execute(step.sql);
     if (step.fill != nullptr) step.fill(db);
 }
 

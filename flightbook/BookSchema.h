@@ -1,6 +1,7 @@
 // The book's schema as the steps that made it, one per change from the first:
 // step N brings a book of user_version N to N + 1. A step, once released, is
-// never changed. Some steps fill a new column from what the rows hold.
+// never changed. Some steps fill a new column, or compute columns again under
+// a changed rule, from what the rows hold.
 #pragma once
 
 #include "flightbook/Sqlite.h"

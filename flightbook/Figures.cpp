@@ -1,44 +1,24 @@
-// Haversine distances on a sphere: exact enough for a flight's few hundred
-// kilometres, and the same number on every machine for the same points.
-
 #include "flightbook/Figures.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 #include "flightlog/Positions.h"
 #include "flightlog/TrackFormats.h"
 
 namespace ventrix {
 
-namespace {
-
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
-
-}  // namespace
-
-double GreatCircleMetres(const TrackPoint& from, const TrackPoint& to) {
-    const double dLat = radians(to.latitude - from.latitude);
-    const double dLon = radians(to.longitude - from.longitude);
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
-                     std::cos(radians(from.latitude)) * std::cos(radians(to.latitude)) *
-                         std::sin(dLon / 2) * std::sin(dLon / 2);
-    // Clamped against rounding only: a position that is not a number stays one.
-    return 2 * kEarthRadiusMetres * std::asin(std::sqrt(std::clamp(a, 0.0, 1.0)));
-}
-
 FlightFigures ComputeFigures(const FlightLog& log) {
     FlightFigures f;
     f.points = log.pointCount;
-    f.launch = log.points[0];
-    f.land = log.points[log.pointCount - 1];
-    f.high = log.points[HighPointIndex(log)];
-    // The track and its altitudes run through the positions, passing over
-    // points that are none (a line of no numbers would count as 0,0 at 0 m).
+    // The track, its altitudes and its marks run through the positions,
+    // passing over points that are none (a line of no numbers would count as
+    // 0,0 at 0 m, a last line of one number would land at latitude 0).
     const FlightLog track = PositionsOf(log);
-    f.maxAltitude = f.minAltitude =
-        track.pointCount > 0 ? track.points[0].altitude : f.launch.altitude;
+    const FlightLog& marked = track.pointCount > 0 ? track : log;
+    f.launch = marked.points[0];
+    f.land = marked.points[marked.pointCount - 1];
+    f.high = marked.points[HighPointIndex(marked)];
+    f.maxAltitude = f.minAltitude = f.launch.altitude;
     for (int i = 1; i < track.pointCount; ++i) {
         const TrackPoint& before = track.points[i - 1];
         const TrackPoint& point = track.points[i];

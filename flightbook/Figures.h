@@ -1,34 +1,32 @@
 // The figures of one flight as the flight book shows them: distances on a
-// sphere, altitudes and height gained. Computed once, when a flight enters
-// the book, from its decoded positions.
+// sphere, altitudes and height gained. Computed when a flight enters the
+// book, from its decoded positions (and again when a book made before a
+// change of these rules is opened: BookSchema.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "flightlog/FlightLog.h"
+#include "flightlog/GreatCircle.h"
 
 namespace ventrix {
 
-// The sphere the distances are measured on: the Earth's mean radius.
-inline constexpr double kEarthRadiusMetres = 6371008.8;
-
-// The track and the altitudes are measured over the positions (IsPosition)
-// alone; Launch, Land and High-point are the points the KML document marks,
-// since the book finds a flight again by its Launch.
+// The track, the altitudes, Launch, Land and High-point are taken among the
+// positions (IsPosition) alone, as the GPX, GeoJSON and CSV documents and the
+// drawings take them; only the KML document marks its own among every point
+// it shows. A log of no position at all keeps its first, last and highest
+// points as its marks.
 struct FlightFigures {
-    int points = 0;
+    int points = 0;               // every point the log holds, positions or not
     double trackMetres = 0.0;     // sum of the great-circle distances between consecutive positions
     double straightMetres = 0.0;  // the same from Launch to Land
     std::int32_t maxAltitude = 0;
     std::int32_t minAltitude = 0;
     std::int64_t gainMetres = 0;  // sum of the rises from each position to the next
-    TrackPoint launch;            // the first point
-    TrackPoint land;              // the last point
-    TrackPoint high;              // the High-point as the KML document marks it
+    TrackPoint launch;            // the first position
+    TrackPoint land;              // the last position
+    TrackPoint high;              // the highest position, as HighPointIndex chooses
 };
-
-// The great-circle distance between two positions (haversine), in metres.
-double GreatCircleMetres(const TrackPoint& from, const TrackPoint& to);
 
 // The figures of log (pointCount at least 1).
 FlightFigures ComputeFigures(const FlightLog& log);

@@ -110,6 +110,23 @@ struct GliderSummary {
     std::string last;
 };
 
+// Why the book refused a change the pilot asked for: a refusal is a value,
+// said in the pilot's words with the book left as it was; a failure of the
+// database or the system is thrown (FlightBookError).
+enum class Refusal { None, NoSuchFlight, NoSuchSite, EmptyName, NameTaken };
+
+struct EditResult {
+    std::vector<FlightSummary> edited;  // as they are afterwards, in the order asked
+    Refusal refusal = Refusal::None;
+    std::string why;  // the refusal in words
+};
+
+struct RenameResult {
+    std::optional<SiteSummary> site;  // as it is afterwards
+    Refusal refusal = Refusal::None;
+    std::string why;
+};
+
 // A flight with its bytes decoded again.
 struct StoredFlight {
     FlightSummary summary;
@@ -141,14 +158,14 @@ class FlightBook {
     // Every flight, decoded, oldest first: what the report shows.
     std::vector<ReportFlight> LoadReportFlights(const FlightFilter& filter = {});
 
-    // Sets what edit gives on each flight, all or none: throws when one of
-    // ids is no flight. Returns the flights as they are afterwards.
-    std::vector<FlightSummary> Edit(const std::vector<std::int64_t>& ids, const FlightEdit& edit);
+    // Sets what edit gives on each flight, all or none: refused, the book
+    // unchanged, when one of ids is no flight.
+    EditResult Edit(const std::vector<std::int64_t>& ids, const FlightEdit& edit);
     // The sites by id, each with its number of flights.
     std::vector<SiteSummary> Sites();
-    // Renames the site named site (its id or its name); throws when there is
-    // none or name is another site's.
-    SiteSummary RenameSite(const std::string& site, const std::string& name);
+    // Renames the site named site (its id or its name); refused when there
+    // is none, name is empty or another site's.
+    RenameResult RenameSite(const std::string& site, const std::string& name);
     // Per glider by name, the flights without one last.
     std::vector<GliderSummary> Gliders();
     // The totals per year, month, site or glider of the flights the filter takes.

@@ -1,6 +1,35 @@
 #include "flightbook/FlightFilter.h"
 
+#include "flightbook/Airtime.h"
+
 namespace ventrix {
+
+namespace {
+
+// A year or a day, checked as the day it names (a year: its first day).
+bool isDayText(const std::string& text, std::string_view form, const char* rest) {
+    return text.size() == form.size() && IsStartText(text + rest + "T00:00Z");
+}
+
+}  // namespace
+
+FlightFilterRead ReadFlightFilter(const FlightFilterTexts& texts, std::string_view fieldPrefix) {
+    struct Field {
+        const char* name;
+        const std::optional<std::string>& value;
+        std::string_view form;
+        const char* rest;
+    };
+    const Field days[] = {{"year", texts.year, "YYYY", "-01-01"},
+                          {"from", texts.from, "YYYY-MM-DD", ""},
+                          {"to", texts.to, "YYYY-MM-DD", ""}};
+    for (const Field& field : days) {
+        if (!field.value || isDayText(*field.value, field.form, field.rest)) continue;
+        return {std::nullopt, std::string(fieldPrefix) + field.name + " takes " +
+                                  std::string(field.form) + ", not \"" + *field.value + "\""};
+    }
+    return {FlightFilter{texts.year, texts.from, texts.to, texts.site, texts.glider}, {}};
+}
 
 FilterSql FilterClause(const FlightFilter& filter, const std::string& startSql) {
     FilterSql sql;

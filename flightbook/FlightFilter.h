@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ventrix {
@@ -16,6 +17,22 @@ struct FlightFilter {
     std::optional<std::string> site;  // a site's name
     std::optional<std::string> glider;
 };
+
+// A filter as a face reads it: each value given, as typed.
+struct FlightFilterTexts {
+    std::optional<std::string> year, from, to, site, glider;
+};
+
+struct FlightFilterRead {
+    std::optional<FlightFilter> filter;
+    std::string error;  // why not, naming the field as the face names it
+};
+
+// The one reading of a filter for every face: a year "YYYY" and days
+// "YYYY-MM-DD" that are real dates. fieldPrefix is put before each field's
+// name in the error: "--" on the command line ("--year takes YYYY, not
+// \"20245\""), nothing on the page and in the API.
+FlightFilterRead ReadFlightFilter(const FlightFilterTexts& texts, std::string_view fieldPrefix);
 
 struct FilterSql {
     std::string where;                // "WHERE ... " or empty

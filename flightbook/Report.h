@@ -45,12 +45,10 @@ struct ReportFlight {
 std::string FormatFlightBookReport(const std::vector<ReportFlight>& flights);
 
 // The same page in pieces, for writing it as it is made: the start, one
-// article per flight in order, the end. totals and season: of every flight
-// the page shows.
-struct BookTotals;
-struct SeasonRow;
-std::string ReportPageStart(std::size_t flights, const BookTotals& totals,
-                            const std::vector<SeasonRow>& season);
+// article per flight in order, the end. summary: of every flight
+// the page shows (BookReport.h).
+struct ReportSummary;
+std::string ReportPageStart(const ReportSummary& summary);
 std::string ReportArticle(const ReportFlight& flight);
 std::string ReportPageEnd();
 

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "flightbook/Airtime.h"
+#include "flightbook/BookReport.h"
+#include "flightbook/FlightSeason.h"
 #include "flightbook/Report.h"
 #include "flightbook/ReportDrawings.h"
 #include "flightbook/ReportSeasonTables.h"
@@ -125,26 +127,19 @@ std::string pilotNotesHtml(const ReportFlight& flight) {
 
 // "Forclaz, 2024-07-04 18:30": the site and the start, the one the pilot
 // corrected where set; the header's fields as they are when not a real date.
-std::string titleHtml(const ReportFlight& flight) {
-    std::string start;
-    if (flight.correctedStart && flight.correctedStart->size() == 17) {
-        start = flight.correctedStart->substr(0, 10) + ' ' + flight.correctedStart->substr(11, 5);
-    } else {
-        const LogDateTime& t = flight.log.dateTime;
-        char text[80];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
-                      t.minute);
-        start = text;
-    }
-    return HtmlEscaped(flight.site.empty() ? start : flight.site + ", " + start);
+std::string titleHtml(const ReportFlight& flight, const LogDateTime& start) {
+    const std::string when = DateTimeText(start);
+    return HtmlEscaped(flight.site.empty() ? when : flight.site + ", " + when);
 }
 
 void appendFlight(std::string& page, const ReportFlight& flight) {
     const std::string id = Formatted("%lld", static_cast<long long>(flight.id));
     const std::string_view header(flight.log.headerText,
                                   strnlen(flight.log.headerText, sizeof flight.log.headerText));
-    page += "<article class=\"flight\" id=\"flight-" + id + "\"><header><h2>" + titleHtml(flight) +
-            "</h2>" + whenHtml(flight.log.dateTime) + "<span class=\"number\">number " + id +
+    const LogDateTime start = ShownStart(flight.correctedStart, flight.log.dateTime);
+    page += "<article class=\"flight\" id=\"flight-" + id + "\"><header><h2>" +
+            titleHtml(flight, start) + "</h2>" + whenHtml(start) +
+            "<span class=\"number\">number " + id +
             " in the book</span><span class=\"logheader\">header <code>" + HtmlEscaped(header) +
             "</code></span>" + marksHtml(flight) + pilotNotesHtml(flight) +
             "</header><div class=\"drawings\">";
@@ -156,8 +151,8 @@ void appendFlight(std::string& page, const ReportFlight& flight) {
 
 }  // namespace
 
-std::string ReportPageStart(std::size_t flights, const BookTotals& totals,
-                            const std::vector<SeasonRow>& season) {
+std::string ReportPageStart(const ReportSummary& summary) {
+    const std::size_t flights = summary.flights;
     CLocaleScope cLocale;
     std::string page;
     page +=
@@ -169,9 +164,9 @@ std::string ReportPageStart(std::size_t flights, const BookTotals& totals,
             countText(static_cast<long long>(flights), "flight", "flights") +
             ", oldest first. Distances along the great circle; altitudes as the logger "
             "recorded them.</p>\n";
-    appendTotals(page, totals);
-    appendSiteMap(page, season);
-    page += SeasonTablesHtml(season);
+    appendTotals(page, summary.totals);
+    appendSiteMap(page, summary.season);
+    page += SeasonTablesHtml(summary.season);
     page += "\n<section class=\"flights\">\n";
     return page;
 }
@@ -187,12 +182,9 @@ std::string ReportArticle(const ReportFlight& flight) {
 std::string ReportPageEnd() { return "</section>\n</body></html>\n"; }
 
 std::string FormatFlightBookReport(const std::vector<ReportFlight>& flights) {
-    std::vector<SeasonRow> season;
-    for (const ReportFlight& flight : flights) {
-        season.push_back({flight.log.dateTime, flight.figures.trackMetres, flight.site,
-                          flight.siteLongitude, flight.siteLatitude, flight.glider});
-    }
-    std::string page = ReportPageStart(flights.size(), TotalsOf(flights), season);
+    ReportSummary summary;
+    for (const ReportFlight& flight : flights) CountIntoReport(summary, flight);
+    std::string page = ReportPageStart(summary);
     page.reserve(page.size() + flights.size() * kBytesPerFlight);
     for (const ReportFlight& flight : flights) page += ReportArticle(flight);
     return page + ReportPageEnd();

@@ -25,12 +25,4 @@ void AddToTotals(BookTotals& totals, std::int32_t year, const FlightFigures& fig
     AddToTotal(totals.book, figures);
 }
 
-BookTotals TotalsOf(const std::vector<ReportFlight>& flights) {
-    BookTotals totals;
-    for (const ReportFlight& flight : flights) {
-        AddToTotals(totals, flight.log.dateTime.year, flight.figures);
-    }
-    return totals;
-}
-
 }  // namespace ventrix

@@ -1,4 +1,4 @@
-// The flight book's totals: per season (the year of the flights' dates) and
+// The flight book's totals: per season (the year of the flights' shown starts) and
 // for the whole book, the number of flights, the distance flown (the sum of
 // their track lengths) and the highest altitude reached.
 #pragma once
@@ -28,7 +28,5 @@ void AddToTotal(SeasonTotal& total, const FlightFigures& figures);
 
 // Counts one more flight of year into totals, its seasons kept earliest first.
 void AddToTotals(BookTotals& totals, std::int32_t year, const FlightFigures& figures);
-
-BookTotals TotalsOf(const std::vector<ReportFlight>& flights);
 
 }  // namespace ventrix

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flightbook/Figures.h"
+#include "flightlog/Positions.h"
 
 namespace ventrix {
 
@@ -10,6 +11,9 @@ std::optional<std::int64_t> SiteOfLaunch(const TrackPoint& launch, const std::ve
     std::optional<std::int64_t> nearest;
     double nearestMetres = kSiteRadiusMetres;
     for (const Site& site : sites) {
+        // A site made at a Launch that was no position (a latitude of 95) is
+        // nowhere, though the haversine puts it beside a place across the pole.
+        if (!IsPosition({site.longitude, site.latitude, 0})) continue;
         const double metres = GreatCircleMetres(launch, {site.longitude, site.latitude, 0});
         // A NaN distance (a Launch that is no position) is never within reach.
         if (metres <= nearestMetres) {

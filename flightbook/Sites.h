@@ -22,7 +22,7 @@ struct Site {
 };
 
 // The id of the nearest site within kSiteRadiusMetres of launch; nothing when
-// none is (or the Launch is no position).
+// none is (or the Launch is no position). A site at no position is never near.
 std::optional<std::int64_t> SiteOfLaunch(const TrackPoint& launch, const std::vector<Site>& sites);
 
 // "Unnamed site N": the name a site made at a Launch gets, N its id.

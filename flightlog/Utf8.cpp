@@ -119,12 +119,15 @@ bool IsFormatCharacter(char32_t codePoint) {
     return false;
 }
 
-std::string EscapedText(std::string_view text) {
+namespace {
+
+std::string escaped(std::string_view text, bool quotes) {
     std::string out;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
         auto byte = static_cast<unsigned char>(c);
-        if (const char* escape = namedEscape(c)) {
+        const bool kept = !quotes && (c == '"' || c == '\\');
+        if (const char* escape = kept ? nullptr : namedEscape(c)) {
             out += escape;
         } else if (byte >= 0x20 && byte < 0x7F) {
             out += c;
@@ -139,5 +142,11 @@ std::string EscapedText(std::string_view text) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string EscapedText(std::string_view text) { return escaped(text, true); }
+
+std::string NameText(std::string_view text) { return escaped(text, false); }
 
 }  // namespace ventrix

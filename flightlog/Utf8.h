@@ -31,4 +31,8 @@ bool IsFormatCharacter(char32_t codePoint);
 // what it holds and cannot steer the terminal; printable UTF-8 stays as it is.
 std::string EscapedText(std::string_view text);
 
+// A name the pilot gave (a site, a glider, notes) as stored, for a terminal:
+// as EscapedText, but quotes and backslashes stay as they are.
+std::string NameText(std::string_view text);
+
 }  // namespace ventrix

@@ -19,7 +19,7 @@ packages=(
     at-spi2-core python3-pyatspi dbus dbus-x11
     librsvg2-bin help2man groff man-db bash-completion
     dpkg-dev lintian
-    libsqlite3-dev
+    libsqlite3-dev libgeographiclib-dev
     python3 gdal-bin gpsbabel chromium
     libcpp-httplib-dev nlohmann-json3-dev chromium-driver python3-selenium
 )

@@ -2,7 +2,7 @@
 # Builds Ventrix for Windows, 64-bit and 32-bit, with Debian's MinGW-w64:
 # installs what is missing from Debian's archive (the compilers, wine, NSIS,
 # GoogleTest's sources, what unpacks Debian's source packages of SQLite,
-# cpp-httplib and nlohmann-json: scripts/debian-source.sh, and Chromium for
+# cpp-httplib, nlohmann-json and GeographicLib: scripts/debian-source.sh, and Chromium for
 # the book server's test), then configures and builds ./build-win64 (x86_64)
 # and ./build-win32 (i686). Safe to run again.
 #   scripts/windows.sh [extra cmake args...]

@@ -40,9 +40,9 @@ class BookSeasonTest : public ::testing::Test {
 TEST_F(BookSeasonTest, SitesAreFoundWithin300MetresAndRenamed) {
     ASSERT_EQ(book({"add", "a.raw", "b.raw", "c.raw"}).exitStatus, 0);
     EXPECT_EQ(book({"sites", "--json"}).out,
-              "[\n{\"id\":1,\"name\":\"Unnamed site 1\",\"lon\":6.219500,\"lat\":45.803600,"
-              "\"flights\":2},\n{\"id\":2,\"name\":\"Unnamed site 2\",\"lon\":6.219500,"
-              "\"lat\":45.807200,\"flights\":1}\n]\n");
+              "[\n{\"id\":1,\"name\":\"Unnamed site 1\",\"lon\":6.2195,\"lat\":45.8036,"
+              "\"flights\":2},\n{\"id\":2,\"name\":\"Unnamed site 2\",\"lon\":6.2195,"
+              "\"lat\":45.8072,\"flights\":1}\n]\n");
     const CliResult renamed = book({"site", "rename", "1", "Forclaz"});
     EXPECT_EQ(renamed.exitStatus, 0) << renamed.err;
     EXPECT_EQ(renamed.out, "renamed site 1 to Forclaz\n");
@@ -212,3 +212,59 @@ TEST_F(BookSeasonTest, DownloadIntoTheBookKeepsItsGlider) {
 }
 
 }  // namespace
+
+// A flight the logger dated 15 June 2008, its start corrected to 1 July 2011:
+// every view, total, table, export name and document counts it in 2011.
+TEST_F(BookSeasonTest, ACorrectedStartCountsInItsYearEverywhere) {
+    WriteFileBytes(work_.path() + "/june.raw",
+                   "<\n1435150608\n6.2195,45.8036,1200\n6.23,45.81,1000\n>\n");
+    ASSERT_EQ(book({"add", "june.raw"}).exitStatus, 0);
+    ASSERT_EQ(book({"edit", "1", "--start", "2011-07-01T10:00Z"}).exitStatus, 0);
+
+    const std::string list = book({"list"}).out;
+    EXPECT_NE(list.find("2011-07-01 10:00"), std::string::npos) << list;
+    EXPECT_NE(list.find("\n2011: 1 flight,"), std::string::npos) << list;
+    EXPECT_EQ(list.find("2008:"), std::string::npos) << list;
+    EXPECT_NE(book({"stats", "--json"}).out.find("{\"key\":2011,\"flights\":1,"),
+              std::string::npos);
+    EXPECT_NE(
+        showJson("1").find("\"start\":\"2011-07-01T10:00Z\",\"date\":{\"year\":2011,\"month\":7,"
+                           "\"day\":1,\"hour\":10,\"minute\":0}"),
+        std::string::npos)
+        << showJson("1");
+    EXPECT_NE(book({"show", "1"}).out.find("date and time: 2011-07-01 10:00 UTC\n"),
+              std::string::npos);
+
+    ASSERT_EQ(book({"report", "--output", "page.html"}).exitStatus, 0);
+    const std::string page = ReadFileBytes(work_.path() + "/page.html");
+    EXPECT_NE(page.find("<td>2011</td>"), std::string::npos);
+    EXPECT_NE(page.find("1 Jul 2011, 10:00 UTC"), std::string::npos);
+    EXPECT_NE(page.find("2011-07-01 10:00</h2>"), std::string::npos);
+    EXPECT_EQ(page.find("2008"), std::string::npos);
+
+    for (const char* format : {"gpx", "geojson", "csv"}) {
+        const CliResult exported = book({"export", "1", "--format", format});
+        EXPECT_EQ(exported.out, std::string("wrote 2011-07-01_1000_1435150608.") + format +
+                                    " (flight 1, 2 points)\n")
+            << exported.err;
+    }
+    EXPECT_NE(ReadFileBytes(work_.path() + "/2011-07-01_1000_1435150608.gpx")
+                  .find("<metadata><time>2011-07-01T10:00:00Z</time></metadata>"),
+              std::string::npos);
+    EXPECT_NE(ReadFileBytes(work_.path() + "/2011-07-01_1000_1435150608.geojson")
+                  .find("\"date\":{\"year\":2011,"),
+              std::string::npos);
+}
+
+// A name is shown as the pilot stored it; an empty list is "[]" on every command.
+TEST_F(BookSeasonTest, NamesAsStoredAndEmptyListsAlike) {
+    for (const char* command : {"list", "sites", "gliders", "stats"}) {
+        EXPECT_EQ(book({command, "--json"}).out, "[]\n") << command;
+    }
+    ASSERT_EQ(book({"add", "a.raw", "--glider", "\"Aiguille\" \\ 2"}).exitStatus, 0);
+    EXPECT_NE(book({"show", "1"}).out.find("glider:        \"Aiguille\" \\ 2\n"),
+              std::string::npos);
+    EXPECT_NE(book({"gliders"}).out.find("  \"Aiguille\" \\ 2\n"), std::string::npos);
+    EXPECT_NE(showJson("1").find("\"glider\":\"\\\"Aiguille\\\" \\\\ 2\""), std::string::npos);
+    EXPECT_EQ(book({"list", "--json", "--year", "2030"}).out, "[]\n");
+}

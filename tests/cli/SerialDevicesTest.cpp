@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/PseudoTerminal.h"
-#include "tools/cli/SerialDevices.h"
+#include "tools/shared/SerialDevices.h"
 
 using namespace ventrix;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/support/PseudoTerminal.h"
-#include "tools/cli/UsbInfo.h"
+#include "tools/shared/UsbInfo.h"
 
 using namespace ventrix;
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -150,16 +149,19 @@ TEST(FlightBook, PointLinesThatAreNoNumbersStillMakeAFlight) {
     const std::string log = "<\n1435150608\nnan,nan,1400\n8.5,46.9,1500\n>\n";
     const ventrix::AddResult added = book.Add(*ventrix::RawFlightEntry(log, FlightSource::Raw));
     EXPECT_EQ(added.outcome, AddOutcome::Added);
-    // The same flight is found again by its first position, NaN as it is.
+    // The same flight is found again by its points as written, "nan" as it is.
     EXPECT_EQ(book.Add(*ventrix::RawFlightEntry(log, FlightSource::Raw)).outcome,
               AddOutcome::AlreadyThere);
     const std::string longer = "<\n1435150608\nnan,nan,1400\n8.5,46.9,1500\n8.6,46.9,1200\n>\n";
     book.Add(*ventrix::RawFlightEntry(log.substr(0, log.size() - 2), FlightSource::Raw));
     const std::vector<ventrix::FlightSummary> flights = book.List();
     ASSERT_EQ(flights.size(), 1u);  // the cut-short copy is the start of the stored one
-    EXPECT_TRUE(std::isnan(flights[0].figures.launch.longitude));
+    // Launch and Land are the one position, not the "nan" line before it.
+    EXPECT_EQ(flights[0].figures.launch.longitude, 8.5);
+    EXPECT_EQ(flights[0].figures.launch.altitude, 1500);
+    EXPECT_EQ(flights[0].figures.land.latitude, 46.9);
     EXPECT_EQ(flights[0].figures.trackMetres, 0.0);  // one position: no way between two
-    EXPECT_TRUE(std::isnan(flights[0].figures.straightMetres));
+    EXPECT_EQ(flights[0].figures.straightMetres, 0.0);
     EXPECT_EQ(flights[0].figures.maxAltitude, 1500);
     EXPECT_EQ(book.Add(*ventrix::RawFlightEntry(longer, FlightSource::Raw)).outcome,
               AddOutcome::Added);

@@ -1,10 +1,12 @@
 // A book made by release 1.0.0.1 (tests/flightbook/fixtures, made by
-// make-release-book.sh) opened by this one: every flight, id, figure and byte
-// kept, once and whole also when two open it at once, and no id given out
-// again after a remove.
+// make-release-book.sh) opened by this one: every flight, id and byte kept,
+// once and whole also when two open it at once, no id given out again after a
+// remove, and the figures brought up to date (Launch, Land and High-point
+// among the positions).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -73,12 +75,25 @@ class ReleaseBookTest : public ::testing::Test {
         ASSERT_EQ(userVersion(path_), 1);
     }
 
+    // The columns with flight 10's figures (the 12th to the 25th) left out:
+    // they are brought up to date (FiguresOfFlight10).
+    static std::vector<std::string> withoutFiguresOfFlight10(std::vector<std::string> flights) {
+        std::string& flight = flights.at(8);
+        EXPECT_EQ(flight.substr(0, 3), "10|");
+        std::size_t from = 0;
+        for (int column = 0; column < 11; ++column) from = flight.find('|', from) + 1;
+        std::size_t to = from;
+        for (int column = 11; column < 25; ++column) to = flight.find('|', to) + 1;
+        flight.erase(from, to - from);
+        return flights;
+    }
+
     TempDir folder_;
     std::string path_ = folder_.path() + "/flightbook.sqlite";
     std::vector<std::string> before_;
 };
 
-TEST_F(ReleaseBookTest, OpensWithEveryFlightIdFigureAndByteKept) {
+TEST_F(ReleaseBookTest, OpensWithEveryFlightIdAndByteKeptAndItsFiguresUpToDate) {
     {
         FlightBook book(path_);
         std::vector<std::int64_t> ids;
@@ -114,9 +129,32 @@ TEST_F(ReleaseBookTest, OpensWithEveryFlightIdFigureAndByteKept) {
         EXPECT_NE(book.Find(2)->summary.siteId, book.Find(1)->summary.siteId);
         EXPECT_EQ(book.Find(1)->summary.site, "Unnamed site 2");
         EXPECT_EQ(book.Find(1)->summary.airtimeSeconds, std::nullopt);
+        // Flight 10's first line "nan,nan,1400" was its Launch: now its first
+        // position, with a straight distance and the altitudes of its positions.
+        const ventrix::FlightFigures f = book.Find(10)->summary.figures;
+        EXPECT_NEAR(f.straightMetres, 7817.00, 0.01);
+        EXPECT_EQ(f.maxAltitude, 1500);
+        EXPECT_EQ(f.minAltitude, 1450);
+        EXPECT_EQ(f.gainMetres, 0);
+        for (const auto& [mark, expected] : {std::pair{f.launch, TrackPoint{6.5, 45.9, 1500}},
+                                             {f.land, TrackPoint{6.6, 45.91, 1450}},
+                                             {f.high, TrackPoint{6.5, 45.9, 1500}}}) {
+            EXPECT_EQ(mark.longitude, expected.longitude);
+            EXPECT_EQ(mark.latitude, expected.latitude);
+            EXPECT_EQ(mark.altitude, expected.altitude);
+        }
+        // Its site, made at that Launch of no position, stands at the new one.
+        const std::vector<ventrix::SiteSummary> sites = book.Sites();
+        const auto site = std::find_if(sites.begin(), sites.end(), [&](const auto& s) {
+            return s.id == book.Find(10)->summary.siteId;
+        });
+        ASSERT_NE(site, sites.end());
+        EXPECT_EQ(site->longitude, 6.5);
+        EXPECT_EQ(site->latitude, 45.9);
+        EXPECT_EQ(site->flights, 1);
     }
-    EXPECT_EQ(releaseColumns(path_), before_);
-    EXPECT_EQ(userVersion(path_), 7);
+    EXPECT_EQ(withoutFiguresOfFlight10(releaseColumns(path_)), withoutFiguresOfFlight10(before_));
+    EXPECT_EQ(userVersion(path_), 8);
 }
 
 TEST_F(ReleaseBookTest, TwoOpeningItAtOnceMigrateItOnce) {
@@ -134,8 +172,8 @@ TEST_F(ReleaseBookTest, TwoOpeningItAtOnceMigrateItOnce) {
     }
     for (std::thread& opener : openers) opener.join();
     EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
-    EXPECT_EQ(releaseColumns(path_), before_);
-    EXPECT_EQ(userVersion(path_), 7);
+    EXPECT_EQ(withoutFiguresOfFlight10(releaseColumns(path_)), withoutFiguresOfFlight10(before_));
+    EXPECT_EQ(userVersion(path_), 8);
 }
 
 TEST_F(ReleaseBookTest, RemovedIdsAreNeverGivenAgain) {
@@ -252,7 +290,7 @@ TEST_F(PreviousVersionBookTest, OpensWithEveryFlightIdFigureAndByteKept) {
         EXPECT_EQ(book.IntegrityCheck(), "ok");
     }
     EXPECT_EQ(bookContents(path_), before_);
-    EXPECT_EQ(userVersion(path_), 7);
+    EXPECT_EQ(userVersion(path_), 8);
     FlightBook again(path_);  // the migrated schema is the book's own
     EXPECT_EQ(
         again.Add(*ventrix::RawFlightEntry(capture("1300070724", 8.5), ventrix::FlightSource::Raw))

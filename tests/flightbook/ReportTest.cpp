@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flightbook/BookReport.h"
 #include "flightbook/Report.h"
 #include "flightbook/SeasonTotals.h"
 
@@ -192,8 +193,14 @@ std::vector<ReportFlight> threeSeasons() {
     };
 }
 
+ventrix::BookTotals totalsOf(const std::vector<ReportFlight>& flights) {
+    ventrix::ReportSummary summary;
+    for (const ReportFlight& flight : flights) ventrix::CountIntoReport(summary, flight);
+    return summary.totals;
+}
+
 TEST(SeasonTotals, PerYearAndForTheWholeBook) {
-    const ventrix::BookTotals totals = ventrix::TotalsOf(threeSeasons());
+    const ventrix::BookTotals totals = totalsOf(threeSeasons());
     ASSERT_EQ(totals.seasons.size(), 3u);
     EXPECT_EQ(totals.seasons[0].year, 2008);
     EXPECT_EQ(totals.seasons[0].flights, 2);
@@ -214,7 +221,7 @@ TEST(SeasonTotals, ATrackThatCannotBeMeasuredAddsNoDistance) {
     std::vector<ReportFlight> flights = {flightOf(1, "a", kJune2008, {{0, 0, 100}, {0, 1, 300}}),
                                          flightOf(2, "b", kJune2008, {{0, 0, 700}, {0, 1, 300}})};
     flights[1].figures.trackMetres = NAN;
-    const ventrix::BookTotals totals = ventrix::TotalsOf(flights);
+    const ventrix::BookTotals totals = totalsOf(flights);
     EXPECT_EQ(totals.book.flights, 2);
     EXPECT_NEAR(totals.book.trackMetres, kMetresPerDegree, 1);
     EXPECT_EQ(totals.book.highestAltitude, 700);

@@ -54,7 +54,11 @@ TEST(Airtime, IsWrittenAsHoursAndMinutes) {
 
 // Forclaz at 6.2195 E, 45.8036 N; 0.001 degree of latitude is about 111 m.
 const std::vector<ventrix::Site> kSites = {
-    {1, "Forclaz", 6.2195, 45.8036}, {2, "Planfait", 6.2195, 45.8076},  // 445 m north of Forclaz
+    {1, "Forclaz", 6.2195, 45.8036},
+    {2, "Planfait", 6.2195, 45.8076},  // 445 m north of Forclaz
+    // Made at a Launch that was no position; the haversine puts 10 E, 95 N at
+    // 170 W, 85 N.
+    {3, "Unnamed site 3", 10.0, 95.0},
 };
 
 struct SiteCase {
@@ -79,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Launches, SiteOfLaunchTest, ::testing::ValuesIn(std::ve
     {"Beyond333Metres",    {6.2195, 45.8006, 1200},  std::nullopt},
     {"FarAway",            {-70.0, -33.0, 3000},     std::nullopt},
     {"NoPosition",         {std::nan(""), 45.8036, 0}, std::nullopt},
+    {"SiteAtNoPosition",   {-170.0, 85.0, 500},      std::nullopt},
 }), [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 

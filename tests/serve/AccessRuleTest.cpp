@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/cli/serve/AccessRule.h"
+#include "tools/serve/AccessRule.h"
 
 using namespace ventrix;
 

@@ -249,6 +249,22 @@ def test_api_as_commands_print(server, run):
           f"a missing flight: {status} {body!r}")
     status, _, body = server.api("GET", "/api/flights?year=nineteen")
     check(status == 400 and "error" in json.loads(body), f"a bad year: {status} {body!r}")
+    # The filter is read by the book's one rule, in the command line's words.
+    for query, words in (("year=20245", 'year takes YYYY, not "20245"'),
+                         ("from=2011-13-45", 'from takes YYYY-MM-DD, not "2011-13-45"'),
+                         ("to=2011-02-30", 'to takes YYYY-MM-DD, not "2011-02-30"')):
+        status, _, body = server.api("GET", f"/api/flights?{query}")
+        check(status == 400 and json.loads(body) == {"error": words},
+              f"/api/flights?{query}: {status} {body!r}")
+        status, _, body = server.api("GET", f"/api/stats?{query}")
+        check(status == 400 and json.loads(body) == {"error": words},
+              f"/api/stats?{query}: {status} {body!r}")
+        status, _, _ = server.api("GET", f"/?{query}")
+        check(status == 400, f"the season page with {query}: {status}")
+    status, _, body = server.api("GET", "/api/flights?year=2030")
+    check(status == 200 and body == b"[]\n"
+          and body == run.book_command("list", "--json", "--year", "2030"),
+          f"an empty list: {body!r}")
     status, _, body = server.api("GET", "/api/flights?year=2008")
     check([f["date"]["year"] for f in json.loads(body)] == [2008] * len(json.loads(body)),
           "year=2008 kept other years")
@@ -291,6 +307,16 @@ def test_api_as_commands_print(server, run):
     status, _, body = server.api("POST", "/api/downloads", b"")
     check(status == 400 and json.loads(body) == {"error": "missing PORT"},
           f"a download without a port: {status} {body!r}")
+    as_json = {"Content-Type": "application/json"}
+    status, _, body = server.api("POST", "/api/downloads", b'{"folder": "/tmp"}', as_json)
+    check(status == 400 and json.loads(body) == {"error": "missing PORT"},
+          f"a JSON download without a port: {status} {body!r}")
+    status, _, body = server.api("POST", "/api/downloads",
+                                 json.dumps({"port": "COM9", "folder": run.dir,
+                                             "until_end": True}).encode(), as_json)
+    started = json.loads(body)
+    check(status == 201 and started["port"] == "COM9" and started["folder"] == run.dir
+          and started["until_end"] is True, f"a download asked for in JSON: {status} {body!r}")
 
 
 def edit(server, flight, fields):

@@ -14,11 +14,12 @@
 
 #include "flightbook/BookBackup.h"
 #include "flightbook/BookFile.h"
+#include "flightbook/BookJson.h"
 #include "flightbook/BookLocation.h"
+#include "flightbook/BookReport.h"
 #include "flightbook/FlightBook.h"
-#include "flightbook/Report.h"
-#include "flightbook/ReportSeasonTables.h"
-#include "flightbook/SeasonTotals.h"
+#include "flightbook/FlightEditRead.h"
+#include "flightbook/FlightIds.h"
 #include "flightbook/TrackFileKind.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PathText.h"
@@ -29,24 +30,21 @@
 #include "job/Protocol.h"
 #include "platform/console/Console.h"
 #include "tools/cli/BookCommandLine.h"
-#include "tools/cli/BookEdit.h"
-#include "tools/cli/BookEntries.h"
 #include "tools/cli/BookFailure.h"
 #include "tools/cli/BookText.h"
 #include "tools/cli/DownloadCommand.h"
 #include "tools/cli/OutputGuard.h"
-#include "tools/cli/Print.h"
-#include "tools/cli/RawCapture.h"
-#include "tools/cli/serve/BookServer.h"
+#include "tools/serve/BookServer.h"
+#include "tools/shared/BookEntries.h"
+#include "tools/shared/OutputFolder.h"
+#include "tools/shared/Print.h"
+#include "tools/shared/RawCapture.h"
 
 namespace ventrix {
 
 namespace {
 
 constexpr const char* kDefaultReportName = "flightbook.html";
-
-// What the report writes at a time.
-constexpr std::size_t kReportPieceSize = 1 << 16;
 
 // A path as printed, escaped where its bytes may be anything; on Windows a
 // "\" is the separator, printed once, and no name holds a control character.
@@ -55,8 +53,8 @@ std::string shownPath(const std::string& path) {
     return EscapedText(path);
 }
 
-// The entry for one file, or the reason it cannot be one.
-std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, std::FILE* err) {
+// The bytes of one file to add; else nothing, with the reason in why.
+std::optional<std::string> bytesOf(const std::string& file, std::string& why) {
     RawCapture capture = LoadRawCapture(file, kLargestKmlFile);
     if (capture.error != 0) {
         why = std::string("cannot read it: ") + std::strerror(capture.error);
@@ -66,37 +64,33 @@ std::optional<FlightEntry> entryOf(const std::string& file, std::string& why, st
         why = "it is not a regular file";
         return std::nullopt;
     }
-    std::string warning;
-    std::optional<FlightEntry> entry =
-        EntryOfBytes(std::string(capture.bytes.begin(), capture.bytes.end()), file, why, warning);
-    if (!warning.empty()) PrintWarning(err, shownPath(file) + warning);
-    return entry;
-}
-
-void warnOfPositionsLeftOut(std::FILE* err, const std::string& what, int leftOut) {
-    if (leftOut > 0) PrintWarning(err, ventrix::PositionsLeftOutText(what, leftOut));
+    return std::string(capture.bytes.begin(), capture.bytes.end());
 }
 
 // A failure of the book stops the command; the files it did not reach are
 // named in failure.stopped, so that each file still gets its line.
 int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
            BookFailure& failure) {
-    int status = kExitWritten;
+    int status = kExitOk;
     for (std::size_t at = 0; at < options.files.size(); ++at) {
         const std::string& file = options.files[at];
         std::string why;
-        std::optional<FlightEntry> entry = entryOf(file, why, err);
-        if (!entry) {
+        std::optional<std::string> bytes = bytesOf(file, why);
+        if (!bytes) {
             PrintError(err, shownPath(file) + ": not added: " + why);
-            status = kExitNoFile;
+            status = kExitFailed;
             continue;
         }
-        warnOfPositionsLeftOut(err, shownPath(file), entry->positionsLeftOut);
-        if (options.glider && !options.glider->empty()) entry->glider = options.glider;
         try {
-            const ventrix::AddResult result = book.Add(*entry);
-            ventrix::PrintText(out, "%s: %s\n", shownPath(file).c_str(),
-                               AddedLine(result, entry->source).c_str());
+            const AddedFile added =
+                AddFileToBook(book, std::move(*bytes), file, shownPath(file), options.glider);
+            for (const std::string& warning : added.warnings) PrintWarning(err, warning);
+            if (!added.id) {
+                PrintError(err, added.line);
+                status = kExitFailed;
+                continue;
+            }
+            ventrix::PrintText(out, "%s\n", added.line.c_str());
             failure.added.push_back(shownPath(file));
         } catch (const FlightBookError&) {
             for (std::size_t left = at; left < options.files.size(); ++left) {
@@ -121,33 +115,32 @@ int runList(FlightBook& book, const BookOptions& options, std::FILE* out) {
             ventrix::WriteText(out, writer.Row(flight));
         });
         ventrix::WriteText(out, writer.End());
-        return kExitWritten;
+        return kExitOk;
     }
-    ventrix::WriteText(out, "[");
-    bool first = true;
+    ventrix::JsonArrayWriter writer;
     book.ForEachFlight(filterOf(options), [&](const ventrix::FlightSummary& flight) {
-        ventrix::PrintText(out, "%s%s", first ? "\n" : ",\n", ventrix::FlightJson(flight).c_str());
-        first = false;
+        ventrix::WriteText(out, writer.Element(ventrix::FlightObject(flight)));
     });
-    ventrix::WriteText(out, "\n]\n");
-    return kExitWritten;
+    ventrix::WriteText(out, writer.End());
+    return kExitOk;
 }
 
 std::optional<ventrix::StoredFlight> findFlight(FlightBook& book, std::int64_t id, std::FILE* err) {
     std::optional<ventrix::StoredFlight> flight = book.Find(id);
-    if (!flight) PrintError(err, "there is no flight " + std::to_string(id) + " in the book");
+    if (!flight) PrintError(err, ventrix::NoFlightText(std::to_string(id)));
     return flight;
 }
 
 int runShow(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
     std::optional<ventrix::StoredFlight> flight = findFlight(book, options.ids[0], err);
-    if (!flight) return kExitNoFile;
+    if (!flight) return kExitFailed;
     if (options.json) {
-        ventrix::PrintText(out, "%s\n", ventrix::FlightJson(flight->summary).c_str());
+        ventrix::PrintText(out, "%s\n",
+                           ventrix::JsonLine(ventrix::FlightObject(flight->summary)).c_str());
     } else {
         ventrix::WriteText(out, ventrix::FlightShowText(*flight));
     }
-    return kExitWritten;
+    return kExitOk;
 }
 
 std::string pathIn(const std::string& folder, const std::string& name) {
@@ -156,7 +149,7 @@ std::string pathIn(const std::string& folder, const std::string& name) {
 
 int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
               BookFailure& failure) {
-    if (!CheckOutputDirectory(options.outputDirectory, err)) return kExitNoFile;
+    if (!CheckOutputDirectory(options.outputDirectory, err)) return kExitFailed;
     std::vector<std::int64_t> ids = options.ids;
     if (options.all) {
         for (const ventrix::FlightSummary& flight : book.List(filterOf(options))) {
@@ -165,12 +158,12 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     }
     WholeFileFolder folder(options.outputDirectory.empty() ? nullptr
                                                            : options.outputDirectory.c_str());
-    int status = kExitWritten;
+    int status = kExitOk;
     std::set<std::string> namesWritten;
     for (std::int64_t id : ids) {
         std::optional<ventrix::StoredFlight> flight = findFlight(book, id, err);
         if (!flight) {
-            status = kExitNoFile;
+            status = kExitFailed;
             continue;
         }
         std::string name = ExportName(flight->summary, options.format);
@@ -183,13 +176,13 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         const std::string shown = pathIn(options.outputDirectory, name);
         if (const std::string refusal = CheckOutput(path, shown, failure.book); !refusal.empty()) {
             PrintError(err, refusal);
-            status = kExitNoFile;
+            status = kExitFailed;
             continue;
         }
         WholeFileResult written = folder.Write(name, ExportDocument(*flight, options.format));
         if (written.status != WholeFileStatus::Written) {
             PrintError(err, "could not write " + shown + ": " + std::strerror(written.error));
-            status = kExitNoFile;
+            status = kExitFailed;
             continue;
         }
         ++failure.written;
@@ -203,35 +196,11 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
 int runRemove(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
     const std::int64_t id = options.ids[0];
     if (!book.Remove(id)) {
-        PrintError(err, "there is no flight " + std::to_string(id) + " in the book");
-        return kExitNoFile;
+        PrintError(err, ventrix::NoFlightText(std::to_string(id)));
+        return kExitFailed;
     }
     ventrix::PrintText(out, "removed flight %lld\n", static_cast<long long>(id));
-    return kExitWritten;
-}
-
-// The page as it is made, in pieces of about kReportPieceSize bytes: the book
-// is read one flight at a time.
-WholeFilePieces reportPieces(FlightBook& book, const ventrix::FlightFilter& filter,
-                             std::size_t count, const ventrix::BookTotals& totals,
-                             const std::vector<ventrix::SeasonRow>& season) {
-    auto reader = std::make_shared<ventrix::ReportFlightReader>(book, filter);
-    return [reader, start = ventrix::ReportPageStart(count, totals, season),
-            ended = false](std::string& piece) mutable {
-        if (ended) return false;
-        piece = std::move(start);
-        start.clear();
-        ventrix::ReportFlight flight;
-        while (piece.size() < kReportPieceSize) {
-            if (!reader->Next(flight)) {
-                piece += ventrix::ReportPageEnd();
-                ended = true;
-                break;
-            }
-            piece += ventrix::ReportArticle(flight);
-        }
-        return true;
-    };
+    return kExitOk;
 }
 
 int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
@@ -240,44 +209,23 @@ int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
     if (const std::string refusal = CheckOutput(path, shownPath(path), bookPath);
         !refusal.empty()) {
         PrintError(err, refusal);
-        return kExitNoFile;
+        return kExitFailed;
     }
-    const ventrix::FlightFilter filter = filterOf(options);
-    std::map<std::int64_t, ventrix::SiteSummary> sites;
-    for (const ventrix::SiteSummary& site : book.Sites()) sites[site.id] = site;
-    // Only what the totals and tables need of each flight is kept, so that
-    // the page of any book is made in a few tens of megabytes.
-    ventrix::BookTotals totals;
-    std::vector<ventrix::SeasonRow> season;
-    book.ForEachFlight(filter, [&](const ventrix::FlightSummary& flight) {
-        ventrix::AddToTotals(totals, flight.dateTime.year, flight.figures);
-        ventrix::SeasonRow row;
-        row.start = flight.dateTime;
-        row.trackMetres = flight.figures.trackMetres;
-        row.site = flight.site;
-        if (const auto site = flight.siteId ? sites.find(*flight.siteId) : sites.end();
-            site != sites.end()) {
-            row.siteLongitude = site->second.longitude;
-            row.siteLatitude = site->second.latitude;
-        }
-        row.glider = flight.glider;
-        season.push_back(std::move(row));
-    });
-    const WholeFileResult written =
-        WriteWholeFileFrom(path, reportPieces(book, filter, season.size(), totals, season));
+    ventrix::BookReport report = ventrix::MakeBookReport(book, filterOf(options));
+    const WholeFileResult written = WriteWholeFileFrom(path, report.pieces);
     if (written.status != WholeFileStatus::Written) {
         PrintError(err, "could not write " + shownPath(path) + ": " + std::strerror(written.error));
-        return kExitNoFile;
+        return kExitFailed;
     }
-    ventrix::PrintText(out, "wrote %s (%zu %s)\n", shownPath(path).c_str(), season.size(),
-                       season.size() == 1 ? "flight" : "flights");
-    return kExitWritten;
+    ventrix::PrintText(out, "wrote %s (%zu %s)\n", shownPath(path).c_str(), report.flights,
+                       report.flights == 1 ? "flight" : "flights");
+    return kExitOk;
 }
 
 int runCheck(FlightBook& book, std::FILE* out) {
     const std::string answer = book.IntegrityCheck();
     ventrix::PrintText(out, "%s\n", answer.c_str());
-    return answer == "ok" ? kExitWritten : kExitNoFile;
+    return answer == "ok" ? kExitOk : kExitFailed;
 }
 
 ventrix::FlightEdit editOf(const BookOptions& options) {
@@ -288,58 +236,50 @@ ventrix::FlightEdit editOf(const BookOptions& options) {
 }
 
 int runEdit(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
-    std::vector<ventrix::FlightSummary> edited;
-    try {
-        edited = book.Edit(options.ids, editOf(options));
-    } catch (const FlightBookError& error) {
-        if (error.sqliteCode() != 0) throw;
-        PrintError(err, EditRefusalText(error.what()));
-        return kExitNoFile;
+    const ventrix::EditResult result = book.Edit(options.ids, editOf(options));
+    if (result.refusal != ventrix::Refusal::None) {
+        PrintError(err, EditRefusalText(result.why));
+        return kExitFailed;
     }
     if (options.json) {
-        std::vector<std::string> objects;
-        for (const ventrix::FlightSummary& flight : edited)
-            objects.push_back(ventrix::FlightJson(flight));
-        ventrix::WriteText(out, ventrix::JsonArrayText(objects));
-        return kExitWritten;
+        ventrix::WriteText(out, ventrix::JsonArrayOf(result.edited, ventrix::FlightObject));
+        return kExitOk;
     }
-    for (const ventrix::FlightSummary& flight : edited) {
+    for (const ventrix::FlightSummary& flight : result.edited) {
         ventrix::PrintText(out, "edited flight %lld\n", static_cast<long long>(flight.id));
     }
-    return kExitWritten;
+    return kExitOk;
 }
 
 int runSites(FlightBook& book, const BookOptions& options, std::FILE* out) {
     const std::vector<ventrix::SiteSummary> sites = book.Sites();
     if (!options.json) {
         ventrix::WriteText(out, ventrix::SiteListText(sites));
-        return kExitWritten;
+        return kExitOk;
     }
-    ventrix::WriteText(out, ventrix::SitesJson(sites));
-    return kExitWritten;
+    ventrix::WriteText(out, ventrix::JsonArrayOf(sites, ventrix::SiteObject));
+    return kExitOk;
 }
 
 int runSite(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
-    try {
-        const ventrix::SiteSummary site = book.RenameSite(options.words[0], options.words[1]);
-        ventrix::PrintText(out, "renamed site %lld to %s\n", static_cast<long long>(site.id),
-                           EscapedText(site.name).c_str());
-        return kExitWritten;
-    } catch (const FlightBookError& error) {
-        if (error.sqliteCode() != 0) throw;
-        PrintError(err, std::string(error.what()) + "; no site was renamed");
-        return kExitNoFile;
+    const ventrix::RenameResult renamed = book.RenameSite(options.words[0], options.words[1]);
+    if (!renamed.site) {
+        PrintError(err, renamed.why + "; no site was renamed");
+        return kExitFailed;
     }
+    ventrix::PrintText(out, "renamed site %lld to %s\n", static_cast<long long>(renamed.site->id),
+                       NameText(renamed.site->name).c_str());
+    return kExitOk;
 }
 
 int runGliders(FlightBook& book, const BookOptions& options, std::FILE* out) {
     const std::vector<ventrix::GliderSummary> gliders = book.Gliders();
     if (!options.json) {
         ventrix::WriteText(out, ventrix::GliderListText(gliders));
-        return kExitWritten;
+        return kExitOk;
     }
-    ventrix::WriteText(out, ventrix::GlidersJson(gliders));
-    return kExitWritten;
+    ventrix::WriteText(out, ventrix::JsonArrayOf(gliders, ventrix::GliderObject));
+    return kExitOk;
 }
 
 int runStats(FlightBook& book, const BookOptions& options, std::FILE* out) {
@@ -348,10 +288,12 @@ int runStats(FlightBook& book, const BookOptions& options, std::FILE* out) {
     const std::vector<ventrix::StatsRow> rows = book.Stats(by, filterOf(options));
     if (!options.json) {
         ventrix::WriteText(out, ventrix::StatsText(rows, options.by));
-        return kExitWritten;
+        return kExitOk;
     }
-    ventrix::WriteText(out, ventrix::StatsArrayJson(rows, by));
-    return kExitWritten;
+    ventrix::WriteText(out, ventrix::JsonArrayOf(rows, [by](const ventrix::StatsRow& row) {
+                           return ventrix::StatsObject(row, by);
+                       }));
+    return kExitOk;
 }
 
 std::string flightsText(int flights) {
@@ -362,12 +304,12 @@ int runBackup(const std::string& path, const BookOptions& options, std::FILE* ou
     const std::string& file = options.files[0];
     if (const std::string refusal = CheckOutput(file, shownPath(file), path); !refusal.empty()) {
         PrintError(err, refusal);
-        return kExitNoFile;
+        return kExitFailed;
     }
     const ventrix::BackupResult copy = ventrix::BackupFlightBook(path, options.files[0]);
     ventrix::PrintText(out, "wrote %s (%s)\n", shownPath(copy.file).c_str(),
                        flightsText(copy.flights).c_str());
-    return kExitWritten;
+    return kExitOk;
 }
 
 int runRestore(const std::string& path, const BookOptions& options, std::FILE* out) {
@@ -375,7 +317,7 @@ int runRestore(const std::string& path, const BookOptions& options, std::FILE* o
     ventrix::PrintText(out, "restored the book from %s (%s); the book it replaced is kept as %s\n",
                        shownPath(options.files[0]).c_str(), flightsText(restored.flights).c_str(),
                        shownPath(restored.kept).c_str());
-    return kExitWritten;
+    return kExitOk;
 }
 
 int runOn(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err,
@@ -457,7 +399,9 @@ void tellNotAdded(std::FILE* err, const std::vector<std::string>& files,
 // the command had done by then; each file the failure stopped gets its line.
 int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
     // The server keeps one connection of its own for as long as it serves.
-    if (options.command == BookCommand::Serve) return RunBookServer(options, out, err);
+    if (options.command == BookCommand::Serve) {
+        return RunBookServer({options.book, options.port, options.open}, out, err);
+    }
     BookFailure failure;
     failure.command = options.command;
     failure.book = ventrix::FlightBookPath(options.book);
@@ -476,7 +420,7 @@ int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
         if (options.command == BookCommand::Add && sqliteFailed) {
             tellNotAdded(err, options.files, error);
         }
-        return kExitNoFile;
+        return kExitFailed;
     }
     warnOfJournal(*book, failure.book, err);
     try {
@@ -485,7 +429,7 @@ int run(const BookOptions& options, std::FILE* out, std::FILE* err) {
         failure.what = error.what();
         PrintError(err, failureText(*book, error, failure));
         tellNotAdded(err, failure.stopped, error);
-        return kExitNoFile;
+        return kExitFailed;
     }
 }
 
@@ -496,7 +440,7 @@ int RunBookCommandLine(const std::vector<std::string>& args, std::FILE* out, std
     switch (commandLine.action) {
         case CliAction::Help:
             ventrix::WriteText(out, BookUsageText(commandLine.command));
-            return kExitWritten;
+            return kExitOk;
         case CliAction::BadUsage:
             PrintUsageError(err, BookProgramName(commandLine.command), commandLine.error);
             return kExitBadUsage;
@@ -508,28 +452,7 @@ int RunBookCommandLine(const std::vector<std::string>& args, std::FILE* out, std
         return run(commandLine.options, out, err);
     } catch (const FlightBookError& error) {
         PrintError(err, error.what());
-        return kExitNoFile;
-    }
-}
-
-bool AddDownloadToBook(const std::vector<char>& received, const std::string& bookOption,
-                       const std::string& glider, std::FILE* out, std::FILE* err,
-                       const std::string& noKml) {
-    std::optional<FlightEntry> entry = ventrix::RawFlightEntry(
-        std::string(received.begin(), received.end()), FlightSource::Download);
-    if (!entry) return true;  // no position: the download already said so
-    if (!glider.empty()) entry->glider = glider;
-    try {
-        const std::string path = ventrix::FlightBookPath(bookOption);
-        FlightBook book(path);
-        warnOfJournal(book, path, err);
-        const ventrix::AddResult result = book.Add(*entry);
-        ventrix::PrintText(out, "flight book: %s%s\n",
-                           AddedLine(result, FlightSource::Download).c_str(), noKml.c_str());
-        return true;
-    } catch (const FlightBookError& error) {
-        PrintError(err, std::string("not added to the flight book: ") + error.what());
-        return false;
+        return kExitFailed;
     }
 }
 

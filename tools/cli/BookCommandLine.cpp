@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "flightbook/Airtime.h"
+#include "flightbook/BookJson.h"
+#include "flightbook/FlightEditRead.h"
+#include "flightbook/FlightFilter.h"
+#include "flightbook/FlightIds.h"
 #include "flightlog/TrackFormats.h"
 #include "tools/cli/ArgumentReader.h"
-#include "tools/cli/BookEdit.h"
-#include "tools/cli/BookText.h"
 
 namespace ventrix {
 
@@ -341,13 +343,6 @@ const Subcommand* subcommandOf(BookCommand command) {
     return nullptr;
 }
 
-std::optional<std::int64_t> flightId(std::string_view text) {
-    std::int64_t id = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc() || end != text.data() + text.size() || id < 1) return std::nullopt;
-    return id;
-}
-
 class BookParser {
   public:
     BookParser(const Subcommand& subcommand, const std::vector<std::string>& args)
@@ -361,11 +356,22 @@ class BookParser {
             ActionOf(reader_.Read([this](std::string_view name) { return option(name); },
                                   [this](const auto& operands) { return takeOperands(operands); }));
         if (result_.action == CliAction::BadUsage) result_.error = reader_.Error();
+        if (result_.action == CliAction::Run) checkFilter();
         return result_;
     }
 
   private:
     bool takes(unsigned option) const { return (subcommand_.options & option) != 0; }
+
+    // The filter read by the book's one rule, in the command line's words.
+    void checkFilter() {
+        const BookOptions& o = result_.options;
+        const ventrix::FlightFilterRead read =
+            ventrix::ReadFlightFilter({o.year, o.from, o.to, std::nullopt, std::nullopt}, "--");
+        if (read.filter) return;
+        result_.action = CliAction::BadUsage;
+        result_.error = read.error;
+    }
 
     // False to stop reading: at --help, or at wrong usage.
     bool option(std::string_view name) {
@@ -383,9 +389,9 @@ class BookParser {
         if (name == "--glider" && (takes(kGliderOption) || filters))
             return optional(name, o.glider);
         if (name == "--site" && (takes(kEditOptions) || filters)) return optional(name, o.site);
-        if (name == "--year" && filters) return day(name, o.year, "-01-01", "YYYY");
-        if (name == "--from" && filters) return day(name, o.from, "", "YYYY-MM-DD");
-        if (name == "--to" && filters) return day(name, o.to, "", "YYYY-MM-DD");
+        if (name == "--year" && filters) return reader_.Value(name, o.year.emplace());
+        if (name == "--from" && filters) return reader_.Value(name, o.from.emplace());
+        if (name == "--to" && filters) return reader_.Value(name, o.to.emplace());
         if (name == "--by" && takes(kByOption)) return statsKey(name);
         if (name == "--notes" && takes(kEditOptions)) return optional(name, o.notes);
         if (name == "--airtime" && takes(kEditOptions)) return airtime(name);
@@ -412,16 +418,6 @@ class BookParser {
         if (!optional(name, t)) return false;
         const std::string why = StartRefusal(*t);
         return why.empty() || reader_.Fail(why);
-    }
-
-    // A year or a day, checked as the day it names (a year: its first day).
-    bool day(std::string_view name, std::optional<std::string>& target, const char* rest,
-             const char* form) {
-        if (!reader_.Value(name, target.emplace())) return false;
-        const std::size_t length = std::string_view(form).size();
-        if (target->size() == length && ventrix::IsStartText(*target + rest + "T00:00Z"))
-            return true;
-        return reader_.Fail(std::string(name) + " takes " + form + ", not \"" + *target + "\"");
     }
 
     bool statsKey(std::string_view name) {
@@ -475,7 +471,7 @@ class BookParser {
             return true;
         }
         for (std::string_view operand : operands) {
-            std::optional<std::int64_t> id = flightId(operand);
+            std::optional<std::int64_t> id = ventrix::ReadFlightId(operand);
             if (!id) {
                 return reader_.Fail("\"" + std::string(operand) +
                                     "\" is not a flight id (1, 2, ...)");

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "flightbook/Airtime.h"
+#include "flightbook/FlightSeason.h"
 #include "flightbook/SeasonTotals.h"
 #include "flightlog/CLocale.h"
 #include "flightlog/NumberText.h"
@@ -27,24 +28,6 @@ template <typename... Args>
 std::string formatted(const char* format, Args... args) {
     CLocaleScope cLocale;
     return PrintedText(format, args...);
-}
-
-std::string optionalJson(const std::optional<std::string>& text) {
-    return text ? JsonQuoted(*text) : "null";
-}
-
-// JSON has no NaN or infinity: a point line "nan" gives null.
-std::string jsonNumber(double value, const char* format) {
-    return std::isfinite(value) ? formatted(format, value) : "null";
-}
-
-std::string wholeMetres(double metres) { return jsonNumber(std::round(metres), "%.0f"); }
-
-std::string pointJson(const TrackPoint& p) {
-    CLocaleScope cLocale;
-    return "{\"lon\":" + ventrix::JsonDegreesText(p.longitude) +
-           ",\"lat\":" + ventrix::JsonDegreesText(p.latitude) +
-           ",\"alt\":" + std::to_string(p.altitude) + "}";
 }
 
 std::string kilometres(double metres) {
@@ -82,61 +65,6 @@ struct Totals {
 };
 
 }  // namespace
-
-std::string DateTimeText(const LogDateTime& t) {
-    return formatted("%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
-}
-
-LogDateTime ShownStart(const FlightSummary& flight) {
-    LogDateTime t = flight.dateTime;
-    if (flight.correctedStart) {
-        std::sscanf(flight.correctedStart->c_str(), "%d-%d-%dT%d:%d", &t.year, &t.month, &t.day,
-                    &t.hour, &t.minute);
-    }
-    return t;
-}
-
-std::vector<JsonMember> FlightJsonMembers(const FlightSummary& flight) {
-    const FlightFigures& f = flight.figures;
-    const LogDateTime& t = flight.dateTime;
-    const std::optional<std::string> start =
-        flight.correctedStart ? flight.correctedStart : LogStartText(t);
-    const char* complete = !flight.complete ? "null" : *flight.complete ? "true" : "false";
-    return {
-        {"id", std::to_string(flight.id)},
-        {"header", JsonQuoted(flight.header)},
-        {"source", JsonQuoted(FlightSourceName(flight.source))},
-        {"complete", complete},
-        {"points", std::to_string(f.points)},
-        {"start", start ? JsonQuoted(*start) : "null"},
-        {"date", "{\"year\":" + std::to_string(t.year) + ",\"month\":" + std::to_string(t.month) +
-                     ",\"day\":" + std::to_string(t.day) + ",\"hour\":" + std::to_string(t.hour) +
-                     ",\"minute\":" + std::to_string(t.minute) + "}"},
-        {"track_m", wholeMetres(f.trackMetres)},
-        {"straight_m", wholeMetres(f.straightMetres)},
-        {"max_alt_m", std::to_string(f.maxAltitude)},
-        {"min_alt_m", std::to_string(f.minAltitude)},
-        {"gain_m", std::to_string(f.gainMetres)},
-        {"launch", pointJson(f.launch)},
-        {"land", pointJson(f.land)},
-        {"high", pointJson(f.high)},
-        {"positions_left_out", std::to_string(flight.positionsLeftOut)},
-        {"site", flight.siteId ? JsonQuoted(flight.site) : "null"},
-        {"site_id", flight.siteId ? std::to_string(*flight.siteId) : "null"},
-        {"glider", optionalJson(flight.glider)},
-        {"notes", optionalJson(flight.notes)},
-        {"airtime_s", flight.airtimeSeconds ? std::to_string(*flight.airtimeSeconds) : "null"},
-    };
-}
-
-std::string FlightJson(const FlightSummary& flight) {
-    std::string json;
-    for (const JsonMember& member : FlightJsonMembers(flight)) {
-        json += json.empty() ? "{" : ",";
-        json += JsonQuoted(member.name) + ":" + member.json;
-    }
-    return json + "}";
-}
 
 std::string FlightListWriter::Heading() {
     return formatted("%5s  %-16s  %6s  %9s  %11s  %7s  %7s  %7s  %s\n", "ID", "UTC", "POINTS",
@@ -201,7 +129,7 @@ std::string FlightShowText(const StoredFlight& flight) {
     const FlightSummary& s = flight.summary;
     const FlightFigures& f = s.figures;
     std::string text = "flight " + std::to_string(s.id) + ": " + EscapedText(s.header) + "\n";
-    text += "date and time: " + DateTimeText(s.dateTime) + " UTC\n";
+    text += "date and time: " + DateTimeText(ShownStart(s)) + " UTC\n";
     text += "source:        " + std::string(FlightSourceName(s.source)) + "\n";
     text += "complete:      " + completeText(s.complete) + "\n";
     text += "positions:     " + std::to_string(f.points) + leftOutText(s.positionsLeftOut) + "\n";
@@ -212,12 +140,12 @@ std::string FlightShowText(const StoredFlight& flight) {
     text += "Launch:        " + pointText(f.launch) + "\n";
     text += "Land:          " + pointText(f.land) + "\n";
     text += "High-point:    " + pointText(f.high) + "\n";
-    if (s.siteId) text += "site:          " + EscapedText(s.site) + "\n";
-    if (s.glider) text += "glider:        " + EscapedText(*s.glider) + "\n";
+    if (s.siteId) text += "site:          " + NameText(s.site) + "\n";
+    if (s.glider) text += "glider:        " + NameText(*s.glider) + "\n";
     text +=
         "airtime:       " + (s.airtimeSeconds ? AirtimeText(*s.airtimeSeconds) : "unknown") + "\n";
     if (s.correctedStart) text += "start:         " + *s.correctedStart + " (corrected)\n";
-    if (s.notes) text += "notes:         " + EscapedText(*s.notes) + "\n";
+    if (s.notes) text += "notes:         " + NameText(*s.notes) + "\n";
     text += "profile:       " + AltitudeSparkline(flight.log, kProfileWidth) + "\n";
     return text;
 }
@@ -228,17 +156,9 @@ std::string SiteListText(const std::vector<SiteSummary>& sites) {
     for (const SiteSummary& site : sites) {
         text += formatted("%5lld  %11.6f  %10.6f  %7d  ", static_cast<long long>(site.id),
                           site.longitude, site.latitude, site.flights) +
-                EscapedText(site.name) + "\n";
+                NameText(site.name) + "\n";
     }
     return text;
-}
-
-std::string SiteJson(const SiteSummary& site) {
-    CLocaleScope cLocale;
-    return "{\"id\":" + std::to_string(site.id) + ",\"name\":" + JsonQuoted(site.name) +
-           ",\"lon\":" + JsonDegreesText(site.longitude) +
-           ",\"lat\":" + JsonDegreesText(site.latitude) +
-           ",\"flights\":" + std::to_string(site.flights) + "}";
 }
 
 std::string GliderListText(const std::vector<GliderSummary>& gliders) {
@@ -251,17 +171,9 @@ std::string GliderListText(const std::vector<GliderSummary>& gliders) {
         text += formatted("%7d  %9s  %-20s  %-17s  %-17s  ", g.flights,
                           kilometres(g.trackMetres).c_str(), airtime.c_str(), g.first.c_str(),
                           g.last.c_str()) +
-                (g.name ? EscapedText(*g.name) : "(no glider)") + "\n";
+                (g.name ? NameText(*g.name) : "(no glider)") + "\n";
     }
     return text;
-}
-
-std::string GliderJson(const GliderSummary& g) {
-    return "{\"name\":" + optionalJson(g.name) + ",\"flights\":" + std::to_string(g.flights) +
-           ",\"track_m\":" + wholeMetres(g.trackMetres) +
-           ",\"airtime_s\":" + std::to_string(g.airtimeSeconds) +
-           ",\"without_airtime\":" + std::to_string(g.withoutAirtime) +
-           ",\"first\":" + JsonQuoted(g.first) + ",\"last\":" + JsonQuoted(g.last) + "}";
 }
 
 std::string StatsText(const std::vector<StatsRow>& rows, const std::string& by) {
@@ -275,56 +187,9 @@ std::string StatsText(const std::vector<StatsRow>& rows, const std::string& by) 
             airtime += " (" + std::to_string(row.withoutAirtime) + " without)";
         text += formatted("%7d  %9s  %-20s  %7d  ", row.flights,
                           kilometres(row.trackMetres).c_str(), airtime.c_str(), row.maxAltitude) +
-                (row.key ? EscapedText(*row.key) : "(none)") + "\n";
+                (row.key ? NameText(*row.key) : "(none)") + "\n";
     }
     return text;
-}
-
-std::string StatsJson(const StatsRow& row, bool keyIsYear) {
-    std::string key = "null";
-    if (row.key) key = keyIsYear ? *row.key : JsonQuoted(*row.key);
-    return "{\"key\":" + key + ",\"flights\":" + std::to_string(row.flights) +
-           ",\"track_m\":" + wholeMetres(row.trackMetres) +
-           ",\"airtime_s\":" + std::to_string(row.airtimeSeconds) +
-           ",\"without_airtime\":" + std::to_string(row.withoutAirtime) +
-           ",\"max_alt_m\":" + std::to_string(row.maxAltitude) + "}";
-}
-
-std::string JsonArrayText(const std::vector<std::string>& objects) {
-    std::string json = "[";
-    for (std::size_t i = 0; i < objects.size(); ++i) json += (i == 0 ? "\n" : ",\n") + objects[i];
-    return json + (objects.empty() ? "]\n" : "\n]\n");
-}
-
-std::string SitesJson(const std::vector<SiteSummary>& sites) {
-    std::vector<std::string> objects;
-    for (const SiteSummary& site : sites) objects.push_back(SiteJson(site));
-    return JsonArrayText(objects);
-}
-
-std::string GlidersJson(const std::vector<GliderSummary>& gliders) {
-    std::vector<std::string> objects;
-    for (const GliderSummary& glider : gliders) objects.push_back(GliderJson(glider));
-    return JsonArrayText(objects);
-}
-
-std::string StatsArrayJson(const std::vector<StatsRow>& rows, StatsBy by) {
-    std::vector<std::string> objects;
-    for (const StatsRow& row : rows) objects.push_back(StatsJson(row, by == StatsBy::Year));
-    return JsonArrayText(objects);
-}
-
-std::optional<StatsBy> StatsByOf(const std::string& name) {
-    constexpr std::pair<const char*, StatsBy> kNames[] = {
-        {"year", StatsBy::Year},
-        {"month", StatsBy::Month},
-        {"site", StatsBy::Site},
-        {"glider", StatsBy::Glider},
-    };
-    for (const auto& [word, by] : kNames) {
-        if (name == word) return by;
-    }
-    return std::nullopt;
 }
 
 }  // namespace ventrix

@@ -1,5 +1,5 @@
-// How the flight book's flights read on a terminal and as JSON: the rows and
-// totals of "book list", the page of "book show", one JSON object per flight.
+// How the flight book's flights read on a terminal: the rows and totals of
+// "book list", the page of "book show", the sites, gliders and statistics.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +9,8 @@
 
 #include "flightbook/FlightBook.h"
 #include "flightbook/SeasonTotals.h"
-#include "flightlog/TrackFormats.h"
 
 namespace ventrix {
-
-// The flight's fields as JSON members, numbers as JSON numbers: the object
-// of --json, and the properties of a GeoJSON export.
-std::vector<JsonMember> FlightJsonMembers(const FlightSummary& flight);
-std::string FlightJson(const FlightSummary& flight);
 
 // The rows, a total line after each year's rows, and one for the book.
 std::string FlightListText(const std::vector<FlightSummary>& flights);
@@ -43,35 +37,13 @@ std::string FlightShowText(const StoredFlight& flight);
 // each character the highest altitude of its share of the points.
 std::string AltitudeSparkline(const FlightLog& log, int width);
 
-// The sites as "book sites" lists them, and one as a JSON object.
+// The sites as "book sites" lists them.
 std::string SiteListText(const std::vector<SiteSummary>& sites);
-std::string SiteJson(const SiteSummary& site);
 
-// The gliders as "book gliders" lists them, and one as a JSON object.
+// The gliders as "book gliders" lists them.
 std::string GliderListText(const std::vector<GliderSummary>& gliders);
-std::string GliderJson(const GliderSummary& glider);
 
-// The rows of "book stats" under a heading naming what they are by, and one
-// as a JSON object (a year's key as a number).
+// The rows of "book stats" under a heading naming what they are by.
 std::string StatsText(const std::vector<StatsRow>& rows, const std::string& by);
-std::string StatsJson(const StatsRow& row, bool keyIsYear);
-
-// The objects as a JSON array, one a line: what --json prints of a list.
-std::string JsonArrayText(const std::vector<std::string>& objects);
-
-// The arrays of "book sites --json", "book gliders --json" and "book stats --json".
-std::string SitesJson(const std::vector<SiteSummary>& sites);
-std::string GlidersJson(const std::vector<GliderSummary>& gliders);
-std::string StatsArrayJson(const std::vector<StatsRow>& rows, StatsBy by);
-
-// What "year", "month", "site" or "glider" counts by; nothing for another word.
-std::optional<StatsBy> StatsByOf(const std::string& name);
-
-// The start as the book lists it: the corrected one where the pilot gave
-// one, else the logger's.
-LogDateTime ShownStart(const FlightSummary& flight);
-
-// "2008-06-15 14:35": the header's fields as numbers, whatever they hold.
-std::string DateTimeText(const LogDateTime& t);
 
 }  // namespace ventrix

@@ -32,8 +32,11 @@ struct CliOptions {
 enum class CliAction { Run, Help, Version, BadUsage };
 
 // The exit statuses of ventrix-cli; a stop by a signal ends with 128 + its number.
-inline constexpr int kExitWritten = 0;     // the KML file was written from a complete log
-inline constexpr int kExitNoFile = 1;      // no file was written (or the raw bytes not saved)
+inline constexpr int kExitWritten = 0;  // the KML file was written from a complete log
+inline constexpr int kExitNoFile = 1;   // no file was written (or the raw bytes not saved)
+// The book's commands, which write no KML file: done, or not.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
 inline constexpr int kExitBadUsage = 2;    // wrong usage
 inline constexpr int kExitIncomplete = 3;  // the KML file was written from an incomplete log
 

@@ -10,8 +10,9 @@
 #include "job/Protocol.h"
 #include "platform/console/Console.h"
 #include "tools/cli/DownloadCommand.h"
-#include "tools/cli/Print.h"
-#include "tools/cli/RawCapture.h"
+#include "tools/shared/OutputFolder.h"
+#include "tools/shared/Print.h"
+#include "tools/shared/RawCapture.h"
 
 namespace ventrix {
 

@@ -7,7 +7,6 @@
 #endif
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -25,12 +24,13 @@
 #include "platform/console/Console.h"
 #include "platform/serial/PortFacts.h"
 #include "platform/serial/PortMap.h"
-#include "tools/cli/BookCommand.h"
 #include "tools/cli/OutputGuard.h"
-#include "tools/cli/Print.h"
 #include "tools/cli/ProgressDisplay.h"
-#include "tools/cli/RawCapture.h"
-#include "tools/cli/SerialDevices.h"
+#include "tools/shared/DownloadToBook.h"
+#include "tools/shared/OutputFolder.h"
+#include "tools/shared/Print.h"
+#include "tools/shared/RawCapture.h"
+#include "tools/shared/SerialDevices.h"
 
 namespace ventrix {
 
@@ -183,6 +183,25 @@ void warnOfStaleLock(const std::string& portName, std::FILE* err) {
     if (!warning.empty()) PrintWarning(err, warning);
 }
 
+// False, with the reason on err, when the download's flight is not in the
+// book afterwards; a log without a position was said already.
+bool addToBook(const DownloadReport& report, const CliOptions& options, std::FILE* out,
+               std::FILE* err) {
+    const std::optional<ventrix::AddedDownload> added =
+        ventrix::AddDownloadToBookAt(options.book, report.received, options.glider);
+    if (!added) return true;
+    if (added->inBook) {
+        // The book's line says the same of a header that is no file name.
+        const std::string noKml = report.kml.status == KmlWriteStatus::InvalidFileName
+                                      ? "; no KML file: the header " + report.kml.nameProblem
+                                      : "";
+        ventrix::PrintText(out, "%s%s\n", added->line.c_str(), noKml.c_str());
+    } else {
+        PrintError(err, added->line);
+    }
+    return added->inBook;
+}
+
 int exitStatus(const DownloadReport& report, bool rawSaved) {
     if (report.outcome == DownloadOutcome::Stopped) return 128 + stopSignal;
     if (report.outcome != DownloadOutcome::FileWritten || !rawSaved) return kExitNoFile;
@@ -191,21 +210,6 @@ int exitStatus(const DownloadReport& report, bool rawSaved) {
 }
 
 }  // namespace
-
-std::string OutputDirectoryProblem(const std::string& directory) {
-    const int error = ProbeFolderForWriting(directory);
-    if (error == 0) return {};
-    const std::string folder =
-        directory.empty() ? "the current folder" : "the folder " + ventrix::PathText(directory);
-    if (error == ENOENT && !directory.empty()) return "no file written: " + folder + " is missing";
-    return "no file written: cannot write into " + folder + ": " + std::strerror(error);
-}
-
-bool CheckOutputDirectory(const std::string& directory, std::FILE* err) {
-    const std::string problem = OutputDirectoryProblem(directory);
-    if (!problem.empty()) PrintError(err, problem);
-    return problem.empty();
-}
 
 int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     if (!CheckOutputDirectory(options.outputDirectory, err)) return kExitNoFile;
@@ -251,13 +255,8 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
                     "\" makes the KML file from the saved bytes";
     }
     PrintOutcome(text, report.outcome == DownloadOutcome::FileWritten, out, err);
-    // The book's line says the same of a header that is no file name.
-    const std::string noKml = report.kml.status == KmlWriteStatus::InvalidFileName
-                                  ? "; no KML file: the header " + report.kml.nameProblem
-                                  : "";
-    const bool inBook =
-        !options.addToBook || report.outcome == DownloadOutcome::Stopped ||
-        AddDownloadToBook(report.received, options.book, options.glider, out, err, noKml);
+    const bool inBook = !options.addToBook || report.outcome == DownloadOutcome::Stopped ||
+                        addToBook(report, options, out, err);
     return inBook ? exitStatus(report, rawSaved) : kExitNoFile;
 }
 

@@ -14,12 +14,4 @@ namespace ventrix {
 // when none was, 130 or 143 when stopped by SIGINT or SIGTERM.
 int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err);
 
-// Why no file can be created in directory (empty: the current one), tried
-// with a real temporary file: found before the download rather than after two
-// minutes of it. Empty when one can.
-std::string OutputDirectoryProblem(const std::string& directory);
-
-// False, with OutputDirectoryProblem's line on err, when no file can be created there.
-bool CheckOutputDirectory(const std::string& directory, std::FILE* err);
-
 }  // namespace ventrix

@@ -14,9 +14,9 @@
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortFacts.h"
-#include "tools/cli/LoggerProbe.h"
-#include "tools/cli/SerialDevices.h"
-#include "tools/cli/UsbInfo.h"
+#include "tools/shared/LoggerProbe.h"
+#include "tools/shared/SerialDevices.h"
+#include "tools/shared/UsbInfo.h"
 
 namespace ventrix {
 

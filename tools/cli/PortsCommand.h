@@ -5,38 +5,13 @@
 #pragma once
 
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/cli/CommandLine.h"
+#include "tools/shared/PortList.h"
 
 namespace ventrix {
-
-struct PortStatus {
-    std::string name;          // "COM1"
-    std::string device;        // what the name opens, as the port map resolves it
-    std::string target;        // device with links followed, when it exists
-    bool fromPortMap = false;  // the port map folder has an entry of this name
-    bool exists = false;
-    bool opens = false;
-    std::string whyNot;              // when it does not open
-    std::optional<std::string> usb;  // the USB adapter, described
-    std::string logger;              // with --probe: what a port that opens answered
-    std::string friendlyName;        // Windows: the device manager's name for it
-};
-
-// Every port the command lists, probed; with sendPing, a port that opens is
-// asked for the logger.
-std::vector<PortStatus> ListPorts(bool sendPing = false);
-
-// Probes one port the way the download opens it, and closes it at once;
-// with sendPing, a port that opens is asked for the logger (LoggerProbe.h).
-// Linux only: the sysfs of sysRoot tells of its USB adapter.
-PortStatus ProbePort(int number, const std::string& sysRoot, bool sendPing = false);
-
-// One line for each status, without line feeds, in columns that line up.
-std::vector<std::string> FormatPortStatuses(const std::vector<PortStatus>& statuses);
 
 // Lists the ports on out (with options.probe, asks each free one for the
 // logger). Returns the exit status (0). With options.checkPort, says

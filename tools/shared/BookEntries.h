@@ -1,0 +1,48 @@
+// What the book's commands and its server share about one flight: how a
+// file's bytes become a flight for the book and are added with their line,
+// and the document and file name an export writes.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flightbook/FlightBook.h"
+
+namespace ventrix {
+
+// Larger than any KML document Ventrix writes (100 points of the longest
+// numbers), so that a larger file is refused without being read whole.
+inline constexpr std::size_t kLargestKmlFile = 1 << 20;
+
+// The entry for a file's bytes, named name (a KML file takes its header from
+// it); else nothing, with the reason in why. warning is set when the bytes
+// hold more than a download stores and only their start is used.
+std::optional<ventrix::FlightEntry> EntryOfBytes(std::string bytes, const std::string& name,
+                                                 std::string& why, std::string& warning);
+
+struct AddedFile {
+    std::optional<std::int64_t> id;  // the flight added, updated or found; nothing when not added
+    std::string line;                // "NAME: added as 3", "NAME: not added: why"
+    std::vector<std::string> warnings;  // what else the pilot should know, each a line
+};
+
+// "book add" of one file's bytes, named name (a KML file takes its header
+// from it) and shown as shownName, with glider where one is given. A failure
+// of the book is thrown (FlightBookError), with nothing added.
+AddedFile AddFileToBook(FlightBook& book, std::string bytes, const std::string& name,
+                        const std::string& shownName, const std::optional<std::string>& glider);
+
+// "added as 3", "updated 3 (...)", "already in the book as 3 (...)".
+std::string AddedLine(const ventrix::AddResult& result, ventrix::FlightSource source);
+
+// The bytes book export writes for flight in format (kml, gpx, geojson, csv).
+std::string ExportDocument(const ventrix::StoredFlight& flight, const std::string& format);
+
+// "YYYY-MM-DD_HHMM_<header>.<format>": the header's characters that may stand
+// in a file name on every system, each other character or byte that is not
+// UTF-8 made "_".
+std::string ExportName(const ventrix::FlightSummary& flight, const std::string& format);
+
+}  // namespace ventrix
