@@ -11,6 +11,12 @@ set(VENTRIX_GEOGRAPHICLIB_SOURCE ${CMAKE_BINARY_DIR}/_deps/geographiclib-src CAC
 ventrix_debian_source(geographiclib ${VENTRIX_GEOGRAPHICLIB_SOURCE})
 
 set(geographiclib ${VENTRIX_GEOGRAPHICLIB_SOURCE}/source)
+# Config.h.in is filled from PROJECT_VERSION and its parts: the library's
+# for that step, Ventrix's put back after it (this file is included into the
+# top-level scope, where the installer and the resources read them).
+foreach(part "" _MAJOR _MINOR _PATCH _TWEAK)
+    set(ventrix_saved_version${part} "${PROJECT_VERSION${part}}")
+endforeach()
 file(STRINGS ${geographiclib}/VERSION PROJECT_VERSION LIMIT_COUNT 1)
 string(REPLACE "." ";" geographiclib_version ${PROJECT_VERSION})
 list(GET geographiclib_version 0 PROJECT_VERSION_MAJOR)
@@ -31,6 +37,9 @@ set(GEOGRAPHICLIB_LIB_TYPE_VAL 0)
 set(geographiclib_config ${CMAKE_BINARY_DIR}/_deps/geographiclib-config)
 configure_file(${geographiclib}/include/GeographicLib/Config.h.in
     ${geographiclib_config}/GeographicLib/Config.h @ONLY)
+foreach(part "" _MAJOR _MINOR _PATCH _TWEAK)
+    set(PROJECT_VERSION${part} "${ventrix_saved_version${part}}")
+endforeach()
 
 add_library(ventrix_geographiclib STATIC
     ${geographiclib}/src/Geodesic.cpp

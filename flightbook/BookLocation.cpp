@@ -30,7 +30,8 @@ BookEnvironment processEnvironment() {
     return {setVariable("VENTRIX_BOOK"), {}, {}, setVariable("LOCALAPPDATA")};
 }
 
-constexpr const char* kNoPlaceReason = "LOCALAPPDATA is not set";
+constexpr const char* kNoPlaceReason = "%LOCALAPPDATA% is not set";
+constexpr const char* kBookVariable = "%VENTRIX_BOOK%";
 #else
 // An environment variable that is set and not empty, as XDG asks; else empty.
 std::string setVariable(const char* name) {
@@ -43,6 +44,7 @@ BookEnvironment processEnvironment() {
 }
 
 constexpr const char* kNoPlaceReason = "HOME is not set (nor an absolute XDG_DATA_HOME)";
+constexpr const char* kBookVariable = "VENTRIX_BOOK";
 #endif
 
 }  // namespace
@@ -69,7 +71,7 @@ std::optional<std::string> FindFlightBookPath(const std::string& bookOption) {
 std::string FlightBookPath(const std::string& bookOption) {
     if (auto path = FindFlightBookPath(bookOption)) return *path;
     throw FlightBookError(std::string("no place for the flight book: ") + kNoPlaceReason +
-                          "; name the book with --book FILE or VENTRIX_BOOK");
+                          "; name the book with --book FILE or " + kBookVariable);
 }
 
 }  // namespace ventrix

@@ -5,6 +5,7 @@
 
 #include "flightlog/CLocale.h"
 #include "flightlog/PathText.h"
+#include "flightlog/TrackFormats.h"
 
 namespace ventrix {
 
@@ -14,20 +15,21 @@ bool allDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::string exportPrefix(const LogDateTime& t) {
+}  // namespace
+
+std::string ExportNamePrefix(const LogDateTime& start) {
+    if (!LogStartText(start)) return "undated_";
     CLocaleScope cLocale;
     char prefix[64];
-    std::snprintf(prefix, sizeof prefix, "%04d-%02d-%02d_%02d%02d_", t.year, t.month, t.day, t.hour,
-                  t.minute);
+    std::snprintf(prefix, sizeof prefix, "%04d-%02d-%02d_%02d%02d_", start.year, start.month,
+                  start.day, start.hour, start.minute);
     return prefix;
 }
-
-}  // namespace
 
 std::string HeaderOfKmlFile(const std::string& fileName, const LogDateTime& start) {
     std::string stem = Utf8OfPath(PathFromUtf8(fileName).filename());
     if (stem.ends_with(kKmlExtension)) stem.resize(stem.size() - kKmlExtension.size());
-    const std::string prefix = exportPrefix(start);
+    const std::string prefix = ExportNamePrefix(start);
     if (!stem.starts_with(prefix) || stem.size() == prefix.size()) return stem;
     std::string header = stem.substr(prefix.size());
     // The id an export adds to the second flight of one name and minute.

@@ -71,13 +71,14 @@ struct KmlWriteResult {
     std::string fileName;       // header text stem + ".kml", also when not written
     bool backupKept = false;    // an existing file of that name was kept as backupName
     bool backupFailed = false;  // CreateFailed: backupName could not be made (see error)
-    std::string backupName;     // "NAME~", "NAME.~2~", ... when a backup was made or tried
+    std::string backupName;     // BackupName's, when a backup was made or tried
     bool deviceName = false;    // InvalidFileName: on Windows, the name of a device
+    std::string nameProblem;    // InvalidFileName: why, as HeaderNameProblem says it
 };
 
 enum class KmlReplace {
     Overwrite,   // an existing file of the name is replaced, as the window does
-    KeepBackup,  // it is first kept as the next backup, "<name>~", "<name>.~2~", ...
+    KeepBackup,  // it is first kept as the next backup (BackupName in WholeFileNames.h)
                  // (a failure to keep it writes nothing)
 };
 

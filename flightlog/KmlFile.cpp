@@ -10,28 +10,12 @@
 
 #include "flightlog/DeviceNames.h"
 #include "flightlog/FlightLog.h"
+#include "flightlog/HeaderName.h"
 #include "flightlog/NameOnDisk.h"
 #include "flightlog/WholeFile.h"
+#include "flightlog/WholeFileNames.h"
 
 namespace ventrix {
-
-namespace {
-
-constexpr std::string_view kReservedCharacters = "<>:\"/\\|?*";
-
-// A stem that Windows accepts as a file name in a folder: no control
-// characters (DEL among them), none of its reserved characters, not "." or "..".
-bool isPlainFileName(std::string_view stem) {
-    if (stem == "." || stem == "..") return false;
-    for (char c : stem) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || kReservedCharacters.find(c) != std::string_view::npos)
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlReplace replace) {
     KmlWriteResult result;
@@ -41,7 +25,8 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlR
     // Windows would open the device instead of a file.
     result.deviceName = IsWindowsDeviceName(result.fileName);
 #endif
-    if (!isPlainFileName(stem) || result.deviceName) {
+    result.nameProblem = HeaderNameProblem(stem, result.deviceName);
+    if (!result.nameProblem.empty()) {
         result.status = KmlWriteStatus::InvalidFileName;
         return result;
     }
@@ -50,9 +35,9 @@ KmlWriteResult WriteKmlTrackTo(const FlightLog& log, const char* directory, KmlR
     if (replace == KmlReplace::KeepBackup) {
         std::string backupOnDisk;
         result.error = KeepAsBackupIn(directory, onDisk, backupOnDisk);
-        // The backup's name is the file's with a suffix of its own ("~", ".~2~").
+        // The backup of the same number, as the message names the file.
         if (!backupOnDisk.empty()) {
-            result.backupName = result.fileName + backupOnDisk.substr(onDisk.size());
+            result.backupName = BackupName(result.fileName, BackupNumber(backupOnDisk, onDisk));
         }
         result.backupKept = result.error == 0 && !result.backupName.empty();
         if (result.error != 0) {

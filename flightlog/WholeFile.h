@@ -61,7 +61,8 @@ class WholeFileFolder {
 };
 
 // Keeps the regular file name in folder (nullptr: the current one) under the
-// next backup name ("name~", then "name.~2~", ...), never replacing another
+// next backup name (BackupName: "name~", then "name.~2~", ...; on Windows
+// "stem~.ending", "stem~2.ending", ...), never replacing another
 // file, so that writing name afterwards loses nothing. backup: the name it was
 // kept as, or failed to be kept as; empty when there is no such file. 0 when
 // kept or when there is none; otherwise the errno (EEXIST: something that is

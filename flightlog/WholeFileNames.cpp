@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 #include "flightlog/PathText.h"
 #include "flightlog/WholeFile.h"
@@ -46,32 +47,70 @@ long HiddenTemporaryOwner(std::string_view entry, const std::string& name) {
 
 namespace {
 
-// The n of "NAME.~n~" (n from 2 on), or 0 when entry is no numbered backup of name.
-int backupNumberOf(std::string_view entry, const std::string& name) {
-    const std::string prefix = name + ".~";
-    if (entry.size() < prefix.size() + 2 || !entry.starts_with(prefix) || !entry.ends_with('~'))
-        return 0;
-    std::string_view digits = entry.substr(prefix.size(), entry.size() - prefix.size() - 1);
-    if (digits.starts_with('0')) return 0;
+// The whole number digits spell, written without a leading zero, or 0.
+int numberIn(std::string_view digits) {
+    if (digits.empty() || digits.starts_with('0')) return 0;
     int number = 0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size() || number < 2) return 0;
+    if (error != std::errc() || end != digits.data() + digits.size()) return 0;
     return number;
 }
 
+#ifdef _WIN32
+// name split before its ending: "1435150608" and ".kml"; a name whose only
+// dot leads it (".kml", a hidden file) has no ending.
+std::pair<std::string_view, std::string_view> stemAndEnding(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {name, {}};
+    return {name.substr(0, dot), name.substr(dot)};
+}
+#endif
+
 }  // namespace
 
+#ifdef _WIN32
+// On Windows a backup keeps the file's ending, so that Explorer still opens
+// it with the file's program: "NAME~.kml", then "NAME~2.kml", "NAME~3.kml", ...
+std::string BackupName(const std::string& name, int number) {
+    const auto [stem, ending] = stemAndEnding(name);
+    std::string backup = std::string(stem) + "~";
+    if (number > 1) backup += std::to_string(number);
+    return backup + std::string(ending);
+}
+
+int BackupNumber(std::string_view entry, const std::string& name) {
+    const auto [stem, ending] = stemAndEnding(name);
+    const std::size_t lead = stem.size() + 1;
+    if (entry.size() < lead + ending.size() || !entry.starts_with(stem) ||
+        entry[stem.size()] != '~' || !entry.ends_with(ending)) {
+        return 0;
+    }
+    const std::string_view digits = entry.substr(lead, entry.size() - lead - ending.size());
+    if (digits.empty()) return 1;
+    const int number = numberIn(digits);
+    return number >= 2 ? number : 0;
+}
+#else
+// Elsewhere as GNU's tools number backups: "NAME~", then "NAME.~2~", "NAME.~3~", ...
 std::string BackupName(const std::string& name, int number) {
     if (number <= 1) return name + "~";
     return name + ".~" + std::to_string(number) + "~";
 }
 
+int BackupNumber(std::string_view entry, const std::string& name) {
+    if (entry.size() == name.size() + 1 && entry.starts_with(name) && entry.ends_with('~'))
+        return 1;
+    const std::string prefix = name + ".~";
+    if (entry.size() < prefix.size() + 2 || !entry.starts_with(prefix) || !entry.ends_with('~'))
+        return 0;
+    const int number = numberIn(entry.substr(prefix.size(), entry.size() - prefix.size() - 1));
+    return number >= 2 ? number : 0;
+}
+#endif
+
 int NextBackupNumber(const std::string& name, const std::vector<std::string>& files) {
     int highest = 0;
-    for (const std::string& entry : files) {
-        if (entry == name + "~") highest = std::max(highest, 1);
-        highest = std::max(highest, backupNumberOf(entry, name));
-    }
+    for (const std::string& entry : files) highest = std::max(highest, BackupNumber(entry, name));
     // The last number there is stays the last: a free number below it would
     // make a newer backup look older.
     return highest < std::numeric_limits<int>::max() ? highest + 1 : highest;

@@ -17,9 +17,15 @@ std::string HiddenTemporaryName(const std::string& name, long pid, int attempt);
 // The process id in entry when it is a hidden temporary of name; 0 otherwise.
 long HiddenTemporaryOwner(std::string_view entry, const std::string& name);
 
-// Backups are numbered as GNU's tools number them: the first is "NAME~", the
-// later ones "NAME.~2~", "NAME.~3~", ..., so that no backup replaces another.
+// The name of backup number (from 1) of name; no backup replaces another.
+// On Windows the file's ending stays last, for Explorer: "1435150608~.kml",
+// then "1435150608~2.kml", ...; elsewhere as GNU's tools number backups:
+// "1435150608.kml~", then "1435150608.kml.~2~", ...
 std::string BackupName(const std::string& name, int number);
+
+// The number of the backup of name that entry is (1 for the first), or 0
+// when entry is none.
+int BackupNumber(std::string_view entry, const std::string& name);
 
 // The number of the next backup of name among the regular files of a folder:
 // 1 when it has no backup of name, else one more than the highest (2 after "NAME~").

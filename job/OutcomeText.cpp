@@ -41,7 +41,7 @@ OutcomeText notWritten(const KmlWriteResult& kml, const std::string& outputDirec
         case KmlWriteStatus::InvalidFileName:
             return {
                 "no file written: the log's header \"" + EscapedText(headerOf(kml)) +
-                    "\" cannot be used as a file name",
+                    "\" cannot be used as a file name: it " + kml.nameProblem,
                 {},
                 kml.deviceName
                     ? "Windows keeps that name for a device (CON, PRN, AUX, NUL, COM1 to COM9, "

@@ -16,4 +16,8 @@ ConsoleOutput PrepareConsole(int fd) {
     return output;
 }
 
+void WriteText(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 }  // namespace ventrix

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/serial/PortMap.h"
+
 namespace ventrix {
 
 PortError PortErrorFromErrno(int error) {
@@ -34,11 +36,7 @@ const char* PortErrorText(PortError error) {
         case PortError::None:
             return "no error";
         case PortError::NoSuchName:
-#ifdef _WIN32
-            return "no such port name (use COM1 to COM256 or a device path)";
-#else
-            return "no such port name (use COM1 to COM16 or a device path)";
-#endif
+            return "no such port name (use " VENTRIX_COM_PORT_RANGE " or a device path)";
         case PortError::Missing:
             return "the port's device is not present";
         case PortError::Busy:

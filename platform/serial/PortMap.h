@@ -24,6 +24,14 @@ inline constexpr int kLastSystemComPort = 256;
 inline constexpr int kLastSystemComPort = kLastComPort;
 #endif
 
+// The names ventrix-cli takes, as every text of the system says them; a
+// literal, so that the help texts are spelt with it.
+#ifdef _WIN32
+#define VENTRIX_COM_PORT_RANGE "COM1 to COM256"
+#else
+#define VENTRIX_COM_PORT_RANGE "COM1 to COM16"
+#endif
+
 // n for "COMn" with n from 1 to last written without leading zeros, else 0.
 // "COM" is taken in any case ("com1", "Com1"), as Windows takes it.
 constexpr int ComPortNumber(std::string_view name, int last = kLastComPort) {

@@ -166,9 +166,16 @@ TEST_F(BookTest, ExportNamesAreSafeAndNeverWrittenTwice) {
     EXPECT_EQ(exported.out,
               "wrote 2008-06-15_1435_1435150608.csv (flight 1, 6 points)\n"
               "wrote 2008-06-15_1435_1435150608_2.csv (flight 2, 6 points)\n"
-              "wrote 2012-00-00_0000_12_0_a_b.csv (flight 3, 1 point)\n");
+              "wrote undated_12_0_a_b.csv (flight 3, 1 point)\n");
     EXPECT_NE(ReadFileBytes(work_.path() + "/2008-06-15_1435_1435150608.csv"),
               ReadFileBytes(work_.path() + "/2008-06-15_1435_1435150608_2.csv"));
+}
+
+TEST_F(BookTest, ExportIntoAMissingFolderSaysTheFolderIsMissing) {
+    ASSERT_EQ(book({"add", golden("sample-1435150608.log")}).exitStatus, 0);
+    CliResult exported = book({"export", "1", "--format", "kml", "--output-dir", "missing"});
+    EXPECT_EQ(exported.exitStatus, 1);
+    EXPECT_EQ(exported.err, "ventrix-cli: no file written: the folder missing is missing\n");
 }
 
 TEST_F(BookTest, DownloadAddsTheFlightWhoseExportIsTheWindowsFile) {

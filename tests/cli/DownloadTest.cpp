@@ -196,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       nothing,
                       {"--raw", "missing/x.raw"},
                       1,
-                      "ventrix-cli: no file written: cannot write into the folder missing: No "
-                      "such file or directory\n"}),
+                      "ventrix-cli: no file written: the folder missing is missing\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -65,7 +65,7 @@ const FailureCase kFailures[] = {
      {"--full-speed"},
      "<\n14:35/15\r\n11.5,47.25,1000\n>\n",
      "ventrix-cli: no file written: the log's header \"14:35/15\\r\" cannot be used as a file "
-     "name (1 point decoded)"},
+     "name: it holds ':' (1 point decoded)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Download, FailureTest, ::testing::ValuesIn(kFailures),
@@ -265,8 +265,8 @@ TEST_F(PortTest, MissingOutputFolderIsFoundBeforeTheDownload) {
     CliResult result = RunCli({"download", "COM1", "--output-dir", work_.path() + "/nowhere"},
                               config_.path(), work_.path());
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.err, "ventrix-cli: no file written: cannot write into the folder " +
-                              work_.path() + "/nowhere: No such file or directory\n");
+    EXPECT_EQ(result.err,
+              "ventrix-cli: no file written: the folder " + work_.path() + "/nowhere is missing\n");
 }
 
 }  // namespace

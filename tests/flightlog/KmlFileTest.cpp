@@ -20,11 +20,22 @@
 
 #include "Golden.h"
 #include "flightlog/FlightLog.h"
+#include "flightlog/HeaderName.h"
 #include "tests/support/Files.h"
 
 using namespace ventrix;
 
 namespace {
+
+// The first backup of a file as each system names it: Windows keeps the
+// ending last, so that Explorer opens the backup as the file.
+#ifdef _WIN32
+const char kFirstBackup[] = "1435150608~.kml";
+const char kFirstAccentedBackup[] = " flight \xE9t\xE9~.kml";
+#else
+const char kFirstBackup[] = "1435150608.kml~";
+const char kFirstAccentedBackup[] = " flight \xE9t\xE9.kml~";
+#endif
 
 FlightLog flightWithHeader(const std::string& header) {
     FlightLog flight;
@@ -148,10 +159,11 @@ TEST_F(KmlFileTest, KeepBackupKeepsThePreviousDocumentOnlyWhenThereIsOne) {
         WriteKmlTrackTo(flightWithHeader("1435150608"), dir_.c_str(), KmlReplace::KeepBackup);
     EXPECT_EQ(second.status, KmlWriteStatus::Written);
     EXPECT_TRUE(second.backupKept);
-    EXPECT_EQ(ReadFileBytes(path("1435150608.kml~")), "the previous document");
+    EXPECT_EQ(second.backupName, kFirstBackup);
+    EXPECT_EQ(ReadFileBytes(path(kFirstBackup)), "the previous document");
     EXPECT_EQ(ReadFileBytes(path("1435150608.kml")),
               FormatKmlTrack(flightWithHeader("1435150608")));
-    EXPECT_EQ(entries(), (std::set<std::string>{"1435150608.kml", "1435150608.kml~"}));
+    EXPECT_EQ(entries(), (std::set<std::string>{"1435150608.kml", kFirstBackup}));
 }
 
 // The system is given the name the header's bytes stand for (on Windows in
@@ -164,12 +176,11 @@ TEST_F(KmlFileTest, BackupOfAHeaderBeyondAsciiIsNamedByTheHeadersBytes) {
         WriteKmlTrackTo(flightWithHeader(header), dir_.c_str(), KmlReplace::KeepBackup);
     EXPECT_EQ(result.status, KmlWriteStatus::Written);
     EXPECT_TRUE(result.backupKept);
-    EXPECT_EQ(result.backupName, " flight \xE9t\xE9.kml~");
-    EXPECT_EQ(ReadFileBytes(path(" flight \xE9t\xE9.kml~")), "the previous document");
+    EXPECT_EQ(result.backupName, kFirstAccentedBackup);
+    EXPECT_EQ(ReadFileBytes(path(kFirstAccentedBackup)), "the previous document");
     EXPECT_EQ(ReadFileBytes(path(" flight \xE9t\xE9.kml")),
               FormatKmlTrack(flightWithHeader(header)));
-    EXPECT_EQ(entries(),
-              (std::set<std::string>{" flight \xE9t\xE9.kml", " flight \xE9t\xE9.kml~"}));
+    EXPECT_EQ(entries(), (std::set<std::string>{" flight \xE9t\xE9.kml", kFirstAccentedBackup}));
 }
 
 TEST_F(KmlFileTest, DirectoryOfThatNameIsNotReplaced) {
@@ -244,3 +255,28 @@ TEST_F(KmlFileTest, MissingDirectoryReportsError) {
 }
 
 }  // namespace
+
+// What both of a download's lines say of a header that is no file name.
+TEST(HeaderNameProblemTest, SaysWhatIsWrongWithTheHeader) {
+    struct Case {
+        const char* header;
+        bool deviceName;
+        const char* problem;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"14:35 Brauneck",  false, "holds ':'"},
+        {"a/b",             false, "holds '/'"},
+        {"why?",            false, "holds '?'"},
+        {"14\t35",          false, "holds the control character \\t"},
+        {"14\x01" "35",      false, "holds the control character \\x01"},
+        {"..",              false, "is \"..\""},
+        {"NUL",             true,  "is a name Windows keeps for a device"},
+        {"1435150608",      false, ""},
+        {" flight \xE9t\xE9", false, ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EXPECT_EQ(HeaderNameProblem(c.header, c.deviceName), c.problem) << c.header;
+    }
+}

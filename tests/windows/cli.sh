@@ -15,8 +15,9 @@
 #   9. a port name in lower case (com1) opens COM1;
 #  10. three cut-short downloads (on COM20, which only ventrix-cli takes)
 #      after a complete one: the complete file and capture are still there
-#      as NAME~, the later ones NAME.~2~ and NAME.~3~, and ports lists COM20
-#      as opening;
+#      as backups that keep their ending for Explorer, 1435150608~.kml and
+#      capture~.raw, the later ones ~2 and ~3 before the ending, and ports
+#      lists COM20 as opening;
 #  11. --raw naming the KML file by its whole Windows path, also through the
 #      user's Documents (a link under wine), is refused before anything is
 #      sent, and so are missing folders in backslash spellings.
@@ -137,7 +138,7 @@ echo "windows cli: download com1 matches"
 cp "$name" "$run/complete.kml"
 cp capture.raw "$run/complete.raw"
 n=0
-for backup in '~' '.~2~' '.~3~'; do
+for backup in '~' '~2' '~3'; do
     n=$((n + 1))
     # The logger names COM1 to COM16 only: its pseudo-terminal is mapped as
     # COM20 of the prefix as well.
@@ -149,16 +150,18 @@ for backup in '~' '.~2~' '.~3~'; do
     "$WINE" "$cli" download COM20 --raw capture.raw >"$run/cut$n.out" 2>&1 || status=$?
     [ "$status" = 3 ] || { cat "$run/cut$n.out"; fail "cut short $n: exit status $status, not 3"; }
     for kept in "$name" capture.raw; do
-        grep -qxF "kept the previous $kept as $kept$backup" <(tr -d '\r' <"$run/cut$n.out") ||
-            { cat "$run/cut$n.out"; fail "cut short $n: no backup $kept$backup named"; }
+        grep -qxF "kept the previous $kept as ${kept%.*}$backup.${kept##*.}" \
+            <(tr -d '\r' <"$run/cut$n.out") ||
+            { cat "$run/cut$n.out"; fail "cut short $n: no backup ${kept%.*}$backup.${kept##*.}"; }
     done
 done
-cmp "$name~" "$run/complete.kml" || fail "the complete file is not $name~"
-cmp capture.raw~ "$run/complete.raw" || fail "the complete capture is not capture.raw~"
-for kept in "$name" capture.raw; do
-    [ -f "$kept.~2~" ] && [ -f "$kept.~3~" ] || fail "$kept.~2~ and $kept.~3~ missing: $(ls)"
+cmp "${name%.kml}~.kml" "$run/complete.kml" || fail "the complete file is not ${name%.kml}~.kml"
+cmp capture~.raw "$run/complete.raw" || fail "the complete capture is not capture~.raw"
+for kept in "${name%.kml}~2.kml" "${name%.kml}~3.kml" capture~2.raw capture~3.raw; do
+    [ -f "$kept" ] || fail "no backup $kept: $(ls)"
 done
-echo "windows cli: three cut-short downloads keep the complete file as $name~"
+ls | grep -q '~$' && fail "a backup lost its ending: $(ls)"
+echo "windows cli: three cut-short downloads keep the complete file as ${name%.kml}~.kml"
 "$WINE" "$cli" ports >"$run/ports20.out" 2>&1 || { cat "$run/ports20.out"; fail "ports"; }
 grep -q "^COM20 .*opens" <(tr -d '\r' <"$run/ports20.out") ||
     { cat "$run/ports20.out"; fail "ports: COM20 not listed as opening"; }
@@ -183,6 +186,6 @@ refused 2 "is a .kml file in the folder" . --raw "$work_win\\1435150608.kml."
 user=${USER:-$(id -un)}
 refused 2 "is a .kml file in the folder" "$WINEPREFIX/drive_c/users/$user/Documents" \
     --raw "C:\\users\\$user\\Documents\\1435150608.kml"
-refused 1 'cannot write into the folder C:\some\missing\folder:' . --raw 'C:\some\missing\folder\x.raw'
-refused 1 'cannot write into the folder missing:' . --raw 'missing\x.raw'
-refused 1 'cannot write into the folder missing\out:' . --output-dir 'missing/out'
+refused 1 'the folder C:\some\missing\folder is missing' . --raw 'C:\some\missing\folder\x.raw'
+refused 1 'the folder missing is missing' . --raw 'missing\x.raw'
+refused 1 'the folder missing\out is missing' . --output-dir 'missing/out'

@@ -10,10 +10,15 @@
 # console and opens its page, once however often it is started); the
 # silent uninstall removes all it installed and leaves the user's KML files,
 # in Documents and in the program folder.
-# Usage: installer.sh SETUP_EXE EXPECTED_VERSION LOGGER EXPECTED_KML
+# The pages, read from their windows by wine-probe.exe: the installer's
+# welcome page has Ventrix's branding line and its own picture, the
+# uninstaller's finish page says where each user's flight book stays, and no
+# folder of the uninstaller's stays in %TEMP%. Each Start menu entry has its
+# description.
+# Usage: installer.sh SETUP_EXE EXPECTED_VERSION LOGGER EXPECTED_KML PROBE_EXE PAGE_BMP
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
-setup=$1 version=$2 logger=$3 expected=$4
+setup=$1 version=$2 logger=$3 expected=$4 probe=$5 page_bitmap=$6
 run=$(mktemp -d)
 pids=()
 cleanup() {
@@ -54,6 +59,15 @@ done
 lnk_texts "Ventrix command prompt.lnk" | grep -qF 'PATH=C:\Program Files\Ventrix;%PATH%' ||
     fail "the command prompt's PATH lacks the programs"
 
+# Explorer shows an entry's description as its tooltip.
+for entry in "Ventrix.lnk|Downloads the flight from the logger" \
+    "Ventrix Flight Book.lnk|Your flights in the browser" \
+    "Ventrix command prompt.lnk|A command prompt in Documents" \
+    "Uninstall Ventrix.lnk|each user's flight book and KML files stay"; do
+    lnk_texts "${entry%%|*}" | grep -qF "${entry#*|}" ||
+        fail "${entry%%|*} lacks its description: $(lnk_texts "${entry%%|*}" | tr '\n' '|')"
+done
+
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ventrix'
 "$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r' >"$run/uninstall-key"
 for value in "Publisher +REG_SZ +Ventrix" "DisplayVersion +REG_SZ +$version" \
@@ -75,6 +89,46 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
 [ -s "$run/display" ] || fail "Xvfb did not start"
 export DISPLAY=:$(head -1 "$run/display")
+
+# page_texts TITLE NAME: the texts of the window TITLE, in $run/NAME.txt.
+page_texts() {
+    "$WINE" "$probe" window "$1" "C:\\$2.txt" >"$run/probe.out" 2>&1 ||
+        { cat "$run/probe.out"; fail "no window \"$1\""; }
+    tr -d '\r' <"$drive_c/$2.txt" >"$run/$2.txt"
+    rm -f "$drive_c/$2.txt"
+}
+click() { "$WINE" "$probe" click "$1" "$2" >/dev/null 2>&1 || fail "no button \"$2\" on \"$1\""; }
+
+# The installer's welcome page: Ventrix's line under it, and its own picture
+# (164 by 314 pixels, made from the icon) where NSIS shows its stock one: the
+# page's bitmap has the pixels of the build's file, as wine-probe hashes them.
+picture=$(python3 - "$page_bitmap" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack("<I", data[10:14])
+width, height = struct.unpack("<ii", data[18:26])
+h = 2166136261
+for byte in data[offset:]:
+    h = ((h ^ byte) * 16777619) & 0xFFFFFFFF
+print(f"[bitmap {width}x{height} {h:08x}]")
+PY
+)
+"$WINE" "$setup" >/dev/null 2>&1 &
+pids+=($!)
+# The page is a dialog of its own inside the window, made and drawn after it.
+for _ in $(seq 30); do
+    page_texts "Ventrix $version Setup" welcome
+    grep -qF "$picture" "$run/welcome.txt" && break
+    sleep 0.5
+done
+for want in "Ventrix $version for Windows" "Ventrix $version" "$picture" \
+    "Ventrix downloads the track of a flight"; do
+    grep -qF "$want" "$run/welcome.txt" || { cat "$run/welcome.txt"; fail "the welcome page lacks $want"; }
+done
+! grep -qi "nullsoft" "$run/welcome.txt" || { cat "$run/welcome.txt"; fail "the page names Nullsoft"; }
+click "Ventrix $version Setup" Cancel
+wineserver -w
+echo "windows installer: its pages carry Ventrix's line and picture"
 
 # The prefix's Documents is a link to the Linux home; a folder of its own here.
 documents="$drive_c/users/$(whoami)/Documents"
@@ -149,8 +203,24 @@ echo "windows installer: the Flight Book entry serves the book without a console
 # A file of the user's in the program folder (where the window wrote before
 # its entry started in Documents) stays, and keeps its folder.
 echo "a user's own file" >"$install_dir/1435150608.kml"
-"$WINE" "$install_dir/Uninstall.exe" /S
+# The uninstaller by its pages: its finish page says that the flight books
+# stay; the copy it ran from in %TEMP% is gone once it has ended.
+temp="$drive_c/users/$(whoami)/AppData/Local/Temp"
+"$WINE" "$install_dir/Uninstall.exe" >/dev/null 2>&1 &
+click "Ventrix $version Uninstall" "&Uninstall"
+for _ in $(seq 30); do
+    page_texts "Ventrix $version Uninstall" finish
+    grep -qF "Ventrix is removed" "$run/finish.txt" && grep -qF "$picture" "$run/finish.txt" && break
+    sleep 0.5
+done
+grep -qF "Each user's flight book stays in %LOCALAPPDATA%\Ventrix\flightbook.sqlite" \
+    "$run/finish.txt" || { cat "$run/finish.txt"; fail "the finish page does not say the book stays"; }
+grep -qF "$picture" "$run/finish.txt" || { cat "$run/finish.txt"; fail "not Ventrix's picture"; }
+click "Ventrix $version Uninstall" "&Finish"
 wineserver -w
+for _ in $(seq 100); do compgen -G "$temp/~nsu*" >/dev/null || break; sleep 0.1; done
+! compgen -G "$temp/~nsu*" >/dev/null || fail "left in %TEMP%: $(ls -d "$temp"/~nsu*)"
+echo "windows installer: the uninstaller's finish page says the book stays; nothing left in %TEMP%"
 [ "$(ls "$install_dir")" = 1435150608.kml ] || fail "left behind or removed: $(ls "$install_dir")"
 rm -r "$install_dir"
 [ ! -e "$start_menu" ] || fail "Start menu entry left behind"

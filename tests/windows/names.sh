@@ -10,8 +10,8 @@
 #   3. the report;
 #   4. a download with --raw and --book: the KML file byte for byte the Linux
 #      build's, and the capture beside it;
-#   5. a download cut short: the complete KML file and capture kept as
-#      NAME~ there;
+#   5. a download cut short: the complete KML file and capture kept there as
+#      1435150608~.kml and capture~.raw;
 #   6. convert of the kept capture into a folder below;
 #   7. --raw naming the KML file there, and missing folders below it, are
 #      refused before the port is opened;
@@ -110,11 +110,10 @@ pids+=("$LOGGER_PID")
 status=0
 cli cut download COM8 --output-dir "$out" --raw "$out\\capture.raw" || status=$?
 [ "$status" = 3 ] || { cat cut.txt; fail "cut short: exit status $status, not 3"; }
-for kept in 1435150608.kml capture.raw; do
-    printed cut "kept the previous $out\\$kept as $out\\$kept~"
-done
-cmp "$folder/1435150608.kml~" complete.kml || fail "the complete file is not 1435150608.kml~"
-cmp "$folder/capture.raw~" complete.raw || fail "the complete capture is not capture.raw~"
+printed cut "kept the previous $out\\1435150608.kml as $out\\1435150608~.kml"
+printed cut "kept the previous $out\\capture.raw as $out\\capture~.raw"
+cmp "$folder/1435150608~.kml" complete.kml || fail "the complete file is not 1435150608~.kml"
+cmp "$folder/capture~.raw" complete.raw || fail "the complete capture is not capture~.raw"
 echo "windows names: a cut-short download keeps the complete file in Flüge 2024"
 
 # 6. convert of the kept capture.
@@ -123,7 +122,7 @@ echo "windows names: a cut-short download keeps the complete file in Flüge 2024
 converted_into() {
     local name=$1 target=$2 linux=$3
     mkdir -p "$linux"
-    cli "$name" convert "$out\\capture.raw~" --output-dir "$target" ||
+    cli "$name" convert "$out\\capture~.raw" --output-dir "$target" ||
         { cat "$name.txt"; fail "$name: convert"; }
     printed "$name" "wrote $target\\1435150608.kml (100 points)"
     cmp "$linux/1435150608.kml" "$expected" || fail "$name: the KML file differs"
@@ -145,9 +144,9 @@ refused() {
 }
 refused 2 "--raw $out\\1435150608.kml is a .kml file in the folder" \
     --output-dir "$out" --raw "$out\\1435150608.kml"
-refused 1 "cannot write into the folder $out\\missing:" \
+refused 1 "the folder $out\\missing is missing" \
     --output-dir "$out\\missing"
-refused 1 "cannot write into the folder $out\\missing:" \
+refused 1 "the folder $out\\missing is missing" \
     --output-dir "$out" --raw "$out\\missing\\x.raw"
 
 # 8. A name the ANSI code page cannot spell at all (1252 has no Cyrillic).

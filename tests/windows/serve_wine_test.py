@@ -78,18 +78,20 @@ def test_flights(driver, run):
         found = [f["id"] for f in fetch_json(driver, "GET", "/api/flights?" + query)]
         check(found == [1], f"GET /api/flights?{query}: {found}")
 
-    # Each format as book export writes it; all but GeoJSON, whose properties
-    # hold the book's summary, also the goldens of the log itself.
+    # Each format as book export writes it.
     folder = os.path.join(run.dir, "exports")
     os.makedirs(folder)
     for format in ("kml", "gpx", "geojson", "csv"):
         answer = fetch(driver, "GET", f"/api/flights/1/export.{format}")
-        name = f"2008-06-15_1435_1435150608.{format}"
+        # The export is named by the start the book shows: the corrected one.
+        name = f"2008-06-15_1440_1435150608.{format}"
         run.book_command("export", "1", "--format", format, "--output-dir", windows_path(folder))
         with open(os.path.join(folder, name), encoding="utf-8", newline="") as exported:
             check(answer["status"] == 200 and answer["text"] == exported.read(),
                   f"export.{format}: {answer['status']}, not what book export writes")
-        if format != "geojson":
+        # The GPX is dated by the corrected start, the GeoJSON holds the
+        # book's summary: the others are the goldens of the log itself.
+        if format in ("kml", "csv"):
             with open(os.path.join(GOLDEN, f"{SAMPLE}.{format}"), encoding="utf-8",
                       newline="") as golden:
                 check(answer["text"] == golden.read(), f"export.{format} is not the golden")

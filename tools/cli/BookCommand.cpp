@@ -29,6 +29,7 @@
 #include "flightlog/Utf8.h"
 #include "flightlog/WholeFile.h"
 #include "job/Protocol.h"
+#include "platform/console/Console.h"
 #include "tools/cli/BookCommandLine.h"
 #include "tools/cli/BookFailure.h"
 #include "tools/cli/BookText.h"
@@ -96,7 +97,7 @@ int runAdd(FlightBook& book, const BookOptions& options, std::FILE* out, std::FI
                 status = kExitFailed;
                 continue;
             }
-            std::fprintf(out, "%s\n", added.line.c_str());
+            ventrix::PrintText(out, "%s\n", added.line.c_str());
             failure.added.push_back(shownPath(file));
         } catch (const FlightBookError&) {
             for (std::size_t left = at; left < options.files.size(); ++left) {
@@ -116,18 +117,18 @@ ventrix::FlightFilter filterOf(const BookOptions& options) {
 int runList(FlightBook& book, const BookOptions& options, std::FILE* out) {
     if (!options.json) {
         ventrix::FlightListWriter writer;
-        std::fputs(ventrix::FlightListWriter::Heading().c_str(), out);
+        ventrix::WriteText(out, ventrix::FlightListWriter::Heading());
         book.ForEachFlight(filterOf(options), [&](const ventrix::FlightSummary& flight) {
-            std::fputs(writer.Row(flight).c_str(), out);
+            ventrix::WriteText(out, writer.Row(flight));
         });
-        std::fputs(writer.End().c_str(), out);
+        ventrix::WriteText(out, writer.End());
         return kExitOk;
     }
     ventrix::JsonArrayWriter writer;
     book.ForEachFlight(filterOf(options), [&](const ventrix::FlightSummary& flight) {
-        std::fputs(writer.Element(ventrix::FlightObject(flight)).c_str(), out);
+        ventrix::WriteText(out, writer.Element(ventrix::FlightObject(flight)));
     });
-    std::fputs(writer.End().c_str(), out);
+    ventrix::WriteText(out, writer.End());
     return kExitOk;
 }
 
@@ -141,10 +142,10 @@ int runShow(FlightBook& book, const BookOptions& options, std::FILE* out, std::F
     std::optional<ventrix::StoredFlight> flight = findFlight(book, options.ids[0], err);
     if (!flight) return kExitFailed;
     if (options.json) {
-        std::fprintf(out, "%s\n",
-                     ventrix::JsonLine(ventrix::FlightObject(flight->summary)).c_str());
+        ventrix::PrintText(out, "%s\n",
+                           ventrix::JsonLine(ventrix::FlightObject(flight->summary)).c_str());
     } else {
-        std::fputs(ventrix::FlightShowText(*flight).c_str(), out);
+        ventrix::WriteText(out, ventrix::FlightShowText(*flight));
     }
     return kExitOk;
 }
@@ -200,8 +201,8 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         }
         ++failure.written;
         const int points = flight->log.pointCount;
-        std::fprintf(out, "wrote %s (flight %lld, %d %s)\n", shown.c_str(),
-                     static_cast<long long>(id), points, points == 1 ? "point" : "points");
+        ventrix::PrintText(out, "wrote %s (flight %lld, %d %s)\n", shown.c_str(),
+                           static_cast<long long>(id), points, points == 1 ? "point" : "points");
     }
     return status;
 }
@@ -212,7 +213,7 @@ int runRemove(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         PrintError(err, ventrix::NoFlightText(std::to_string(id)));
         return kExitFailed;
     }
-    std::fprintf(out, "removed flight %lld\n", static_cast<long long>(id));
+    ventrix::PrintText(out, "removed flight %lld\n", static_cast<long long>(id));
     return kExitOk;
 }
 
@@ -230,14 +231,14 @@ int runReport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
         PrintError(err, "could not write " + shownPath(path) + ": " + std::strerror(written.error));
         return kExitFailed;
     }
-    std::fprintf(out, "wrote %s (%zu %s)\n", shownPath(path).c_str(), report.flights,
-                 report.flights == 1 ? "flight" : "flights");
+    ventrix::PrintText(out, "wrote %s (%zu %s)\n", shownPath(path).c_str(), report.flights,
+                       report.flights == 1 ? "flight" : "flights");
     return kExitOk;
 }
 
 int runCheck(FlightBook& book, std::FILE* out) {
     const std::string answer = book.IntegrityCheck();
-    std::fprintf(out, "%s\n", answer.c_str());
+    ventrix::PrintText(out, "%s\n", answer.c_str());
     return answer == "ok" ? kExitOk : kExitFailed;
 }
 
@@ -255,11 +256,11 @@ int runEdit(FlightBook& book, const BookOptions& options, std::FILE* out, std::F
         return kExitFailed;
     }
     if (options.json) {
-        std::fputs(ventrix::JsonArrayOf(result.edited, ventrix::FlightObject).c_str(), out);
+        ventrix::WriteText(out, ventrix::JsonArrayOf(result.edited, ventrix::FlightObject));
         return kExitOk;
     }
     for (const ventrix::FlightSummary& flight : result.edited) {
-        std::fprintf(out, "edited flight %lld\n", static_cast<long long>(flight.id));
+        ventrix::PrintText(out, "edited flight %lld\n", static_cast<long long>(flight.id));
     }
     return kExitOk;
 }
@@ -267,10 +268,10 @@ int runEdit(FlightBook& book, const BookOptions& options, std::FILE* out, std::F
 int runSites(FlightBook& book, const BookOptions& options, std::FILE* out) {
     const std::vector<ventrix::SiteSummary> sites = book.Sites();
     if (!options.json) {
-        std::fputs(ventrix::SiteListText(sites).c_str(), out);
+        ventrix::WriteText(out, ventrix::SiteListText(sites));
         return kExitOk;
     }
-    std::fputs(ventrix::JsonArrayOf(sites, ventrix::SiteObject).c_str(), out);
+    ventrix::WriteText(out, ventrix::JsonArrayOf(sites, ventrix::SiteObject));
     return kExitOk;
 }
 
@@ -280,18 +281,18 @@ int runSite(FlightBook& book, const BookOptions& options, std::FILE* out, std::F
         PrintError(err, renamed.why + "; no site was renamed");
         return kExitFailed;
     }
-    std::fprintf(out, "renamed site %lld to %s\n", static_cast<long long>(renamed.site->id),
-                 NameText(renamed.site->name).c_str());
+    ventrix::PrintText(out, "renamed site %lld to %s\n", static_cast<long long>(renamed.site->id),
+                       NameText(renamed.site->name).c_str());
     return kExitOk;
 }
 
 int runGliders(FlightBook& book, const BookOptions& options, std::FILE* out) {
     const std::vector<ventrix::GliderSummary> gliders = book.Gliders();
     if (!options.json) {
-        std::fputs(ventrix::GliderListText(gliders).c_str(), out);
+        ventrix::WriteText(out, ventrix::GliderListText(gliders));
         return kExitOk;
     }
-    std::fputs(ventrix::JsonArrayOf(gliders, ventrix::GliderObject).c_str(), out);
+    ventrix::WriteText(out, ventrix::JsonArrayOf(gliders, ventrix::GliderObject));
     return kExitOk;
 }
 
@@ -300,14 +301,12 @@ int runStats(FlightBook& book, const BookOptions& options, std::FILE* out) {
     const ventrix::StatsBy by = ventrix::StatsByOf(options.by).value_or(ventrix::StatsBy::Year);
     const std::vector<ventrix::StatsRow> rows = book.Stats(by, filterOf(options));
     if (!options.json) {
-        std::fputs(ventrix::StatsText(rows, options.by).c_str(), out);
+        ventrix::WriteText(out, ventrix::StatsText(rows, options.by));
         return kExitOk;
     }
-    std::fputs(
-        ventrix::JsonArrayOf(
-            rows, [by](const ventrix::StatsRow& row) { return ventrix::StatsObject(row, by); })
-            .c_str(),
-        out);
+    ventrix::WriteText(out, ventrix::JsonArrayOf(rows, [by](const ventrix::StatsRow& row) {
+                           return ventrix::StatsObject(row, by);
+                       }));
     return kExitOk;
 }
 
@@ -322,16 +321,16 @@ int runBackup(const std::string& path, const BookOptions& options, std::FILE* ou
         return kExitFailed;
     }
     const ventrix::BackupResult copy = ventrix::BackupFlightBook(path, options.files[0]);
-    std::fprintf(out, "wrote %s (%s)\n", shownPath(copy.file).c_str(),
-                 flightsText(copy.flights).c_str());
+    ventrix::PrintText(out, "wrote %s (%s)\n", shownPath(copy.file).c_str(),
+                       flightsText(copy.flights).c_str());
     return kExitOk;
 }
 
 int runRestore(const std::string& path, const BookOptions& options, std::FILE* out) {
     const ventrix::RestoreResult restored = ventrix::RestoreFlightBook(path, options.files[0]);
-    std::fprintf(out, "restored the book from %s (%s); the book it replaced is kept as %s\n",
-                 shownPath(options.files[0]).c_str(), flightsText(restored.flights).c_str(),
-                 shownPath(restored.kept).c_str());
+    ventrix::PrintText(out, "restored the book from %s (%s); the book it replaced is kept as %s\n",
+                       shownPath(options.files[0]).c_str(), flightsText(restored.flights).c_str(),
+                       shownPath(restored.kept).c_str());
     return kExitOk;
 }
 
@@ -454,7 +453,7 @@ int RunBookCommandLine(const std::vector<std::string>& args, std::FILE* out, std
     const BookCommandLine commandLine = ParseBookCommandLine(args);
     switch (commandLine.action) {
         case CliAction::Help:
-            std::fputs(BookUsageText(commandLine.command), out);
+            ventrix::WriteText(out, BookUsageText(commandLine.command));
             return kExitOk;
         case CliAction::BadUsage:
             PrintUsageError(err, BookProgramName(commandLine.command), commandLine.error);

@@ -38,11 +38,12 @@ const char kBookUsage[] =
     "  backup FILE        write a consistent copy of the book to FILE\n"
     "  restore FILE       take a copy back as the book, keeping the book as BOOK~\n"
     "\n"
-    "  --book FILE        the book to use, on any command; without it $VENTRIX_BOOK,\n"
 #ifdef _WIN32
+    "  --book FILE        the book to use, on any command; without it %VENTRIX_BOOK%,\n"
     "                     else %LOCALAPPDATA%\\Ventrix\\flightbook.sqlite, made on first\n"
     "                     use\n"
 #else
+    "  --book FILE        the book to use, on any command; without it $VENTRIX_BOOK,\n"
     "                     else $XDG_DATA_HOME/ventrix/flightbook.sqlite (by default\n"
     "                     ~/.local/share/ventrix/flightbook.sqlite), made on first use\n"
 #endif

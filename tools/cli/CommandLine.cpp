@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console/Console.h"
 #include "platform/serial/PortMap.h"
 #include "tools/cli/ArgumentReader.h"
 #include "tools/cli/BookCommand.h"
@@ -17,22 +18,32 @@ namespace ventrix {
 
 namespace {
 
+// The first backup of a file, as the help texts name it (BackupName in
+// flightlog/WholeFileNames.h): Windows keeps the ending last.
+#ifdef _WIN32
+#define KML_BACKUP "<header>~.kml"
+#define RAW_BACKUP "its backup (capture~.raw for\n                    capture.raw)"
+#else
+#define KML_BACKUP "NAME~"
+#define RAW_BACKUP "FILE~"
+#endif
+
 const char kToolUsage[] =
     "Usage: ventrix-cli COMMAND [options]\n"
     "Downloads a flight from the position logger and saves it as a KML file,\n"
     "without a window.\n"
     "\n"
     "Commands:\n"
-#ifdef _WIN32
-    "  download PORT    download the flight on PORT (COM1 to COM256, or a device path)\n"
-#else
-    "  download PORT    download the flight on PORT (COM1 to COM16, or a device path)\n"
-#endif
+    "  download PORT    download the flight on PORT (" VENTRIX_COM_PORT_RANGE
+    ", or a device path)\n"
     "  convert FILE     decode a saved raw log into its KML file\n"
 #ifdef _WIN32
     "  ports            list the system's serial ports and whether each opens;\n"
+    "                   with --check PORT, everything about one port;\n"
 #else
-    "  ports            list COM1 to COM16: the device of each and whether it opens;\n"
+    "  ports            list " VENTRIX_COM_PORT_RANGE
+    ": the device of each and whether it opens;\n"
+    "                   with --check PORT, everything about one port;\n"
 #endif
     "                   with --probe, which one answers as a logger\n"
     "  book COMMAND     the flight book: add, list, show, export, remove flights\n"
@@ -51,17 +62,20 @@ const char kDownloadUsage[] =
 // Which device a port name opens is each system's own: the port map on Linux,
 // the system's COM ports on Windows.
 #ifdef _WIN32
-    "PORT is COM1 to COM256, the system's own serial port of that name (see\n"
+    "PORT is " VENTRIX_COM_PORT_RANGE
+    ", the system's own serial port of that name (see\n"
     "\"ventrix-cli ports\"), or a device path such as \\\\.\\COM3.\n"
 #else
-    "PORT is COM1 to COM16, looked up in the port map (see \"ventrix-cli ports\"),\n"
+    "PORT is " VENTRIX_COM_PORT_RANGE
+    ", looked up in the port map (see \"ventrix-cli ports\"),\n"
     "or a device path such as /dev/ttyUSB0.\n"
 #endif
     "\n"
     "  --output-dir DIR  write the KML file into DIR (default: the current directory)\n"
     "  --raw FILE        also save the received bytes to FILE, exactly as received,\n"
     "                    whether or not they decode into a flight; an existing FILE\n"
-    "                    is first kept as FILE~ when the bytes lack the log's end\n"
+    "                    is first kept as " RAW_BACKUP
+    " when the bytes lack the log's end\n"
     "                    line. FILE may not be a folder, nor a .kml file in the\n"
     "                    folder the KML file is written into\n"
     "  --until-end       end the transfer as soon as the log's end line has arrived,\n"
@@ -76,7 +90,8 @@ const char kDownloadUsage[] =
     "otherwise. The last line says which file was written, or why none was.\n"
     "A log that lacks its end line (the line went away, the logger stopped, the\n"
     "buffer filled) still gives its KML file, but an existing file of that name\n"
-    "is first kept as NAME~. Ctrl-C or SIGTERM stops at once: the bytes received\n"
+    "is first kept as " KML_BACKUP
+    ". Ctrl-C or SIGTERM stops at once: the bytes received\n"
     "so far are saved with --raw, and no KML file is written.\n"
     "Exit status: 0 when the KML file was written from a complete log (and the\n"
     "raw bytes saved), 3 when from an incomplete log or from the last reply to\n"
@@ -92,27 +107,37 @@ const char kConvertUsage[] =
     "  -h, --help        show this text\n"
     "\n"
     "FILE must be a regular file. When it lacks the log's end line, an existing\n"
-    "KML file of that name is first kept as NAME~.\n"
+    "KML file of that name is first kept as " KML_BACKUP
+    ".\n"
     "Exit status: 0 when the KML file was written from a complete log, 3 when from\n"
     "an incomplete one, 1 when none was, 2 on wrong usage.\n";
 
 const char kPortsUsage[] =
 #ifdef _WIN32
-    "Usage: ventrix-cli ports [--probe]\n"
+    "Usage: ventrix-cli ports [--check PORT] [--probe]\n"
     "Lists the serial ports the system knows (HARDWARE\\DEVICEMAP\\SERIALCOMM), in\n"
     "number order: the driver's device of each, whether it opens, why not, and\n"
     "the name Device Manager gives it.\n"
 #else
     "Usage: ventrix-cli ports [--check PORT] [--probe]\n"
-    "Lists COM1 to COM16: the device each stands for (from the port map folder, or\n"
+    "Lists " VENTRIX_COM_PORT_RANGE
+    ": the device each stands for (from the port map folder, or\n"
     "the default COM1-4 /dev/ttyS0-3, COM5-12 /dev/ttyUSB0-7, COM13-16 /dev/ttyACM0-3),\n"
     "whether it exists and opens, why not, and for USB adapters their maker,\n"
     "product and serial number.\n"
 #endif
     "Nothing is sent to any port, and each port is left with the settings it had.\n"
     "\n"
-#ifndef _WIN32
-    "  --check PORT      say everything about PORT alone (COM1 to COM16 or a device\n"
+#ifdef _WIN32
+    "  --check PORT      say everything about PORT alone (" VENTRIX_COM_PORT_RANGE
+    " or a device\n"
+    "                    path), a finding on each line with a hint where something\n"
+    "                    is wrong: the system's device of the port and its USB\n"
+    "                    adapter where Windows knows it, whether it opens or another\n"
+    "                    program has it, and its line settings (read, never changed)\n"
+#else
+    "  --check PORT      say everything about PORT alone (" VENTRIX_COM_PORT_RANGE
+    " or a device\n"
     "                    path), a finding on each line with a hint where something\n"
     "                    is wrong: its port map entry, the device, its driver and\n"
     "                    USB adapter, its owner, group and mode and your groups, its\n"
@@ -124,12 +149,8 @@ const char kPortsUsage[] =
     "                    about two seconds for each port that stays silent)\n"
     "  -h, --help        show this text\n"
     "\n"
-#ifdef _WIN32
-    "Exit status: 0 once listed, 2 on wrong usage.\n";
-#else
     "Exit status: 0 once listed, 2 on wrong usage. With --check: 0 when a download\n"
     "can use PORT (with --probe: and the logger answers on it), 1 when not.\n";
-#endif
 
 // The options and operands of one subcommand, after its name.
 class SubcommandParser {
@@ -165,11 +186,9 @@ class SubcommandParser {
             o.untilEnd = true;
             return reader_.NoValue(name);
         }
-#ifndef _WIN32
         if (name == "--check" && o.command == CliCommand::Ports) {
             return reader_.Value(name, o.checkPort) && knownPort(o.checkPort);
         }
-#endif
         if (name == "--probe" && o.command == CliCommand::Ports) {
             o.probe = true;
             return reader_.NoValue(name);
@@ -180,7 +199,10 @@ class SubcommandParser {
     bool takeOperands(const std::vector<std::string_view>& operands) {
         CliOptions& o = result_.options;
         if (o.command == CliCommand::Ports) {
-            if (!operands.empty()) return reader_.Fail("ports takes no argument");
+            if (!operands.empty()) {
+                return reader_.Fail("ports takes no argument (for one port: ports --check " +
+                                    std::string(operands[0]) + ")");
+            }
             return true;
         }
         const char* what = o.command == CliCommand::Download ? "PORT" : "FILE";
@@ -201,7 +223,7 @@ class SubcommandParser {
         port = CanonicalPortName(port);
         if (!ResolvePortName(port)) {
             return reader_.Fail("no such port \"" + port +
-                                "\": use COM1 to COM16 or a device path");
+                                "\": use " VENTRIX_COM_PORT_RANGE " or a device path");
         }
         return true;
     }
@@ -253,7 +275,7 @@ int runCommand(CliCommand command, const std::vector<std::string>& args, std::FI
     const CliCommandLine commandLine = ParseCliCommandLine(command, args);
     switch (commandLine.action) {
         case CliAction::Help:
-            std::fputs(entryOf(command).usage, out);
+            ventrix::WriteText(out, entryOf(command).usage);
             return kExitWritten;
         case CliAction::BadUsage:
             PrintUsageError(err, CliProgramName(command), commandLine.error);
@@ -278,12 +300,12 @@ int runCommand(CliCommand command, const std::vector<std::string>& args, std::FI
 int runTool(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     const std::string_view first = args.empty() ? "" : std::string_view(args[0]);
     if (first == "--help" || first == "-h") {
-        std::fputs(kToolUsage, out);
+        ventrix::WriteText(out, kToolUsage);
         return kExitWritten;
     }
     if (first == "--version") {
         if (args.size() == 1) {
-            std::fprintf(out, "ventrix-cli %s\n", ventrix::kVersion);
+            ventrix::PrintText(out, "ventrix-cli %s\n", ventrix::kVersion);
             return kExitWritten;
         }
         PrintUsageError(err, "ventrix-cli", "--version takes no argument");
@@ -329,8 +351,8 @@ std::string CliProgramName(std::optional<CliCommand> command) {
 }
 
 void PrintUsageError(std::FILE* err, const std::string& program, const std::string& message) {
-    std::fprintf(err, "%s: %s\nTry \"%s --help\".\n", program.c_str(), message.c_str(),
-                 program.c_str());
+    ventrix::PrintText(err, "%s: %s\nTry \"%s --help\".\n", program.c_str(), message.c_str(),
+                       program.c_str());
 }
 
 }  // namespace ventrix

@@ -8,6 +8,7 @@
 #include "job/Download.h"
 #include "job/OutcomeText.h"
 #include "job/Protocol.h"
+#include "platform/console/Console.h"
 #include "tools/cli/DownloadCommand.h"
 #include "tools/shared/OutputFolder.h"
 #include "tools/shared/Print.h"
@@ -65,7 +66,7 @@ int RunConvertCommand(const CliOptions& options, std::FILE* out, std::FILE* err)
         if (leftOut > 0) PrintWarning(err, ventrix::PositionsLeftOutText(shown, leftOut));
     }
     const std::string backup = BackupText(saved.kml, options.outputDirectory);
-    if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
+    if (!backup.empty()) ventrix::PrintText(err, "%s\n", backup.c_str());
     const std::string hidden = HiddenFileWarning(saved.kml, options.outputDirectory);
     if (!hidden.empty()) PrintWarning(err, hidden);
     OutcomeText text =

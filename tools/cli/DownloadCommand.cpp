@@ -126,11 +126,11 @@ bool saveRaw(const CliOptions& options, const DownloadReport& report, std::FILE*
     const std::string shown = ventrix::PathText(options.rawFile);
     const char* file = shown.c_str();
     if (!saved.backup.empty() && !saved.backupFailed) {
-        std::fprintf(err, "kept the previous %s as %s\n", file,
-                     ventrix::PathText(saved.backup).c_str());
+        ventrix::PrintText(err, "kept the previous %s as %s\n", file,
+                           ventrix::PathText(saved.backup).c_str());
     }
     if (saved.error == 0) {
-        std::fprintf(err, "saved %zu received bytes to %s\n", report.received.size(), file);
+        ventrix::PrintText(err, "saved %zu received bytes to %s\n", report.received.size(), file);
         return true;
     }
     const std::string what =
@@ -191,7 +191,11 @@ bool addToBook(const DownloadReport& report, const CliOptions& options, std::FIL
         ventrix::AddDownloadToBookAt(options.book, report.received, options.glider);
     if (!added) return true;
     if (added->inBook) {
-        std::fprintf(out, "%s\n", added->line.c_str());
+        // The book's line says the same of a header that is no file name.
+        const std::string noKml = report.kml.status == KmlWriteStatus::InvalidFileName
+                                      ? "; no KML file: the header " + report.kml.nameProblem
+                                      : "";
+        ventrix::PrintText(out, "%s%s\n", added->line.c_str(), noKml.c_str());
     } else {
         PrintError(err, added->line);
     }
@@ -238,7 +242,7 @@ int RunDownloadCommand(const CliOptions& options, std::FILE* out, std::FILE* err
     const bool rawSaved = saveRaw(options, report, err);
     warnOfPointLines(report, err);
     const std::string backup = BackupText(report.kml, options.outputDirectory);
-    if (!backup.empty()) std::fprintf(err, "%s\n", backup.c_str());
+    if (!backup.empty()) ventrix::PrintText(err, "%s\n", backup.c_str());
     const std::string hidden = HiddenFileWarning(report.kml, options.outputDirectory);
     if (!hidden.empty()) PrintWarning(err, hidden);
     OutcomeText text = DescribeOutcome(

@@ -12,10 +12,6 @@ namespace ventrix {
 
 namespace {
 
-// What each DCB value of parity and stop bits is called in "8N1".
-constexpr char kParityLetters[] = "NOEMS";
-constexpr const char* kStopBitTexts[] = {"1", "1.5", "2"};
-
 std::string joined(const std::vector<std::string>& names) {
     if (names.empty()) return "none";
     std::string text;
@@ -146,27 +142,9 @@ PortFinding openFinding(const PortCheckFacts& facts) {
             hintLines(why.hint)};
 }
 
-std::string settingsText(const DCB& dcb) {
-    std::string text = std::to_string(dcb.BaudRate) + " bit/s, " + std::to_string(dcb.ByteSize);
-    text += dcb.Parity < sizeof kParityLetters - 1 ? kParityLetters[dcb.Parity] : '?';
-    text += dcb.StopBits < std::size(kStopBitTexts) ? kStopBitTexts[dcb.StopBits] : "?";
-    if (dcb.fOutxCtsFlow) text += ", RTS/CTS flow control";
-    if (dcb.fOutX || dcb.fInX) text += ", XON/XOFF flow control";
-    static_assert(kParity == NOPARITY && kStopBits == ONESTOPBIT, "a download's line is 8N1");
-    return text + " (as found; a download sets " + std::to_string(kBaudRate) + " bit/s, " +
-           std::to_string(kByteSize) + "N1 and puts these back after)";
-}
-
 PortFinding settingsFinding(const PortCheckFacts& facts) {
     if (!facts.settings) return {"line settings", "not read, as the port did not open", {}};
-    return {"line settings", settingsText(*facts.settings), {}};
-}
-
-PortFinding loggerFinding(const PortCheckFacts& facts) {
-    const LoggerAnswer& answer = *facts.logger;
-    if (!answer.opened) return {"logger", "not asked, as the port did not open", {}};
-    if (answer.logger) return {"logger", LoggerAnswerText(answer), {}};
-    return {"logger", LoggerAnswerText(answer), {NoReplyHint(facts.portName)}};
+    return {"line settings", LineSettingsText(*facts.settings), {}};
 }
 
 }  // namespace
@@ -184,28 +162,11 @@ PortCheck DecidePortCheck(const PortCheckFacts& facts) {
         if (terminal) check.findings.push_back(holdersFinding(facts));
         check.findings.push_back(openFinding(facts));
         if (terminal) check.findings.push_back(settingsFinding(facts));
-        if (facts.logger) check.findings.push_back(loggerFinding(facts));
+        if (facts.logger) check.findings.push_back(LoggerFinding(facts.portName, *facts.logger));
     }
     check.usable = facts.exists && facts.openError == PortError::None &&
                    (!facts.logger || facts.logger->logger);
     return check;
-}
-
-std::vector<std::string> FormatPortCheck(const PortCheck& check, const std::string& portName) {
-    std::vector<std::string> lines;
-    std::vector<std::string> given;
-    for (const PortFinding& finding : check.findings) {
-        lines.push_back(finding.what + ": " + finding.text);
-        for (const std::string& hint : finding.hints) {
-            if (std::find(given.begin(), given.end(), hint) != given.end()) continue;
-            given.push_back(hint);
-            lines.push_back("  hint: " + hint);
-        }
-    }
-    const std::string name = EscapedText(portName);
-    lines.push_back(check.usable ? name + " can be used for a download"
-                                 : name + " cannot be used for a download");
-    return lines;
 }
 
 }  // namespace ventrix

@@ -49,6 +49,13 @@ struct PortCheck {
 
 PortCheck DecidePortCheck(const PortCheckFacts& facts);
 
+// "115200 bit/s, 8N1 (as found; a download sets ...)": a port's line
+// settings as read, never changed.
+std::string LineSettingsText(const DCB& dcb);
+
+// What the logger answered to one PING (--probe), with a hint where it did not.
+PortFinding LoggerFinding(const std::string& portName, const LoggerAnswer& answer);
+
 // The lines to print: "what: text" for each finding, "  hint: ..." under it
 // for each line of advice not given before, and the verdict last.
 std::vector<std::string> FormatPortCheck(const PortCheck& check, const std::string& portName);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "job/OutcomeText.h"
+#include "platform/console/Console.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/PortError.h"
 #include "platform/serial/PortFacts.h"
@@ -18,7 +19,7 @@ int checkPort(const CliOptions& options, std::FILE* out) {
     const PortCheck check =
         DecidePortCheck(GatherPortCheckFacts(options.checkPort, options.probe, "/dev", "/sys"));
     for (const std::string& line : FormatPortCheck(check, options.checkPort)) {
-        std::fprintf(out, "%s\n", line.c_str());
+        ventrix::PrintText(out, "%s\n", line.c_str());
     }
     return check.usable ? 0 : kExitNoFile;
 }
@@ -27,10 +28,10 @@ int checkPort(const CliOptions& options, std::FILE* out) {
 
 int RunPortsCommand(const CliOptions& options, std::FILE* out) {
     if (!options.checkPort.empty()) return checkPort(options, out);
-    std::fprintf(out, "port map folder: %s\n", PortMapDirectory().c_str());
+    ventrix::PrintText(out, "port map folder: %s\n", PortMapDirectory().c_str());
     const std::vector<PortStatus> statuses = ListPorts(options.probe);
     for (const std::string& line : FormatPortStatuses(statuses)) {
-        std::fprintf(out, "%s\n", line.c_str());
+        ventrix::PrintText(out, "%s\n", line.c_str());
     }
     // Once, for the first port whose device is missing.
     auto missing = std::find_if(statuses.begin(), statuses.end(),
@@ -38,7 +39,7 @@ int RunPortsCommand(const CliOptions& options, std::FILE* out) {
     if (missing != statuses.end()) {
         for (const std::string& line : OtherDevicesText(FindSerialDevices("/dev", "/sys"),
                                                         missing->name, PortMapDirectory())) {
-            std::fprintf(out, "%s\n", line.c_str());
+            ventrix::PrintText(out, "%s\n", line.c_str());
         }
     }
     return 0;

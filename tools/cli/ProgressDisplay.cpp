@@ -6,6 +6,7 @@
 
 #include "job/OutcomeText.h"
 #include "job/Protocol.h"
+#include "platform/console/Console.h"
 
 namespace ventrix {
 
@@ -39,17 +40,18 @@ void ProgressDisplay::SetPos(int nPos) {
     switch (phase_) {
         case Phase::Opening:
             phase_ = Phase::Handshake;
-            std::fprintf(out_, "%s: opened at %lu bit/s, %uN1; waking the logger (PING)\n",
-                         portLabel_.c_str(), static_cast<unsigned long>(kBaudRate),
-                         static_cast<unsigned>(kByteSize));
+            ventrix::PrintText(out_, "%s: opened at %lu bit/s, %uN1; waking the logger (PING)\n",
+                               portLabel_.c_str(), static_cast<unsigned long>(kBaudRate),
+                               static_cast<unsigned>(kByteSize));
             if (drawBar_) drawWaiting();
             std::fflush(out_);
             return;
         case Phase::Handshake:
             phase_ = Phase::Transfer;
             if (drawBar_) eraseLine();
-            std::fprintf(out_, "%s: the logger answered PONG; receiving the log (%s)\n",
-                         portLabel_.c_str(), untilEnd_ ? "until its end line" : allReads().c_str());
+            ventrix::PrintText(out_, "%s: the logger answered PONG; receiving the log (%s)\n",
+                               portLabel_.c_str(),
+                               untilEnd_ ? "until its end line" : allReads().c_str());
             break;
         case Phase::Transfer:
             break;
@@ -87,21 +89,21 @@ void ProgressDisplay::redraw(const std::string& line) {
     const auto width = static_cast<std::size_t>(std::max(columns_ - 1, 0));
     std::string fitted = line.substr(0, width);
     if (eraseEscape_) {
-        std::fprintf(out_, "\r%s%s", fitted.c_str(), kEraseToLineEnd);
+        ventrix::PrintText(out_, "\r%s%s", fitted.c_str(), kEraseToLineEnd);
         return;
     }
     fitted.resize(width, ' ');
-    std::fprintf(out_, "\r%s", fitted.c_str());
+    ventrix::PrintText(out_, "\r%s", fitted.c_str());
 }
 
 // Back to the start of an empty line.
 void ProgressDisplay::eraseLine() {
     if (eraseEscape_) {
-        std::fprintf(out_, "\r%s", kEraseToLineEnd);
+        ventrix::PrintText(out_, "\r%s", kEraseToLineEnd);
         return;
     }
     const std::string blank(static_cast<std::size_t>(std::max(columns_ - 1, 0)), ' ');
-    std::fprintf(out_, "\r%s\r", blank.c_str());
+    ventrix::PrintText(out_, "\r%s\r", blank.c_str());
 }
 
 void ProgressDisplay::drawWaiting() {
@@ -136,19 +138,19 @@ void ProgressDisplay::Finish(const DownloadReport& report) {
     }
     if (drawBar_) {
         if (report.endLineArrived) drawBar(kLastRead, true);
-        std::fputc('\n', out_);
+        ventrix::WriteText(out_, "\n");
     }
     const std::string reads =
         CountText(static_cast<std::size_t>(report.transferReads), "read", "reads");
     if (report.outcome == DownloadOutcome::Stopped) {
-        std::fprintf(out_, "%s: transfer stopped: %zu bytes in %s; port closed\n",
-                     portLabel_.c_str(), report.received.size(), reads.c_str());
+        ventrix::PrintText(out_, "%s: transfer stopped: %zu bytes in %s; port closed\n",
+                           portLabel_.c_str(), report.received.size(), reads.c_str());
     } else if (report.endLineArrived) {
-        std::fprintf(out_, "%s: transfer done: %zu bytes in %s; port closed\n", portLabel_.c_str(),
-                     report.received.size(), reads.c_str());
+        ventrix::PrintText(out_, "%s: transfer done: %zu bytes in %s; port closed\n",
+                           portLabel_.c_str(), report.received.size(), reads.c_str());
     } else {
-        std::fprintf(out_, "%s: transfer ended without the log's end line: %s; port closed\n",
-                     portLabel_.c_str(), IncompleteLogReason(report).c_str());
+        ventrix::PrintText(out_, "%s: transfer ended without the log's end line: %s; port closed\n",
+                           portLabel_.c_str(), IncompleteLogReason(report).c_str());
     }
     std::fflush(out_);
 }

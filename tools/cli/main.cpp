@@ -20,7 +20,8 @@ namespace {
 int withOutputChecked(int status) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
     const int error = errno;
-    std::fprintf(stderr, "ventrix-cli: write error on standard output: %s\n", std::strerror(error));
+    ventrix::PrintText(stderr, "ventrix-cli: write error on standard output: %s\n",
+                       std::strerror(error));
     return status == ventrix::kExitBadUsage ? status : ventrix::kExitNoFile;
 }
 

@@ -420,8 +420,12 @@ std::string DownloadJobPage(const DownloadState& s) {
 std::string StoppedPage() {
     return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Stopped - "
            "Flight book</title><link rel=\"stylesheet\" href=\"/static/book.css\"></head><body>"
-           "<main><h1>The flight book's server has stopped</h1><p>Start it again with "
-           "<code>ventrix-cli book serve</code>.</p></main></body></html>\n";
+           "<main><h1>The flight book's server has stopped</h1><p>Start it again "
+#ifdef _WIN32
+           "from the Start menu: <b>Ventrix Flight Book</b>.</p></main></body></html>\n";
+#else
+           "with <code>ventrix-cli book serve</code>.</p></main></body></html>\n";
+#endif
 }
 
 std::string MessagePage(const std::string& title, const std::string& message) {

@@ -19,6 +19,7 @@
 #include "flightbook/BookLocation.h"
 #include "flightlog/PathText.h"
 #include "flightlog/Utf8.h"
+#include "platform/console/Console.h"
 #include "platform/system/System.h"
 #include "tools/serve/AccessRule.h"
 #include "tools/serve/BodyRoutes.h"
@@ -255,7 +256,7 @@ int ventrix::RunBookServer(const ServeRequest& options, std::FILE* out, std::FIL
     const std::string instanceFile = InstanceFilePath(bookPath);
     // One server per book: a second start says the running one's address.
     if (std::optional<ServeAddress> running = RunningServer(instanceFile)) {
-        std::fprintf(out, "%s\n", running->address.c_str());
+        ventrix::PrintText(out, "%s\n", running->address.c_str());
         std::fflush(out);
         if (options.open) openInBrowser(running->address, running->port, err);
         return 0;
@@ -310,7 +311,7 @@ int ventrix::RunBookServer(const ServeRequest& options, std::FILE* out, std::FIL
             PrintWarning(err, "cannot write " + ventrix::EscapedText(instanceFile) +
                                   ": another start with --open will not find this server");
         }
-        std::fprintf(out, "%s\n", address.c_str());
+        ventrix::PrintText(out, "%s\n", address.c_str());
         std::fflush(out);
         if (options.open) openInBrowser(address, port, err);
 

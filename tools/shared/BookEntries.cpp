@@ -6,6 +6,7 @@
 
 #include "flightbook/BookJson.h"
 #include "flightbook/FlightSeason.h"
+#include "flightbook/KmlFileName.h"
 #include "flightbook/TrackFileKind.h"
 #include "flightlog/Igc.h"
 #include "flightlog/KmlRead.h"
@@ -152,11 +153,7 @@ std::optional<std::string> ExportDocument(const ventrix::StoredFlight& flight,
 }
 
 std::string ExportName(const ventrix::FlightSummary& flight, const std::string& format) {
-    const LogDateTime t = ShownStart(flight);
-    char date[80];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d_%02d%02d_", t.year, t.month, t.day, t.hour,
-                  t.minute);
-    std::string name = date;
+    std::string name = ventrix::ExportNamePrefix(ShownStart(flight));
     const std::string& header = flight.header;
     for (std::size_t at = 0; at < header.size();) {
         const auto c = ventrix::Utf8CharAt(header, at);

@@ -1,5 +1,6 @@
 #include "tools/shared/OutputFolder.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "flightlog/PathText.h"
@@ -13,6 +14,7 @@ std::string OutputDirectoryProblem(const std::string& directory) {
     if (error == 0) return {};
     const std::string folder =
         directory.empty() ? "the current folder" : "the folder " + PathText(directory);
+    if (error == ENOENT && !directory.empty()) return "no file written: " + folder + " is missing";
     return "no file written: cannot write into " + folder + ": " + std::strerror(error);
 }
 

@@ -1,6 +1,7 @@
 #include "tools/shared/Print.h"
 
 #include "job/OutcomeText.h"
+#include "platform/console/Console.h"
 
 namespace ventrix {
 
@@ -11,26 +12,26 @@ constexpr char kProgram[] = "ventrix-cli: ";
 }  // namespace
 
 void PrintError(std::FILE* err, const std::string& line) {
-    std::fprintf(err, "%s%s\n", kProgram, line.c_str());
+    ventrix::PrintText(err, "%s%s\n", kProgram, line.c_str());
 }
 
 void PrintWarning(std::FILE* err, const std::string& line) {
-    std::fprintf(err, "%swarning: %s\n", kProgram, line.c_str());
+    ventrix::PrintText(err, "%swarning: %s\n", kProgram, line.c_str());
 }
 
 void PrintOutcome(const OutcomeText& text, bool written, std::FILE* out, std::FILE* err) {
     if (written) {
-        std::fprintf(out, "%s\n", text.line.c_str());
+        ventrix::PrintText(out, "%s\n", text.line.c_str());
         std::fflush(out);
     } else {
         PrintError(err, text.line);
     }
-    if (!text.detail.empty()) std::fprintf(err, "  (%s)\n", text.detail.c_str());
+    if (!text.detail.empty()) ventrix::PrintText(err, "  (%s)\n", text.detail.c_str());
     std::size_t at = 0;
     while (at < text.hint.size()) {
         std::size_t end = text.hint.find('\n', at);
         if (end == std::string::npos) end = text.hint.size();
-        std::fprintf(err, "hint: %.*s\n", static_cast<int>(end - at), text.hint.c_str() + at);
+        ventrix::PrintText(err, "hint: %.*s\n", static_cast<int>(end - at), text.hint.c_str() + at);
         at = end + 1;
     }
 }

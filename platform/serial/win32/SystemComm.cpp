@@ -37,11 +37,34 @@ std::string utf8(const wchar_t* text, int length) {
     return out;
 }
 
-// Friendly names by port name, from the "Ports" device class.
-std::map<std::string, std::string> friendlyNames() {
-    std::map<std::string, std::string> names;
+// A text property of a device, or empty (a list's first text).
+std::string deviceProperty(HDEVINFO devices, SP_DEVINFO_DATA& device, DWORD property) {
+    wchar_t text[512] = {};
+    if (!SetupDiGetDeviceRegistryPropertyW(devices, &device, property, nullptr,
+                                           reinterpret_cast<BYTE*>(text),
+                                           sizeof text - 2 * sizeof(wchar_t), nullptr)) {
+        return {};
+    }
+    return utf8(text, -1).c_str();
+}
+
+// "0403:6001" from a hardware id such as "USB\VID_0403&PID_6001&REV_0600" or
+// "FTDIBUS\COMPORT&VID_0403&PID_6001"; empty when it names no USB ids.
+std::string usbIdsOf(const std::string& hardwareId) {
+    const std::size_t vid = hardwareId.find("VID_");
+    const std::size_t pid = hardwareId.find("PID_");
+    if (vid == std::string::npos || pid == std::string::npos || hardwareId.size() < pid + 8) {
+        return {};
+    }
+    return hardwareId.substr(vid + 4, 4) + ":" + hardwareId.substr(pid + 4, 4);
+}
+
+// What the device manager knows of each port, by port name, from the
+// "Ports" device class.
+std::map<std::string, SystemPort> devicesOfPorts() {
+    std::map<std::string, SystemPort> ports;
     HDEVINFO devices = SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
-    if (devices == INVALID_HANDLE_VALUE) return names;
+    if (devices == INVALID_HANDLE_VALUE) return ports;
     SP_DEVINFO_DATA device{};
     device.cbSize = sizeof device;
     for (DWORD i = 0; SetupDiEnumDeviceInfo(devices, i, &device); ++i) {
@@ -52,16 +75,14 @@ std::map<std::string, std::string> friendlyNames() {
         bool named = RegQueryValueExW(key, L"PortName", nullptr, nullptr,
                                       reinterpret_cast<BYTE*>(port), &portSize) == ERROR_SUCCESS;
         RegCloseKey(key);
-        wchar_t friendly[256] = {};
-        if (named &&
-            SetupDiGetDeviceRegistryPropertyW(devices, &device, SPDRP_FRIENDLYNAME, nullptr,
-                                              reinterpret_cast<BYTE*>(friendly),
-                                              sizeof friendly - sizeof(wchar_t), nullptr)) {
-            names[utf8(port, -1).c_str()] = utf8(friendly, -1).c_str();
-        }
+        if (!named) continue;
+        SystemPort& known = ports[utf8(port, -1).c_str()];
+        known.friendlyName = deviceProperty(devices, device, SPDRP_FRIENDLYNAME);
+        known.manufacturer = deviceProperty(devices, device, SPDRP_MFG);
+        known.usbIds = usbIdsOf(deviceProperty(devices, device, SPDRP_HARDWAREID));
     }
     SetupDiDestroyDeviceInfoList(devices);
-    return names;
+    return ports;
 }
 
 }  // namespace
@@ -141,7 +162,7 @@ std::vector<SystemPort> ListSystemPorts() {
         ERROR_SUCCESS) {
         return ports;
     }
-    std::map<std::string, std::string> friendly = friendlyNames();
+    const std::map<std::string, SystemPort> known = devicesOfPorts();
     for (DWORD i = 0;; ++i) {
         wchar_t device[256];
         DWORD deviceLength = 256;
@@ -152,10 +173,12 @@ std::vector<SystemPort> ListSystemPorts() {
                                     reinterpret_cast<BYTE*>(name), &nameSize);
         if (status == ERROR_NO_MORE_ITEMS) break;
         if (status != ERROR_SUCCESS || type != REG_SZ) continue;
-        SystemPort port{utf8(name, -1).c_str(), utf8(device, static_cast<int>(deviceLength)), {}};
-        if (auto found = friendly.find(port.name); found != friendly.end()) {
-            port.friendlyName = found->second;
+        SystemPort port;
+        if (auto found = known.find(utf8(name, -1).c_str()); found != known.end()) {
+            port = found->second;
         }
+        port.name = utf8(name, -1).c_str();
+        port.device = utf8(device, static_cast<int>(deviceLength));
         ports.push_back(std::move(port));
     }
     RegCloseKey(key);

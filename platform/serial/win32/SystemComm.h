@@ -35,10 +35,12 @@ struct SystemPort {
     std::string name;          // "COM3"
     std::string device;        // the driver's device, as "\Device\Serial0"
     std::string friendlyName;  // "USB Serial Port (COM3)", empty when unknown
+    std::string manufacturer;  // the driver's maker, "FTDI", empty when unknown
+    std::string usbIds;        // "0403:6001" for a USB adapter, empty when not known
 };
 
-// The ports in HARDWARE\DEVICEMAP\SERIALCOMM, with the friendly names the
-// device manager has for them.
+// The ports in HARDWARE\DEVICEMAP\SERIALCOMM, with what the device manager
+// knows of each (SetupAPI's "Ports" class).
 std::vector<SystemPort> ListSystemPorts();
 
 }  // namespace ventrix::win32

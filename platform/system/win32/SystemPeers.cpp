@@ -2,8 +2,9 @@
 // process is in GetExtendedTcpTable and its user in its token; until that is
 // read here, the server relies on its token alone, as before. And the
 // server's sockets read and written with a timeout, on Winsock.
-#include <windows.h>
 #include <winsock2.h>
+// winsock2.h before windows.h, as Winsock asks
+#include <windows.h>
 #include <ws2tcpip.h>
 
 #include "platform/system/System.h"

@@ -103,6 +103,12 @@ std::string DocumentsFolder() {
 
 std::string LastNetworkError() {
     const int error = WSAGetLastError();
+    // Windows refuses a port that another program listens on with "access
+    // denied" where that program took it for itself alone, else with
+    // "address in use"; Windows also keeps ranges of ports for itself.
+    if (error == WSAEACCES || error == WSAEADDRINUSE) {
+        return "the port is in use (by another program, or kept by Windows)";
+    }
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
