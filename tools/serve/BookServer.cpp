@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "flightbook/BookLocation.h"
+#include "flightbook/Html.h"
 #include "flightlog/PathText.h"
 #include "flightlog/Utf8.h"
 #include "platform/system/System.h"
@@ -115,7 +116,7 @@ class AccessGuard {
         if (req.path.starts_with("/api/")) {
             res.set_content(ErrorJson(AccessRefusalText(access)), "application/json");
         } else {
-            res.set_content(MessagePage("Refused", AccessRefusalText(access)),
+            res.set_content(MessagePage("Refused", AccessRefusalText(access)).Bytes(),
                             "text/html; charset=utf-8");
         }
         return httplib::Server::HandlerResponse::Handled;
@@ -150,10 +151,11 @@ void removeFile(const std::string& path) {
 // The server on port removes the page when it ends.
 void openInBrowser(const std::string& address, int port, std::FILE* err) {
     const std::string path = redirectPagePath(port);
-    const std::string redirect =
+    const Html to = Html::Escape(address);
+    const Html redirect =
         "<!DOCTYPE html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0; url=" +
-        address + "\"><title>Flight book</title><a href=\"" + address + "\">Flight book</a>\n";
-    if (!WritePrivateFile(path, redirect)) {
+        to + "\"><title>Flight book</title><a href=\"" + to + "\">Flight book</a>\n";
+    if (!WritePrivateFile(path, redirect.Bytes())) {
         PrintWarning(err, "could not open the browser: cannot write " + EscapedText(path));
         return;
     }
