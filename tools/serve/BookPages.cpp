@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "flightbook/Airtime.h"
 #include "flightbook/BookPieces.h"
@@ -77,7 +78,7 @@ Html filterForm(const std::vector<FlightSummary>& all, const FlightQuery& query)
         "<label for=\"year\">Year</label><select id=\"year\" name=\"year\">" +
         option("", "All years", !query.filter.year);
     for (int year : years) {
-        const std::string value = Html::Number(year).Bytes();
+        const std::string value = std::to_string(year);
         html += option(value, value, query.filter.year == value);
     }
     html +=
@@ -271,7 +272,7 @@ Html FlightPage(const StoredFlight& flight, const std::vector<SiteSummary>& site
                       "</div></article>" + editForm(s, sites) + exportLinks(s.id) +
                       "<p><a class=\"danger\" href=\"" + flightLink(s.id) +
                       "/remove\">Remove flight " + id + "...</a></p>";
-    return page("Flight " + id.Bytes(), body);
+    return page("Flight " + std::to_string(s.id), body);
 }
 
 Html SitesPage(const std::vector<SiteSummary>& sites, const std::vector<GliderSummary>& gliders) {
@@ -297,7 +298,7 @@ Html RemovePage(const FlightSummary& flight) {
         flightLink(flight.id) +
         "/remove\"><button type=\"submit\" class=\"danger\" id=\"confirm-remove\">Remove flight " +
         id + "</button> <a href=\"" + flightLink(flight.id) + "\">Keep it</a></form>";
-    return page("Remove flight " + id.Bytes(), body);
+    return page("Remove flight " + std::to_string(flight.id), body);
 }
 
 Html AddPage() {
