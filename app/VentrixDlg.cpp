@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/DownloadWorker.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/DeviceHolders.h"
 #include "platform/serial/PortMap.h"

@@ -7,6 +7,10 @@
 #     command on one flight should take about as long at any size), "list",
 #     "export --all" (csv), "report" with its peak memory, and "check";
 #   - the book's size per flight;
+#   - IGC files beside the logger's captures: "book add" of a ten-hour file
+#     at a fix a second (36,000 fixes) into a new book and into the book of
+#     500 captures, "show" and the GPX export of it, and "list" and "stats"
+#     of a book of 10,000 IGC flights (an hour at a fix every 10 s each);
 #   - at 10,000 flights, with sites (found at add) and two gliders (set by
 #     "book edit"): "book stats" by year, site and glider, a filtered
 #     "book list", and "book report".
@@ -49,7 +53,8 @@ make_captures() {
     }'
 }
 
-# Grows the book to count flights by copying its first 500 rows under headers
+# Grows the book to count flights by copying its first 500 rows (as many as
+# there are, the copies among them once made) under headers
 # of their own ("c" and the copy's number), as the book holds them.
 grow_book() {
     python3 - "$book" "$1" <<'PY'
@@ -63,9 +68,9 @@ chosen = ", ".join("?1 || substr(header, 1, 10)" if c == "header" else c for c i
 with db:
     while have < count:
         n = min(500, count - have)
-        db.execute(f"INSERT INTO flight ({copied}) SELECT {chosen.replace('?1', repr('c' + str(have)))}"
-                   f" FROM flight WHERE id <= {n}")
-        have += n
+        added = db.execute(f"INSERT INTO flight ({copied}) SELECT {chosen.replace('?1', repr('c' + str(have)))}"
+                           f" FROM flight WHERE id <= {n}").rowcount
+        have += added
 db.close()
 PY
 }
@@ -109,6 +114,43 @@ $(seconds "$cli" book list --glider Zeno --year 2050 --book "$book") s")
     season+=("book report: $(seconds "$cli" book report --book "$book" --output "$work/season.html") s")
 }
 
+# IGC flights, timed beside the logger's; book stands for the IGC book meanwhile.
+igc_figures() {
+    local generate=$build/tests/support/generate_igc logger_book=$book t
+    [ -x "$generate" ] || { igc+=("generate_igc is not built: no IGC figures"); return; }
+    "$generate" 10 1 "$work/long.igc" >/dev/null
+    "$generate" 1 10 "$work/hour.igc" >/dev/null
+    for run in 1 2 3; do
+        rm -f "$work/igc$run.sqlite"
+        "$cli" book add --book "$work/igc$run.sqlite" "$work/one/900000.raw" >/dev/null
+        t=$(seconds "$cli" book add --book "$work/igc$run.sqlite" "$work/long.igc")
+        igc+=("book add of 36,000 fixes (run $run, a book of one flight): $t s")
+    done
+    igc+=("book add of 36,000 fixes into the book of 500: \
+$(seconds "$cli" book add --book "$book" "$work/long.igc") s")
+    local id
+    id=$("$cli" book list --json --book "$book" | grep -o '"id":[0-9]*,"header":"[^"]*","source":"igc"' |
+        cut -d, -f1 | cut -d: -f2)
+    igc+=("book show of it: $(seconds "$cli" book show "$id" --book "$book") s")
+    rm -rf "$work/export" && mkdir "$work/export"
+    igc+=("book export --format gpx of it: \
+$(seconds "$cli" book export "$id" --format gpx --output-dir "$work/export" --book "$book") s, \
+$(du -k "$work"/export/*.gpx | cut -f1) kB")
+    rm -rf "$work/export"
+    "$cli" book remove "$id" --book "$book" >/dev/null
+    book=$work/igcbook.sqlite
+    "$cli" book add --book "$book" "$work/hour.igc" >/dev/null
+    grow_book 10000
+    igc+=("10,000 IGC flights: book list $(seconds "$cli" book list --book "$book") s, \
+book stats $(seconds "$cli" book stats --book "$book") s, \
+book list --json $(seconds "$cli" book list --json --book "$book") s")
+    rm -f "$book"
+    book=$logger_book
+}
+
+igc=()
+igc_figures
+
 rows=()
 season=()
 for size in "${sizes[@]}"; do
@@ -133,6 +175,9 @@ echo "seconds per command (report also its peak memory in MB), by flights in the
 printf '%9s %7s %7s %7s %7s %8s %8s %10s %7s %9s\n' flights show add remove list \
     export report report-MB check bytes/fl
 printf '%s\n' "${rows[@]}"
+echo
+echo "IGC files:"
+printf '%s\n' "${igc[@]}"
 if [ ${#season[@]} -gt 0 ]; then
     echo
     echo "with sites and gliders, 10,000 flights:"

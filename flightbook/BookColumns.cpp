@@ -1,6 +1,7 @@
 #include "flightbook/BookColumns.h"
 
 #include <iterator>
+#include <type_traits>
 
 namespace ventrix {
 
@@ -9,6 +10,7 @@ namespace {
 FlightSource sourceNamed(const std::string& name) {
     if (name == "download") return FlightSource::Download;
     if (name == "kml") return FlightSource::Kml;
+    if (name == "igc") return FlightSource::Igc;
     return FlightSource::Raw;
 }
 
@@ -98,6 +100,50 @@ constexpr FlightColumn dateColumn(const char* name) {
             }};
 }
 
+// A member of an IGC flight's timed figures: NULL for the logger's flights.
+// fix_count is read first and says whether the others are there.
+template <typename T, T TimedSummary::*member>
+constexpr FlightColumn timedColumn(const char* name) {
+    return {name,
+            [](SqliteStatement& s, int i, const FlightRecord& f) {
+                const auto& timed = f.summary.timed;
+                if (!timed) {
+                    s.BindNull(i);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    s.Bind(i, (*timed).*member);
+                } else {
+                    s.Bind(i, std::int64_t{(*timed).*member});
+                }
+            },
+            [](const SqliteStatement& r, int c, FlightRecord& f) {
+                if (!f.summary.timed || r.IsNull(c)) return;
+                if constexpr (std::is_same_v<T, double>) {
+                    (*f.summary.timed).*member = r.Real(c);
+                } else {
+                    (*f.summary.timed).*member = static_cast<T>(r.Integer(c));
+                }
+            }};
+}
+
+// Only a flight that flew has a takeoff and a landing.
+template <std::int64_t TimedSummary::*member>
+constexpr FlightColumn flownColumn(const char* name) {
+    return {name,
+            [](SqliteStatement& s, int i, const FlightRecord& f) {
+                const auto& timed = f.summary.timed;
+                if (timed && timed->flew) {
+                    s.Bind(i, (*timed).*member);
+                } else {
+                    s.BindNull(i);
+                }
+            },
+            [](const SqliteStatement& r, int c, FlightRecord& f) {
+                if (!f.summary.timed || r.IsNull(c)) return;
+                f.summary.timed->flew = true;
+                (*f.summary.timed).*member = r.Integer(c);
+            }};
+}
+
 // clang-format off
 constexpr FlightColumn kSummaryColumns[] = {
     {"source",
@@ -146,6 +192,28 @@ constexpr FlightColumn kSummaryColumns[] = {
     {"positions_left_out",
      [](SqliteStatement& s, int i, const FlightRecord& f) { s.Bind(i, std::int64_t{f.summary.positionsLeftOut}); },
      [](const SqliteStatement& r, int c, FlightRecord& f) { f.summary.positionsLeftOut = int32At(r, c); }},
+    {"fix_count",
+     [](SqliteStatement& s, int i, const FlightRecord& f) {
+         if (f.summary.timed) { s.Bind(i, f.summary.timed->fixCount); } else { s.BindNull(i); }
+     },
+     [](const SqliteStatement& r, int c, FlightRecord& f) {
+         f.summary.timed.reset();
+         if (!r.IsNull(c)) f.summary.timed = TimedSummary{r.Integer(c)};
+     }},
+    flownColumn<&TimedSummary::takeoffTime>("takeoff_utc"),
+    flownColumn<&TimedSummary::landingTime>("landing_utc"),
+    flownColumn<&TimedSummary::airtimeSeconds>("airtime_measured_s"),
+    timedColumn<std::int64_t, &TimedSummary::fileSeconds>("file_s"),
+    timedColumn<double, &TimedSummary::greatestClimb>("climb_mps"),
+    timedColumn<double, &TimedSummary::greatestSink>("sink_mps"),
+    timedColumn<double, &TimedSummary::greatestGroundSpeed>("speed_mps"),
+    {"altitude_source",
+     [](SqliteStatement& s, int i, const FlightRecord& f) {
+         if (f.summary.timed) { s.Bind(i, std::string_view(AltitudeSourceName(f.summary.timed->altitude))); } else { s.BindNull(i); }
+     },
+     [](const SqliteStatement& r, int c, FlightRecord& f) {
+         if (f.summary.timed && !r.IsNull(c)) f.summary.timed->altitude = AltitudeSourceNamed(r.Blob(c));
+     }},
 };
 
 // What the pilot wrote down: kept when a fuller copy replaces the log's columns.
@@ -175,6 +243,9 @@ constexpr FlightColumn kStoredOnlyColumns[] = {
     {"track",
      [](SqliteStatement& s, int i, const FlightRecord& f) { s.BindBlob(i, f.track); },
      [](const SqliteStatement& r, int c, FlightRecord& f) { f.track = r.Blob(c); }},
+    {"fixes",
+     [](SqliteStatement& s, int i, const FlightRecord& f) { s.BindBlob(i, f.fixes); },
+     [](const SqliteStatement& r, int c, FlightRecord& f) { f.fixes = r.Blob(c); }},
 };
 // clang-format on
 

@@ -19,11 +19,17 @@ namespace ventrix {
 inline constexpr const char* kFlightStartSql =
     "COALESCE(start_utc, printf('%04d-%02d-%02dT%02d:%02dZ', year, month, day, hour, minute))";
 
+// The airtime a flight counts with in totals, as CountedAirtime gives it:
+// the pilot's where entered, else the one measured from an IGC file's times
+// (NULL unless a flight was found in them).
+inline constexpr const char* kCountedAirtimeSql = "COALESCE(airtime_s, airtime_measured_s)";
+
 // A flight as its row holds it.
 struct FlightRecord {
     FlightSummary summary;  // id aside
     std::string bytes;      // as added
     std::string track;      // the positions decoded at add (TrackBlob)
+    std::string fixes;      // every fix of an IGC file (FixBlob); empty for the logger's
 };
 
 enum class FlightColumns {

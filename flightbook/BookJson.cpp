@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "flightbook/FlightSeason.h"
+#include "flightlog/UtcTime.h"
 #include "flightlog/Utf8.h"
 
 namespace ventrix {
@@ -68,8 +69,40 @@ std::vector<std::pair<const char*, Json>> flightMembers(const FlightSummary& fli
         {"site_id", optionalNumber(flight.siteId)},
         {"glider", optionalText(flight.glider)},
         {"notes", optionalText(flight.notes)},
-        {"airtime_s", optionalNumber(flight.airtimeSeconds)},
+        {"airtime_s", optionalNumber(CountedAirtime(flight.airtimeSeconds, flight.timed))},
     };
+}
+
+Json tenths(double value) { return std::round(value * 10.0) / 10.0; }
+
+Json flownTime(const TimedSummary& t, std::int64_t time) {
+    return t.flew ? Json(UtcTimeText(time)) : Json(nullptr);
+}
+
+// An IGC file's flight adds what its times measure; the logger's flights
+// keep their members as they were.
+void addTimedMembers(const FlightSummary& flight,
+                     std::vector<std::pair<const char*, Json>>& members) {
+    if (!flight.timed) return;
+    const TimedSummary& t = *flight.timed;
+    const bool measured = !flight.airtimeSeconds && t.flew;
+    members.insert(members.end(),
+                   {{"airtime_measured", measured},
+                    {"airtime_measured_s", t.flew ? Json(t.airtimeSeconds) : Json(nullptr)},
+                    {"takeoff", flownTime(t, t.takeoffTime)},
+                    {"landing", flownTime(t, t.landingTime)},
+                    {"file_s", t.fileSeconds},
+                    {"fixes", t.fixCount},
+                    {"altitude_source", AltitudeSourceName(t.altitude)},
+                    {"climb_mps", tenths(t.greatestClimb)},
+                    {"sink_mps", tenths(t.greatestSink)},
+                    {"speed_kmh", tenths(t.greatestGroundSpeed * 3.6)}});
+}
+
+std::vector<std::pair<const char*, Json>> allFlightMembers(const FlightSummary& flight) {
+    std::vector<std::pair<const char*, Json>> members = flightMembers(flight);
+    addTimedMembers(flight, members);
+    return members;
 }
 
 }  // namespace
@@ -92,7 +125,7 @@ Json JsonTextValue(const std::string& bytes) {
 
 Json FlightObject(const FlightSummary& flight) {
     Json object = Json::object();
-    for (auto& [name, value] : flightMembers(flight)) object[name] = std::move(value);
+    for (auto& [name, value] : allFlightMembers(flight)) object[name] = std::move(value);
     return object;
 }
 
@@ -124,7 +157,7 @@ Json StatsObject(const StatsRow& row, StatsBy by) {
 
 std::vector<JsonMember> FlightJsonMembers(const FlightSummary& flight) {
     std::vector<JsonMember> members;
-    for (const auto& [name, value] : flightMembers(flight))
+    for (const auto& [name, value] : allFlightMembers(flight))
         members.push_back({name, JsonLine(value)});
     return members;
 }

@@ -245,6 +245,63 @@ constexpr SchemaStep kSchemaSteps[] = {
     // the positions, as the track and the altitudes already were; the
     // figures of every flight computed again.
     {nullptr, chooseFiguresAmongPositions},
+    // 8 -> 9: flights from IGC files: source 'igc', every fix (FixBlob) and
+    // the figures their times give, NULL for the logger's flights. A CHECK
+    // cannot be changed in place, so the table is made again as in step 2,
+    // the highest id given carried over; the indexes are made again, the
+    // summary's with the timed figures, so that a list still reads it alone.
+    {"CREATE TABLE flight_timed ("
+     "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+     "  source TEXT NOT NULL CHECK (source IN ('raw', 'download', 'kml', 'igc')),"
+     "  header BLOB NOT NULL,"
+     "  year INTEGER NOT NULL, month INTEGER NOT NULL, day INTEGER NOT NULL,"
+     "  hour INTEGER NOT NULL, minute INTEGER NOT NULL,"
+     "  complete INTEGER CHECK (complete IN (0, 1)),"
+     "  bytes BLOB NOT NULL,"
+     "  points INTEGER NOT NULL CHECK (points BETWEEN 1 AND 100),"
+     "  track_m REAL, straight_m REAL,"
+     "  max_alt_m INTEGER NOT NULL, min_alt_m INTEGER NOT NULL, gain_m INTEGER NOT NULL,"
+     "  launch_lon REAL, launch_lat REAL, launch_alt INTEGER NOT NULL,"
+     "  land_lon REAL, land_lat REAL, land_alt INTEGER NOT NULL,"
+     "  high_lon REAL, high_lat REAL, high_alt INTEGER NOT NULL,"
+     "  added TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),"
+     "  track BLOB NOT NULL DEFAULT x'',"
+     "  positions_left_out INTEGER NOT NULL DEFAULT 0 CHECK (positions_left_out >= 0),"
+     "  site_id INTEGER REFERENCES site (id),"
+     "  glider TEXT, notes TEXT, airtime_s INTEGER CHECK (airtime_s >= 0), start_utc TEXT,"
+     "  fixes BLOB NOT NULL DEFAULT x'',"
+     "  fix_count INTEGER CHECK (fix_count >= 1),"
+     "  takeoff_utc INTEGER, landing_utc INTEGER,"
+     "  airtime_measured_s INTEGER CHECK (airtime_measured_s >= 0),"
+     "  file_s INTEGER, climb_mps REAL, sink_mps REAL, speed_mps REAL,"
+     "  altitude_source TEXT CHECK (altitude_source IN ('gnss', 'pressure', 'mixed')),"
+     "  CHECK ((source = 'igc') = (fix_count IS NOT NULL)));"
+     "INSERT INTO flight_timed (id, source, header, year, month, day, hour, minute, complete,"
+     "  bytes, points, track_m, straight_m, max_alt_m, min_alt_m, gain_m,"
+     "  launch_lon, launch_lat, launch_alt, land_lon, land_lat, land_alt,"
+     "  high_lon, high_lat, high_alt, added, track, positions_left_out,"
+     "  site_id, glider, notes, airtime_s, start_utc)"
+     "  SELECT id, source, header, year, month, day, hour, minute, complete,"
+     "  bytes, points, track_m, straight_m, max_alt_m, min_alt_m, gain_m,"
+     "  launch_lon, launch_lat, launch_alt, land_lon, land_lat, land_alt,"
+     "  high_lon, high_lat, high_alt, added, track, positions_left_out,"
+     "  site_id, glider, notes, airtime_s, start_utc FROM flight ORDER BY id;"
+     "DELETE FROM sqlite_sequence WHERE name = 'flight_timed';"
+     "UPDATE sqlite_sequence SET name = 'flight_timed' WHERE name = 'flight';"
+     "DROP TABLE flight;"
+     "ALTER TABLE flight_timed RENAME TO flight;"
+     "CREATE INDEX flight_start ON flight (year, month, day, hour, minute, id);"
+     "CREATE INDEX flight_site ON flight (site_id);"
+     "CREATE INDEX flight_summary ON flight ("
+     "  COALESCE(start_utc, printf('%04d-%02d-%02dT%02d:%02dZ', year, month, day, hour, minute)),"
+     "  id, source, header, year, month, day, hour, minute, complete, points,"
+     "  track_m, straight_m, max_alt_m, min_alt_m, gain_m,"
+     "  launch_lon, launch_lat, launch_alt, land_lon, land_lat, land_alt,"
+     "  high_lon, high_lat, high_alt, positions_left_out,"
+     "  fix_count, takeoff_utc, landing_utc, airtime_measured_s, file_s,"
+     "  climb_mps, sink_mps, speed_mps, altitude_source,"
+     "  site_id, glider, notes, airtime_s, start_utc);",
+     nullptr},
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "flightbook/DecideAdd.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "flightlog/CLocale.h"
+#include "flightlog/GreatCircle.h"
 #include "flightlog/NumberText.h"
 
 namespace ventrix {
@@ -45,6 +48,12 @@ AddDecision fullerThere(const FlightCopy& added, const FlightCopy& stored, bool 
 
 // The decision one stored copy makes, if it is the same flight.
 std::optional<AddDecision> decideAgainst(const FlightCopy& added, const FlightCopy& stored) {
+    const bool timed = added.source == FlightSource::Igc;
+    if (timed != (stored.source == FlightSource::Igc)) return std::nullopt;
+    if (timed) {
+        if (added.fixes != stored.fixes) return std::nullopt;
+        return AddDecision{AddOutcome::AlreadyThere, AddReason::SameFixes, stored.id};
+    }
     const Fullness mine = fullnessOf(added);
     const Fullness theirs = fullnessOf(stored);
     if (added.positions == stored.positions) {
@@ -91,6 +100,21 @@ AddDecision DecideAdd(const FlightCopy& added, const std::vector<FlightCopy>& st
         if (std::optional<AddDecision> decision = decideAgainst(added, copy)) return *decision;
     }
     return {};
+}
+
+std::optional<NearbyFlight> OtherInstrumentFlight(const LaunchFacts& added,
+                                                  const std::vector<LaunchFacts>& others) {
+    std::optional<NearbyFlight> closest;
+    for (const LaunchFacts& other : others) {
+        if (other.id == added.id || other.timed == added.timed) continue;
+        const std::int64_t minutes = std::llabs(other.startMinutes - added.startMinutes);
+        const double metres = GreatCircleMetres(other.launch, added.launch);
+        if (minutes > kOtherInstrumentMinutes || !(metres <= kOtherInstrumentMetres)) continue;
+        if (!closest || minutes < closest->minutes) {
+            closest = NearbyFlight{other.id, minutes, std::llround(metres)};
+        }
+    }
+    return closest;
 }
 
 }  // namespace ventrix

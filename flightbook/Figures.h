@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "flightlog/FlightLog.h"
 #include "flightlog/GreatCircle.h"
+#include "flightlog/TimedFix.h"
 
 namespace ventrix {
 
@@ -30,5 +32,10 @@ struct FlightFigures {
 
 // The figures of log (pointCount at least 1).
 FlightFigures ComputeFigures(const FlightLog& log);
+
+// The figures of every fix of a timed track (not empty), each at its
+// measured altitude (AltitudeOf); points is the count of the log drawn from
+// them. A track of no position keeps its figures at 0.
+FlightFigures ComputeFixFigures(std::span<const TimedFix> fixes, int points);
 
 }  // namespace ventrix

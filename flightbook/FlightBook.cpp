@@ -11,9 +11,12 @@
 #include "flightbook/BookColumns.h"
 #include "flightbook/BookFile.h"
 #include "flightbook/BookSchema.h"
+#include "flightbook/FixBlob.h"
+#include "flightbook/FlightSeason.h"
 #include "flightbook/KmlFileName.h"
 #include "flightbook/SiteRows.h"
 #include "flightbook/TrackBlob.h"
+#include "flightlog/Igc.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PathText.h"
 #include "flightlog/PositionCount.h"
@@ -38,6 +41,12 @@ std::vector<std::filesystem::path> makeFolders(const std::filesystem::path& fold
         throw FlightBookError("cannot make the folder " + Utf8OfPath(folder) +
                               " for the book: " + error.message());
     }
+    // The pilot's flights are the pilot's to read: the folders made for the
+    // book are open to their user alone.
+    for (const auto& madeFolder : made) {
+        std::filesystem::permissions(madeFolder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, error);
+    }
     return made;
 }
 
@@ -56,6 +65,13 @@ void makeBookFile(const std::string& path) {
         removeFolders(made);
         throw;
     }
+    // SQLite gives the files it keeps beside the book (-wal, -shm) the book's
+    // own mode.
+    std::error_code error;
+    std::filesystem::permissions(
+        PathFromUtf8(path),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::perm_options::replace, error);
 }
 
 }  // namespace
@@ -85,6 +101,10 @@ BookOpening openBookFile(const std::string& path, BookAccess access) {
     return {unchanging};
 }
 
+std::int32_t int32Of(const SqliteStatement& row, int column) {
+    return static_cast<std::int32_t>(row.Integer(column));
+}
+
 std::string_view headerOf(const FlightLog& log) {
     return {log.headerText, ::strnlen(log.headerText, kMaxHeaderTextLength)};
 }
@@ -101,10 +121,23 @@ FlightLog logOf(const FlightRecord& flight) {
     return log;
 }
 
+std::vector<TimedFix> fixesOf(const FlightRecord& flight) {
+    DecodedFixes decoded = DecodeFixes(flight.fixes);
+    if (!decoded.error.empty()) {
+        throw FlightBookError("the fixes of flight " + std::to_string(flight.summary.id) +
+                              " are damaged: " + decoded.error);
+    }
+    return std::move(decoded.fixes);
+}
+
 FlightCopy copyOf(const FlightEntry& entry) {
-    return {
-        0,          entry.source, entry.complete, entry.log.dateTime, PositionsAsWritten(entry.log),
-        entry.bytes};
+    return {0,
+            entry.source,
+            entry.complete,
+            entry.log.dateTime,
+            PositionsAsWritten(entry.log),
+            entry.bytes,
+            entry.fixes};
 }
 
 FlightRecord recordOf(const FlightEntry& entry) {
@@ -114,10 +147,12 @@ FlightRecord recordOf(const FlightEntry& entry) {
     s.header = std::string(headerOf(entry.log));
     s.dateTime = entry.log.dateTime;
     s.complete = entry.complete;
-    s.figures = ComputeFigures(entry.log);
+    s.figures = entry.fixFigures ? *entry.fixFigures : ComputeFigures(entry.log);
     s.positionsLeftOut = entry.positionsLeftOut;
+    s.timed = entry.timed;
     record.bytes = entry.bytes;
     record.track = EncodeTrack(entry.log);
+    record.fixes = entry.fixes;
     return record;
 }
 
@@ -131,6 +166,34 @@ FlightRecord recordAt(const SqliteStatement& row, FlightColumns set) {
 
 std::string selectFlights(FlightColumns set, const std::string& rest) {
     return "SELECT id, " + FlightColumnList(set) + " FROM flight " + rest;
+}
+
+// The flights of the other kind of instrument than the one just added
+// (record, as id) that started within kOtherInstrumentMinutes of it.
+std::optional<NearbyFlight> otherInstrument(SqliteDatabase& db, std::int64_t id,
+                                            const FlightRecord& record) {
+    const FlightSummary& s = record.summary;
+    const std::int64_t start = MinutesSinceEpoch(s.dateTime);
+    SqliteStatement rows(db,
+                         (std::string("SELECT id, source, launch_lon, launch_lat, year, "
+                                      "month, day, hour, minute, start_utc FROM flight WHERE ") +
+                          kFlightStartSql + " BETWEEN ?1 AND ?2 AND id <> ?3")
+                             .c_str());
+    const std::string from = StartTextOfMinutes(start - kOtherInstrumentMinutes);
+    const std::string to = StartTextOfMinutes(start + kOtherInstrumentMinutes);
+    rows.Bind(1, std::string_view(from)).Bind(2, std::string_view(to)).Bind(3, id);
+    std::vector<LaunchFacts> others;
+    while (rows.Step()) {
+        const LogDateTime logged{int32Of(rows, 8), int32Of(rows, 7), int32Of(rows, 4),
+                                 int32Of(rows, 5), int32Of(rows, 6)};
+        std::optional<std::string> corrected;
+        if (!rows.IsNull(9)) corrected = rows.Blob(9);
+        others.push_back({rows.Integer(0),
+                          rows.Blob(1) == "igc",
+                          MinutesSinceEpoch(ShownStart(corrected, logged)),
+                          {rows.Real(2), rows.Real(3), 0}});
+    }
+    return OtherInstrumentFlight({id, s.timed.has_value(), start, s.figures.launch}, others);
 }
 
 std::map<std::int64_t, std::string> siteNames(SqliteDatabase& db) {
@@ -193,6 +256,8 @@ const char* FlightSourceName(FlightSource source) {
             return "download";
         case FlightSource::Kml:
             return "kml";
+        case FlightSource::Igc:
+            return "igc";
         case FlightSource::Raw:
             break;
     }
@@ -220,6 +285,28 @@ KmlFlightEntry KmlFileEntry(std::string bytes, const std::string& fileName) {
     std::memcpy(entry.log.headerText, header.data(), std::min(header.size(), kMaxHeaderTextLength));
     entry.bytes = std::move(bytes);
     return {std::move(entry), {}};
+}
+
+IgcFlightEntry IgcFileEntry(std::string bytes) {
+    IgcReadResult read = ReadIgc(bytes);
+    IgcFlightEntry made;
+    for (const IgcWarning& warning : read.warnings) made.warnings.push_back(warning.text);
+    if (read.status != IgcReadStatus::Read) {
+        made.error = read.status == IgcReadStatus::NoFixes ? "an IGC file of no fix"
+                                                           : "an IGC file without its A record";
+        return made;
+    }
+    const std::vector<TimedFix>& fixes = read.file.fixes;
+    FlightEntry entry;
+    entry.source = FlightSource::Igc;
+    entry.log = SimplifiedLog(fixes);
+    entry.fixFigures = ComputeFixFigures(fixes, entry.log.pointCount);
+    entry.timed = SummaryOfTimed(ComputeTimedFigures(fixes), fixes.size());
+    entry.fixes = EncodeFixes(fixes);
+    if (!read.file.gliderType.empty()) entry.glider = read.file.gliderType;
+    entry.bytes = std::move(bytes);
+    made.entry = std::move(entry);
+    return made;
 }
 
 FlightBook::FlightBook(const std::string& path, BookAccess access)
@@ -260,7 +347,7 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
         const FlightRecord stored = recordAt(same, FlightColumns::Stored);
         const FlightSummary& s = stored.summary;
         copies.push_back({s.id, s.source, s.complete, s.dateTime, PositionsAsWritten(logOf(stored)),
-                          stored.bytes});
+                          stored.bytes, stored.fixes});
     }
     const AddDecision decision = DecideAdd(copyOf(entry), copies);
     switch (decision.outcome) {
@@ -272,8 +359,9 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
             BindFlightColumns(insert, record);
             insert.Run();
             const std::int64_t id = db_.LastInsertId();
+            std::optional<NearbyFlight> other = otherInstrument(db_, id, record);
             transaction.Commit();
-            return {AddOutcome::Added, id, decision.reason};
+            return {AddOutcome::Added, id, decision.reason, other};
         }
         case AddOutcome::Updated: {
             SqliteStatement update(db_, UpdateFlightSql().c_str());
@@ -286,7 +374,7 @@ AddResult FlightBook::Add(const FlightEntry& entry) {
         case AddOutcome::FullerCopyThere:
             break;
     }
-    return {decision.outcome, decision.id, decision.reason};
+    return {decision.outcome, decision.id, decision.reason, std::nullopt};
 }
 
 std::vector<FlightSummary> FlightBook::List(const FlightFilter& filter) {
@@ -312,7 +400,9 @@ std::optional<StoredFlight> FlightBook::Find(std::int64_t id) {
     row.Bind(1, id);
     if (!row.Step()) return std::nullopt;
     const FlightRecord record = recordAt(row, FlightColumns::Stored);
-    return StoredFlight{named(record.summary, siteNames(db_)), logOf(record)};
+    StoredFlight flight{named(record.summary, siteNames(db_)), logOf(record), record.bytes, {}};
+    if (record.summary.timed) flight.fixes = fixesOf(record);
+    return flight;
 }
 
 bool FlightBook::Remove(std::int64_t id) {
@@ -359,7 +449,7 @@ bool ReportFlightReader::Next(ReportFlight& flight) {
     }
     flight.correctedStart = s.correctedStart;
     flight.glider = s.glider;
-    flight.airtimeSeconds = s.airtimeSeconds;
+    flight.airtimeSeconds = CountedAirtime(s.airtimeSeconds, s.timed);
     flight.notes = s.notes;
     return true;
 }

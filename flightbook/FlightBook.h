@@ -18,11 +18,12 @@
 #include "flightbook/FlightFilter.h"
 #include "flightbook/Report.h"
 #include "flightbook/Sqlite.h"
+#include "flightbook/TimedTrack.h"
 #include "flightlog/FlightLog.h"
 
 namespace ventrix {
 
-// "raw", "download" or "kml": as the book stores it and --json shows it.
+// "raw", "download", "kml" or "igc": as the book stores it and --json shows it.
 const char* FlightSourceName(FlightSource source);
 
 // A flight as it enters the book: its bytes and what they decode to.
@@ -33,6 +34,11 @@ struct FlightEntry {
     std::optional<bool> complete;       // the end line arrived; unknown for KML
     int positionsLeftOut = 0;           // point lines past the point table's 100
     std::optional<std::string> glider;  // as the pilot names it on add
+    // An IGC file's: every fix (FixBlob), the figures measured over all of
+    // them (log is simplified from them) and the timed figures.
+    std::string fixes;
+    std::optional<FlightFigures> fixFigures;
+    std::optional<TimedSummary> timed;
 };
 
 // Makes the entry for a raw capture (or a download's received bytes):
@@ -47,10 +53,20 @@ struct KmlFlightEntry {
 };
 KmlFlightEntry KmlFileEntry(std::string bytes, const std::string& fileName);
 
+// Makes the entry for an IGC file; the reason when it holds no fix, and in
+// warnings what the reader put right or passed over, each "line N: ...".
+struct IgcFlightEntry {
+    std::optional<FlightEntry> entry;
+    std::string error;
+    std::vector<std::string> warnings;
+};
+IgcFlightEntry IgcFileEntry(std::string bytes);
+
 struct AddResult {
     AddOutcome outcome = AddOutcome::Added;
     std::int64_t id = 0;  // the flight added, updated or found
     AddReason reason = AddReason::OwnFlight;
+    std::optional<NearbyFlight> otherInstrument;  // when added
 };
 
 // One flight as list and show print it: no decoding needed.
@@ -63,13 +79,14 @@ struct FlightSummary {
     FlightFigures figures;
     int positionsLeftOut = 0;
     // What the pilot wrote down; the airtime is unknown unless entered (the
-    // logger records no time per position).
+    // logger records no time per position) or measured (timed, CountedAirtime).
     std::optional<std::int64_t> siteId;
     std::string site;  // the site's name; empty without a site
     std::optional<std::string> glider;
     std::optional<std::string> notes;
     std::optional<std::int64_t> airtimeSeconds;
     std::optional<std::string> correctedStart;  // "YYYY-MM-DDTHH:MMZ" in place of the logger's
+    std::optional<TimedSummary> timed;          // an IGC file's flight only
 };
 
 // A change to flights: each field given is set; an empty value clears it.
@@ -110,10 +127,29 @@ struct GliderSummary {
     std::string last;
 };
 
+// Why the book refused a change the pilot asked for: a refusal is a value,
+// said in the pilot's words with the book left as it was; a failure of the
+// database or the system is thrown (FlightBookError).
+enum class Refusal { None, NoSuchFlight, NoSuchSite, EmptyName, NameTaken };
+
+struct EditResult {
+    std::vector<FlightSummary> edited;  // as they are afterwards, in the order asked
+    Refusal refusal = Refusal::None;
+    std::string why;  // the refusal in words
+};
+
+struct RenameResult {
+    std::optional<SiteSummary> site;  // as it is afterwards
+    Refusal refusal = Refusal::None;
+    std::string why;
+};
+
 // A flight with its bytes decoded again.
 struct StoredFlight {
     FlightSummary summary;
     FlightLog log;
+    std::string bytes;            // as added
+    std::vector<TimedFix> fixes;  // every fix of an IGC file's flight; empty for the logger's
 };
 
 // Read: the command only reads, so a book in a folder that cannot be written
@@ -141,14 +177,14 @@ class FlightBook {
     // Every flight, decoded, oldest first: what the report shows.
     std::vector<ReportFlight> LoadReportFlights(const FlightFilter& filter = {});
 
-    // Sets what edit gives on each flight, all or none: throws when one of
-    // ids is no flight. Returns the flights as they are afterwards.
-    std::vector<FlightSummary> Edit(const std::vector<std::int64_t>& ids, const FlightEdit& edit);
+    // Sets what edit gives on each flight, all or none: refused, the book
+    // unchanged, when one of ids is no flight.
+    EditResult Edit(const std::vector<std::int64_t>& ids, const FlightEdit& edit);
     // The sites by id, each with its number of flights.
     std::vector<SiteSummary> Sites();
-    // Renames the site named site (its id or its name); throws when there is
-    // none or name is another site's.
-    SiteSummary RenameSite(const std::string& site, const std::string& name);
+    // Renames the site named site (its id or its name); refused when there
+    // is none, name is empty or another site's.
+    RenameResult RenameSite(const std::string& site, const std::string& name);
     // Per glider by name, the flights without one last.
     std::vector<GliderSummary> Gliders();
     // The totals per year, month, site or glider of the flights the filter takes.

@@ -60,15 +60,12 @@ std::optional<std::int64_t> siteForEdit(SqliteDatabase& db, const std::string& n
 
 }  // namespace
 
-std::vector<FlightSummary> FlightBook::Edit(const std::vector<std::int64_t>& ids,
-                                            const FlightEdit& edit) {
+EditResult FlightBook::Edit(const std::vector<std::int64_t>& ids, const FlightEdit& edit) {
     SqliteTransaction transaction(db_);
     for (std::int64_t id : ids) {
         SqliteStatement there(db_, "SELECT 1 FROM flight WHERE id = ?1");
         there.Bind(1, id);
-        if (!there.Step()) {
-            throw FlightBookError(NoFlightText(std::to_string(id)));
-        }
+        if (!there.Step()) return {{}, Refusal::NoSuchFlight, NoFlightText(std::to_string(id))};
         if (edit.site) {
             SqliteStatement update(db_, "UPDATE flight SET site_id = ?1 WHERE id = ?2");
             if (std::optional<std::int64_t> site = siteForEdit(db_, *edit.site, id)) {
@@ -97,9 +94,9 @@ std::vector<FlightSummary> FlightBook::Edit(const std::vector<std::int64_t>& ids
         }
     }
     transaction.Commit();
-    std::vector<FlightSummary> edited;
-    for (std::int64_t id : ids) edited.push_back(Find(id)->summary);
-    return edited;
+    EditResult result;
+    for (std::int64_t id : ids) result.edited.push_back(Find(id)->summary);
+    return result;
 }
 
 std::vector<SiteSummary> FlightBook::Sites() {
@@ -115,29 +112,32 @@ std::vector<SiteSummary> FlightBook::Sites() {
     return sites;
 }
 
-SiteSummary FlightBook::RenameSite(const std::string& site, const std::string& name) {
-    if (name.empty()) throw FlightBookError("a site's name cannot be empty");
+RenameResult FlightBook::RenameSite(const std::string& site, const std::string& name) {
     SqliteTransaction transaction(db_);
     const std::optional<std::int64_t> id = siteId(db_, site);
-    if (!id) throw FlightBookError("there is no site " + site + " in the book");
+    if (!id) return {{}, Refusal::NoSuchSite, "there is no site " + site + " in the book"};
+    if (name.empty()) return {{}, Refusal::EmptyName, "a site's name cannot be empty"};
     if (std::optional<std::int64_t> other = siteNamed(db_, name); other && *other != *id) {
-        throw FlightBookError("site " + std::to_string(*other) + " is named " + name + " already");
+        return {{},
+                Refusal::NameTaken,
+                "site " + std::to_string(*other) + " is named " + name + " already"};
     }
     SqliteStatement rename(db_, "UPDATE site SET name = ?1 WHERE id = ?2");
     rename.Bind(1, std::string_view(name)).Bind(2, *id).Run();
     transaction.Commit();
     for (const SiteSummary& each : Sites()) {
-        if (each.id == *id) return each;
+        if (each.id == *id) return {each, Refusal::None, {}};
     }
     throw FlightBookError("the site " + site + " went away");
 }
 
 std::vector<GliderSummary> FlightBook::Gliders() {
-    SqliteStatement rows(db_, (std::string("SELECT glider, COUNT(*), TOTAL(track_m), "
-                                           "TOTAL(airtime_s), COUNT(*) - COUNT(airtime_s), MIN(") +
-                               kFlightStartSql + "), MAX(" + kFlightStartSql +
-                               ") FROM flight GROUP BY glider ORDER BY glider IS NULL, glider")
-                                  .c_str());
+    const std::string airtime = kCountedAirtimeSql;
+    SqliteStatement rows(
+        db_, ("SELECT glider, COUNT(*), TOTAL(track_m), TOTAL(" + airtime + "), COUNT(*) - COUNT(" +
+              airtime + "), MIN(" + kFlightStartSql + "), MAX(" + kFlightStartSql +
+              ") FROM flight GROUP BY glider ORDER BY glider IS NULL, glider")
+                 .c_str());
     std::vector<GliderSummary> gliders;
     while (rows.Step()) {
         GliderSummary g;
@@ -171,12 +171,11 @@ std::vector<StatsRow> FlightBook::Stats(StatsBy by, const FlightFilter& filter) 
             break;
     }
     const FilterSql where = FilterClause(filter, start);
-    SqliteStatement rows(db_,
-                         ("SELECT " + key +
-                          " AS stats_key, COUNT(*), TOTAL(track_m), TOTAL(airtime_s), "
-                          "COUNT(*) - COUNT(airtime_s), MAX(max_alt_m) FROM flight " +
-                          where.where + "GROUP BY stats_key ORDER BY stats_key IS NULL, stats_key")
-                             .c_str());
+    SqliteStatement rows(db_, ("SELECT " + key + " AS stats_key, COUNT(*), TOTAL(track_m), TOTAL(" +
+                               kCountedAirtimeSql + "), COUNT(*) - COUNT(" + kCountedAirtimeSql +
+                               "), MAX(max_alt_m) FROM flight " + where.where +
+                               "GROUP BY stats_key ORDER BY stats_key IS NULL, stats_key")
+                                  .c_str());
     BindFilter(rows, where);
     std::vector<StatsRow> stats;
     while (rows.Step()) {

@@ -3,6 +3,7 @@
 // The rules and their words are these, once.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,15 @@ struct FlightEditTexts {
     std::optional<std::string> airtime;  // as 1h35, 95m or 1:35
     std::optional<std::string> start;    // as YYYY-MM-DDTHH:MMZ
 };
+
+// What a pilot may write: names (of a site, a glider) of at most 100
+// characters and no control character, notes of at most 10,000.
+inline constexpr std::size_t kLongestName = 100;
+inline constexpr std::size_t kLongestNotes = 10000;
+
+// Why name cannot be one (what: "a site's name"), or empty when it can.
+std::string NameRefusal(const char* what, const std::string& name);
+std::string NotesRefusal(const std::string& notes);
 
 // Why text is no airtime, or empty when it is one (or empty).
 std::string AirtimeRefusal(const std::string& text);

@@ -178,6 +178,8 @@ double SqliteStatement::Real(int column) const {
     return sqlite3_column_double(statement_, column);
 }
 
+int SqliteStatement::ColumnCount() const { return sqlite3_column_count(statement_); }
+
 bool SqliteStatement::IsNull(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }

@@ -86,6 +86,8 @@ class SqliteStatement {
     // Steps once, expecting no row.
     void Run();
 
+    // The columns of the rows it answers.
+    int ColumnCount() const;
     std::int64_t Integer(int column) const;
     double Real(int column) const;  // NaN for NULL
     bool IsNull(int column) const;

@@ -8,7 +8,9 @@
 #include "flightlog/CLocale.h"
 #include "flightlog/NumberText.h"
 #include "flightlog/Positions.h"
+#include "flightlog/TimedFigures.h"
 #include "flightlog/TrackFormats.h"
+#include "flightlog/UtcTime.h"
 
 namespace ventrix {
 
@@ -20,6 +22,21 @@ std::string FormatCsvTrack(const FlightLog& log) {
         if (!IsPosition(point)) continue;
         csv += std::to_string(i + 1) + "," + DegreesText(point.longitude) + "," +
                DegreesText(point.latitude) + "," + AltitudeText(point.altitude) + "\r\n";
+    }
+    return csv;
+}
+
+std::string FormatCsvFixes(std::span<const TimedFix> fixes) {
+    CLocaleScope cLocale;
+    std::string csv =
+        "fix,time_utc,longitude,latitude,altitude_m,pressure_altitude_m,gnss_altitude_m,valid\r\n";
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        const TimedFix& fix = fixes[i];
+        if (!IsPosition({fix.longitude, fix.latitude, 0})) continue;
+        csv += std::to_string(i + 1) + "," + UtcTimeText(fix.time) + "," +
+               DegreesText(fix.longitude) + "," + DegreesText(fix.latitude) + "," +
+               AltitudeText(AltitudeOf(fix)) + "," + AltitudeText(fix.pressureAltitude) + "," +
+               AltitudeText(fix.gnssAltitude) + "," + (fix.valid ? "A" : "V") + "\r\n";
     }
     return csv;
 }

@@ -8,7 +8,9 @@
 #include "flightlog/CLocale.h"
 #include "flightlog/NumberText.h"
 #include "flightlog/Positions.h"
+#include "flightlog/TimedFigures.h"
 #include "flightlog/TrackFormats.h"
+#include "flightlog/UtcTime.h"
 
 namespace ventrix {
 
@@ -36,10 +38,10 @@ std::string properties(const std::vector<ventrix::JsonMember>& members) {
 
 // A LineString needs two or more positions: a flight of one position is
 // drawn as a line that stays at it, and a flight of none has no geometry.
-std::string lineString(const FlightLog& track) {
-    if (track.pointCount == 0) return "null";
+std::string lineString(std::span<const TrackPoint> track) {
+    if (track.empty()) return "null";
     std::vector<std::string> positions;
-    for (int i = 0; i < track.pointCount; ++i) positions.push_back(position(track.points[i]));
+    for (const TrackPoint& point : track) positions.push_back(position(point));
     if (positions.size() == 1) positions.push_back(positions.front());
     std::string json = "{\"type\":\"LineString\",\"coordinates\":[\n";
     for (std::size_t i = 0; i < positions.size(); ++i) {
@@ -48,13 +50,24 @@ std::string lineString(const FlightLog& track) {
     return json + "]}";
 }
 
-std::string pointFeature(const char* name, const FlightLog& track, int index) {
+std::string pointFeature(const char* name, std::span<const TrackPoint> track, std::size_t index) {
     const std::string geometry =
-        track.pointCount == 0
-            ? "null"
-            : "{\"type\":\"Point\",\"coordinates\":" + position(track.points[index]) + "}";
+        track.empty() ? "null"
+                      : "{\"type\":\"Point\",\"coordinates\":" + position(track[index]) + "}";
     return "{\"type\":\"Feature\",\"properties\":{\"name\":" + ventrix::JsonQuoted(name) +
            "},\"geometry\":" + geometry + "}";
+}
+
+// The collection of the track (positions in order) and its three marks.
+std::string featureCollection(std::span<const TrackPoint> track,
+                              const std::vector<JsonMember>& trackProperties) {
+    std::string json = "{\"type\":\"FeatureCollection\",\"features\":[\n";
+    json += "{\"type\":\"Feature\",\"properties\":" + properties(trackProperties) +
+            ",\"geometry\":" + lineString(track) + "},\n";
+    json += pointFeature("Launch", track, 0) + ",\n";
+    json += pointFeature("Land", track, track.empty() ? 0 : track.size() - 1) + ",\n";
+    json += pointFeature("High-point", track, HighPointIndex(track)) + "\n";
+    return json + "]}\n";
 }
 
 }  // namespace
@@ -63,13 +76,24 @@ std::string FormatGeoJsonTrack(const FlightLog& log,
                                const std::vector<JsonMember>& trackProperties) {
     CLocaleScope cLocale;
     const FlightLog track = PositionsOf(log);
-    std::string json = "{\"type\":\"FeatureCollection\",\"features\":[\n";
-    json += "{\"type\":\"Feature\",\"properties\":" + properties(trackProperties) +
-            ",\"geometry\":" + lineString(track) + "},\n";
-    json += pointFeature("Launch", track, 0) + ",\n";
-    json += pointFeature("Land", track, track.pointCount - 1) + ",\n";
-    json += pointFeature("High-point", track, HighPointIndex(track)) + "\n";
-    return json + "]}\n";
+    return featureCollection(
+        std::span<const TrackPoint>(track.points, static_cast<std::size_t>(track.pointCount)),
+        trackProperties);
+}
+
+std::string FormatGeoJsonFixes(std::span<const TimedFix> fixes,
+                               std::vector<JsonMember> trackProperties) {
+    CLocaleScope cLocale;
+    std::vector<TrackPoint> track;
+    std::string times = "[";
+    for (const TimedFix& fix : fixes) {
+        const TrackPoint point{fix.longitude, fix.latitude, AltitudeOf(fix)};
+        if (!IsPosition(point)) continue;
+        track.push_back(point);
+        times += (times.size() > 1 ? ",\"" : "\"") + UtcTimeText(fix.time) + "\"";
+    }
+    trackProperties.push_back({"times", times + "]"});
+    return featureCollection(track, trackProperties);
 }
 
 }  // namespace ventrix

@@ -8,7 +8,9 @@
 #include "flightlog/CLocale.h"
 #include "flightlog/NumberText.h"
 #include "flightlog/Positions.h"
+#include "flightlog/TimedFigures.h"
 #include "flightlog/TrackFormats.h"
+#include "flightlog/UtcTime.h"
 #include "flightlog/Utf8.h"
 
 namespace ventrix {
@@ -75,13 +77,43 @@ std::string trackPoint(const TrackPoint& point) {
            ventrix::AltitudeText(point.altitude) + "</ele></trkpt>\n";
 }
 
+std::string gpxStart() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<gpx version=\"1.1\" creator=\"Ventrix\" xmlns=\"http://www.topografix.com/GPX/1/1\"";
+}
+
+// A fix with its time; the GNSS altitude as ele where the fix measured one,
+// the pressure altitude in an extension of Ventrix's own namespace.
+std::string timedPoint(const TimedFix& fix) {
+    std::string point = "<trkpt lat=\"" + ventrix::DegreesText(fix.latitude) + "\" lon=\"" +
+                        ventrix::DegreesText(fix.longitude) + "\">";
+    if (AltitudeSourceOf(fix) == AltitudeSource::Gnss) {
+        point += "<ele>" + ventrix::AltitudeText(fix.gnssAltitude) + "</ele>";
+    }
+    point += "<time>" + UtcTimeText(fix.time) + "</time>";
+    if (!fix.valid) point += "<fix>2d</fix>";
+    return point + "<extensions><vx:pressure_ele>" + ventrix::AltitudeText(fix.pressureAltitude) +
+           "</vx:pressure_ele></extensions></trkpt>\n";
+}
+
 }  // namespace
+
+std::string FormatGpxFixes(std::string_view header, std::span<const TimedFix> fixes) {
+    CLocaleScope cLocale;
+    std::string gpx = gpxStart() + " xmlns:vx=\"" + std::string(kGpxPressureNamespace) + "\">\n";
+    if (!fixes.empty())
+        gpx += "<metadata><time>" + UtcTimeText(fixes[0].time) + "</time></metadata>\n";
+    gpx += "<trk><name>" + xmlText(header) + "</name><trkseg>\n";
+    for (const TimedFix& fix : fixes) {
+        if (IsPosition({fix.longitude, fix.latitude, 0})) gpx += timedPoint(fix);
+    }
+    gpx += "</trkseg></trk>\n</gpx>\n";
+    return gpx;
+}
 
 std::string FormatGpxTrack(const FlightLog& log) {
     CLocaleScope cLocale;
-    std::string gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    gpx +=
-        "<gpx version=\"1.1\" creator=\"Ventrix\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    std::string gpx = gpxStart() + ">\n";
     // "YYYY-MM-DDTHH:MMZ" with the seconds xsd:dateTime requires.
     if (std::optional<std::string> start = LogStartText(log.dateTime)) {
         start->insert(start->size() - 1, ":00");

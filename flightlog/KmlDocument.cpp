@@ -47,16 +47,21 @@ class KmlText {
 
 }  // namespace
 
-int HighPointIndex(const FlightLog& log) {
+std::size_t HighPointIndex(std::span<const TrackPoint> points) {
     std::int32_t greatest = 0;
-    int index = 0;
-    for (int i = 0; i < log.pointCount; ++i) {
-        if (log.points[i].altitude > greatest) {
-            greatest = log.points[i].altitude;
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].altitude > greatest) {
+            greatest = points[i].altitude;
             index = i;
         }
     }
     return index;
+}
+
+int HighPointIndex(const FlightLog& log) {
+    return static_cast<int>(HighPointIndex(
+        std::span<const TrackPoint>(log.points, static_cast<std::size_t>(log.pointCount))));
 }
 
 std::string FormatKmlTrack(const FlightLog& log) {

@@ -9,13 +9,21 @@ namespace {
 // clang-format off
 const ventrix::TrackFormat kFormats[] = {
     {"kml",     kKmlExtension, [](const FlightLog& log, const std::vector<JsonMember>&) {
-                                return FormatKmlTrack(log); }},
+                                return FormatKmlTrack(log); },
+                nullptr},
     {"gpx",     ".gpx",     [](const FlightLog& log, const std::vector<JsonMember>&) {
-                                return ventrix::FormatGpxTrack(log); }},
+                                return ventrix::FormatGpxTrack(log); },
+                [](std::string_view header, std::span<const TimedFix> fixes, const std::vector<JsonMember>&) {
+                                return ventrix::FormatGpxFixes(header, fixes); }},
     {"geojson", ".geojson", [](const FlightLog& log, const std::vector<JsonMember>& properties) {
-                                return ventrix::FormatGeoJsonTrack(log, properties); }},
+                                return ventrix::FormatGeoJsonTrack(log, properties); },
+                [](std::string_view, std::span<const TimedFix> fixes, const std::vector<JsonMember>& properties) {
+                                return ventrix::FormatGeoJsonFixes(fixes, properties); }},
     {"csv",     ".csv",     [](const FlightLog& log, const std::vector<JsonMember>&) {
-                                return ventrix::FormatCsvTrack(log); }},
+                                return ventrix::FormatCsvTrack(log); },
+                [](std::string_view, std::span<const TimedFix> fixes, const std::vector<JsonMember>&) {
+                                return ventrix::FormatCsvFixes(fixes); }},
+    {"igc",     ".igc",     nullptr, nullptr},
 };
 // clang-format on
 

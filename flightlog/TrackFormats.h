@@ -4,6 +4,7 @@
 // text out, numbers in the "C" locale whatever the process locale is.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,12 +12,15 @@
 #include <vector>
 
 #include "flightlog/FlightLog.h"
+#include "flightlog/TimedFix.h"
 
 namespace ventrix {
 
 // The point the KML document marks as High-point: the first point of greatest
 // altitude, or the first point when no altitude is above 0.
 int HighPointIndex(const FlightLog& log);
+// The same rule over any points, such as every fix of a timed track.
+std::size_t HighPointIndex(std::span<const TrackPoint> points);
 
 // "YYYY-MM-DDTHH:MMZ" when the log's date and time fields are a real date and
 // time (a day of its month, 0 to 23 hours, 0 to 59 minutes), else nothing.
@@ -55,12 +59,33 @@ std::string FormatGeoJsonTrack(const FlightLog& log,
 // in the log from 1; rows end in CR LF.
 std::string FormatCsvTrack(const FlightLog& log);
 
+// The same documents of a track with a time on every fix, every fix in
+// them (each a position, IsPosition). GPX: a time on every trkpt, the GNSS
+// altitude as ele where the fix measured one (AltitudeSourceOf), a fix of
+// two dimensions marked <fix>2d</fix>, the pressure altitude in the
+// extension vx:pressure_ele of kGpxPressureNamespace. GeoJSON: each
+// position at its measured altitude (AltitudeOf) and the times
+// ("YYYY-MM-DDTHH:MM:SSZ", one per position) as the track's property
+// "times" after trackProperties. CSV: the header row
+// "fix,time_utc,longitude,latitude,altitude_m,pressure_altitude_m,
+// gnss_altitude_m,valid", each row numbered by its fix from 1.
+inline constexpr std::string_view kGpxPressureNamespace = "https://ventrix.invalid/gpx/pressure/1";
+std::string FormatGpxFixes(std::string_view header, std::span<const TimedFix> fixes);
+std::string FormatGeoJsonFixes(std::span<const TimedFix> fixes,
+                               std::vector<JsonMember> trackProperties);
+std::string FormatCsvFixes(std::span<const TimedFix> fixes);
+
 // A document a flight can be written as: its name as a command takes it, its
-// file name's ending, and its writer (trackProperties go into GeoJSON only).
+// file name's ending, and its writers (trackProperties go into GeoJSON only):
+// write of the log, writeFixes of a timed track's every fix where the
+// document holds times. A format with neither ("igc") is a timed track's
+// file itself, as it was read.
 struct TrackFormat {
     std::string_view name;
     std::string_view extension;
     std::string (*write)(const FlightLog& log, const std::vector<JsonMember>& trackProperties);
+    std::string (*writeFixes)(std::string_view header, std::span<const TimedFix> fixes,
+                              const std::vector<JsonMember>& trackProperties);
 };
 
 // Every format, KML first.

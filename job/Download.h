@@ -2,9 +2,8 @@
 // PONG, GETLOG, 101 reads, close, decode, write the KML file.
 //
 // RunDownload does all of that for a port name, reporting progress to a sink
-// and returning what happened; DownloadWorker is the thread procedure
-// the main dialog starts, which takes the port name from the window, reports
-// progress to it and enables Download again at its end.
+// and returning what happened. It knows no window: the window's thread
+// procedure (app/DownloadWorker.h) and ventrix-cli each give it their sink.
 #pragma once
 
 #include <atomic>
@@ -17,13 +16,9 @@
 #include "flightlog/FlightLog.h"
 #include "platform/WinTypes.h"
 
-inline constexpr int IDC_PORT_LIST = 1001;
-inline constexpr int IDC_PROGRESS = 1003;
-inline constexpr int IDC_DOWNLOAD = 1004;
-
 namespace ventrix {
 
-// Where the job shows its progress: the progress bar, or a command line's.
+// Where the job shows its progress: the window's bar, or a command line's.
 class ProgressSink {
   public:
     virtual ~ProgressSink() = default;
@@ -92,8 +87,5 @@ SavedLog SaveFlightLog(std::string_view bytes, const std::string& outputDirector
 // decode the stored bytes and write the KML file.
 DownloadReport RunDownload(const char* portName, ProgressSink& progress,
                            const DownloadOptions& options = {});
-
-// The thread procedure OnDownload starts; pParam is not used. Returns 1.
-UINT DownloadWorker(LPVOID pParam);
 
 }  // namespace ventrix

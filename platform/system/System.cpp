@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace ventrix {
 
@@ -60,7 +63,16 @@ bool WritePrivateFile(const std::string& path, std::string_view text) {
 
 std::string SessionFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime != nullptr && *runtime != '\0' ? runtime : "/tmp";
+    if (runtime != nullptr && *runtime != '\0') return runtime;
+    const std::string folder = "/tmp/ventrix-" + std::to_string(::getuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    struct stat info {};
+    // Made by another user first, or a link: not a folder of this user's.
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+        return {};
+    }
+    return folder;
 }
 
 std::string DocumentsFolder() {
@@ -70,13 +82,24 @@ std::string DocumentsFolder() {
 
 std::string LastNetworkError() { return std::strerror(errno); }
 
+// xdg-open is started by a child that ends at once, so that no child of the
+// server stays a zombie for its life: the grandchild is the init's to reap.
 bool OpenOnDesktop(const std::string& path) {
     const pid_t child = ::fork();
     if (child == 0) {
-        ::execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+        if (::fork() == 0) {
+            ::execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::_exit(0);
     }
-    return child > 0;
+    if (child < 0) return false;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
 }
+
+int CurrentProcessId() { return static_cast<int>(::getpid()); }
 
 }  // namespace ventrix

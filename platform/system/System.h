@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +29,10 @@ bool StopRequested();
 // user's own folder it is in). False when it cannot; nothing is then left.
 bool WritePrivateFile(const std::string& path, std::string_view text);
 
-// The folder for the files of this user's session: $XDG_RUNTIME_DIR, else
-// /tmp; on Windows the user's temporary folder.
+// The folder for the files of this user's session, which no other user may
+// write: $XDG_RUNTIME_DIR, else /tmp/ventrix-UID made 0700 for it (refused,
+// empty, when that name is another's or open to others); on Windows the
+// user's temporary folder.
 std::string SessionFolder();
 
 // Where a user keeps the files a program makes for them: the home folder
@@ -46,6 +50,31 @@ std::string LastNetworkError();
 std::FILE* OpenTemporaryFile();
 void ShowMessage(const std::string& title, const std::string& text);
 #endif
+
+// Whether the TCP connection socket on 127.0.0.1 comes from a process of
+// the user this process runs as: on Linux the owner of the peer's socket in
+// /proc/net/tcp and /proc/net/tcp6. Nothing where the system cannot tell
+// (Windows, so far), and false when the peer's socket is not found.
+std::optional<bool> PeerIsThisUser(std::uintptr_t socket);
+
+// Whether process processId is this user's and listens on 127.0.0.1:port
+// (on Linux by /proc); nothing where the system cannot tell.
+std::optional<bool> ThisUsersProcessListens(int processId, int port);
+
+// This process's id.
+int CurrentProcessId();
+
+// A connected socket of the book's server, read and written with a timeout:
+// the bytes moved, 0 when the peer closed, -1 on a failure or when the
+// timeout passed first.
+long ReceiveFromSocket(std::uintptr_t socket, char* data, std::size_t size, int timeoutMs);
+long SendToSocket(std::uintptr_t socket, const char* data, std::size_t size, int timeoutMs);
+bool SocketReadable(std::uintptr_t socket, int timeoutMs);
+bool SocketWritable(std::uintptr_t socket, int timeoutMs);
+// The socket's own end (peer false) or its peer's, as text and port.
+bool SocketEndpoint(std::uintptr_t socket, bool peer, std::string& ip, int& port);
+// Both directions shut, then the socket closed.
+void CloseSocket(std::uintptr_t socket);
 
 // Opens the file at path as the desktop opens it (xdg-open; on Windows the
 // shell's default program). False when nothing could be started.

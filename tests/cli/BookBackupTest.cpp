@@ -2,31 +2,21 @@
 // while another process adds is sound and holds every flight committed before
 // it began; a file that is no sound book is refused and the book left as it was.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "tests/cli/CliRun.h"
+#include "tests/support/SqliteProbe.h"
 
 using namespace ventrix;
 
 namespace {
 
-std::string sqliteAnswer(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    std::string answer = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return answer;
+// What SQLite's integrity check of the book at path answers: "ok" when sound.
+SqliteValue integrityCheck(const std::string& path) {
+    return SqliteProbe(path).Value("PRAGMA integrity_check");
 }
 
 class BookBackupTest : public ::testing::Test {
@@ -41,13 +31,14 @@ class BookBackupTest : public ::testing::Test {
         return RunCli(bookArgs(std::move(args)), work_.path(), work_.path(), 60s);
     }
 
-    // Flights of their own, one a minute from 12:00 on 1 July 2009.
+    // Flights of their own, one a minute from 00:00 on 1 July 2009.
     std::vector<std::string> captures(int count) {
         std::vector<std::string> files;
         for (int n = 0; n < count; ++n) {
             const std::string name = work_.path() + "/c" + std::to_string(n) + ".raw";
             char header[16];
-            std::snprintf(header, sizeof header, "%02d%02d010709", 12 + n / 60, n % 60);
+            std::snprintf(header, sizeof header, "%02d%02d%02d0709", n / 60 % 24, n % 60,
+                          1 + n / (24 * 60));
             WriteFileBytes(name,
                            "<\n" + std::string(header) + "\n8.5,46.9,1500\n8.6,46.9,1400\n>\n");
             files.push_back(name);
@@ -55,8 +46,8 @@ class BookBackupTest : public ::testing::Test {
         return files;
     }
 
-    int flights(const std::string& path) {
-        return std::stoi(sqliteAnswer(path, "SELECT COUNT(*) FROM flight"));
+    std::int64_t flights(const std::string& path) {
+        return SqliteProbe(path).Integer("SELECT COUNT(*) FROM flight");
     }
 
     TempDir work_;
@@ -66,9 +57,10 @@ class BookBackupTest : public ::testing::Test {
 TEST_F(BookBackupTest, CopyWhileAnotherAddsHoldsEveryCommittedFlight) {
     ASSERT_EQ(book({"add", captures(1)[0]}).exitStatus, 0);
     std::vector<std::string> add{"add"};
-    for (const std::string& file : captures(300)) add.push_back(file);
+    // Thousands, so that the adder outlives the copy however loaded the machine.
+    for (const std::string& file : captures(3000)) add.push_back(file);
     CliProcess adding(bookArgs(add), work_.path(), work_.path());
-    int before = 0;
+    std::int64_t before = 0;
     for (int i = 0; i < 500 && before < 20; ++i) {
         std::this_thread::sleep_for(10ms);
         before = flights(bookPath_);
@@ -76,8 +68,10 @@ TEST_F(BookBackupTest, CopyWhileAnotherAddsHoldsEveryCommittedFlight) {
     const std::string copy = work_.path() + "/copy.sqlite";
     const CliResult backup = book({"backup", copy});
     EXPECT_EQ(backup.exitStatus, 0) << backup.err;
+    // Still adding once the copy is done: the copy was made while it wrote.
+    EXPECT_TRUE(adding.running()) << "the adder ended before the copy was made";
     EXPECT_EQ(adding.finish(120s).exitStatus, 0);
-    EXPECT_EQ(sqliteAnswer(copy, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(integrityCheck(copy), "ok");
     EXPECT_GE(flights(copy), before);
     EXPECT_EQ(backup.out, "wrote " + copy + " (" + std::to_string(flights(copy)) + " flights)\n");
     for (const std::string& entry : FolderEntries(work_.path())) {
@@ -97,7 +91,7 @@ TEST_F(BookBackupTest, RestoreKeepsTheBookItReplaces) {
                                 "~\n");
     EXPECT_EQ(flights(bookPath_), 2);
     EXPECT_EQ(flights(bookPath_ + "~"), 3);
-    EXPECT_EQ(sqliteAnswer(bookPath_ + "~", "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(integrityCheck(bookPath_ + "~"), "ok");
 }
 
 TEST_F(BookBackupTest, RestoreRefusesWhatIsNoSoundBook) {

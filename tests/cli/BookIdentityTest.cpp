@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Copies, BookIdentityTest, ::testing::ValuesIn(std::vect
 
 class BookOtherFormatTest : public BookIdentityTest {};
 
-TEST_F(BookOtherFormatTest, GpxAndIgcAreNamedAsSuch) {
+// A GPX file is named as such; an IGC file is a flight of its own.
+TEST_F(BookOtherFormatTest, GpxIsNamedAsSuchAndIgcIsAdded) {
     WriteFileBytes(work_.path() + "/track.gpx",
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" "
                    "creator=\"x\"><trk><trkseg><trkpt lat=\"46.98\" lon=\"8.52\"/></trkseg></trk>"
@@ -120,9 +121,9 @@ TEST_F(BookOtherFormatTest, GpxAndIgcAreNamedAsSuch) {
     EXPECT_EQ(added.exitStatus, 1);
     EXPECT_EQ(added.err,
               "ventrix-cli: track.gpx: not added: a GPX file, not a raw capture or a KML file "
-              "that Ventrix wrote\n"
-              "ventrix-cli: track.igc: not added: an IGC file, not a raw capture or a KML file "
               "that Ventrix wrote\n");
+    EXPECT_EQ(added.out,
+              "track.igc: added as 1 (from an IGC file: every fix, the airtime measured)\n");
 }
 
 TEST_F(BookOtherFormatTest, PositionsPastThePointTableAreSaidAndMarked) {

@@ -2,7 +2,6 @@
 // that is not a book is never used as one, an output never replaces the book,
 // its journal or anything but a file, and a failure part way names every file.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "tests/cli/CliRun.h"
+#include "tests/support/SqliteProbe.h"
 
 using namespace ventrix;
 
@@ -24,10 +24,7 @@ const std::string kSample = std::string(VENTRIX_GOLDEN_DIR) + "/sample-143515060
 
 // Runs sql on a new database at path, as another program would make it.
 void makeDatabase(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    SqliteProbe(path, true).Execute(sql);
 }
 
 // A device node of the test's own: the numbers of the null device.
@@ -175,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(Outputs, RefusedOutputTest, ::testing::ValuesIn(std::ve
      {"book", "report", "--book", "BOOK", "--output", "fb.sqlite-wal"},
      "ventrix-cli: cannot write fb.sqlite-wal: it is a journal file of the flight book in use, "
      "BOOK-wal\n"},
+    {"ReportAsTheBooksWalIndex", nothingToSetUp,
+     {"book", "report", "--book", "BOOK", "--output", "fb.sqlite-shm"},
+     "ventrix-cli: cannot write fb.sqlite-shm: it is a journal file of the flight book in use, "
+     "BOOK-shm\n"},
     {"ReportOverADeviceNode", [](const std::string& w) { return makeDeviceNode(w + "/null"); },
      {"book", "report", "--book", "BOOK", "--output", "null"},
      "ventrix-cli: cannot write null: it is a device, not a file\n"},
@@ -254,6 +255,51 @@ TEST_F(BookSafety, AFullDiskPartWayGivesEveryFileItsLine) {
                             "ventrix-cli: c2.raw: not added: the disk is full\n"
                             "ventrix-cli: c3.raw: not added: the disk is full\n"
                             "ventrix-cli: c4.raw: not added: the disk is full\n");
+}
+
+// Fills the disk of file's folder with file, but for free bytes.
+void fillLeaving(const std::string& file, std::uintmax_t free) {
+    std::filesystem::remove(file);
+    if (std::FILE* filler = std::fopen(file.c_str(), "wb")) {
+        const std::string block(4096, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+        }
+        std::fclose(filler);
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file);
+    std::filesystem::resize_file(file, size > free ? size - free : 0);
+}
+
+// An add that fails part way leaves nothing of itself: a flight far from
+// every site, added with the disk full but for 0, 4, 8 KiB ... until it fits,
+// is refused whole, the new site with it, wherever the disk fills.
+TEST_F(BookSafety, AFailedAddLeavesNoSite) {
+    const std::string disk = at("disk");
+    std::filesystem::create_directory(disk);
+    if (::mount("none", disk.c_str(), "tmpfs", 0, "size=1m") != 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const std::string bookPath = disk + "/fb.sqlite";
+    ASSERT_EQ(book({"add", kSample}, bookPath).exitStatus, 0);
+    ASSERT_TRUE(WriteFileBytes(at("far.raw"), captureOf(7)));
+    const std::string filler = disk + "/filler";
+    bool added = false;
+    for (std::uintmax_t free = 0; free <= 256 * 1024 && !added; free += 4096) {
+        fillLeaving(filler, free);
+        const CliResult result = book({"add", "far.raw"}, bookPath);
+        std::filesystem::remove(filler);
+        added = result.exitStatus == 0;
+        SqliteProbe probe(bookPath);
+        EXPECT_EQ(probe.Integer("SELECT COUNT(*) FROM flight"), added ? 2 : 1)
+            << free << " bytes free: " << result.err;
+        EXPECT_EQ(probe.Integer("SELECT COUNT(*) FROM site"), added ? 2 : 1)
+            << free << " bytes free: " << result.err;
+    }
+    EXPECT_TRUE(added) << "the flight was never added";
 }
 
 TEST_F(BookSafety, CheckSaysWhatTheIntegrityCheckAnswers) {

@@ -130,6 +130,26 @@ TEST_F(BookSeasonTest, EditSetsAndClearsWhatThePilotWritesDown) {
     EXPECT_EQ(book({"edit", "1", "--start", "2024-02-30T10:00Z"}).exitStatus, 2);
 }
 
+// The minutes after the hours run to 59: 1h59 and 1:59 are taken, 1h60 and
+// 1:60 refused with the command's words and the flight left as it was.
+TEST_F(BookSeasonTest, AirtimeMinutesRunTo59) {
+    ASSERT_EQ(book({"add", "a.raw"}).exitStatus, 0);
+    for (const std::string taken : {"1h59", "1:59", "1h59m"}) {
+        const CliResult edited = book({"edit", "1", "--airtime", taken});
+        EXPECT_EQ(edited.exitStatus, 0) << taken << ": " << edited.err;
+        EXPECT_NE(showJson("1").find("\"airtime_s\":7140"), std::string::npos) << taken;
+        ASSERT_EQ(book({"edit", "1", "--airtime", ""}).exitStatus, 0);
+    }
+    for (const std::string refused : {"1h60", "1:60", "1h60m"}) {
+        const CliResult edited = book({"edit", "1", "--airtime", refused});
+        EXPECT_EQ(edited.exitStatus, 2) << refused;
+        EXPECT_EQ(
+            edited.err.substr(0, edited.err.find('\n')),
+            "ventrix-cli book edit: \"" + refused + "\" is no airtime: use 1h35, 95m or 1:35");
+        EXPECT_NE(showJson("1").find("\"airtime_s\":null"), std::string::npos) << refused;
+    }
+}
+
 TEST_F(BookSeasonTest, AFullerCopyKeepsWhatThePilotWroteDown) {
     const std::string goldens = VENTRIX_GOLDEN_DIR;
     ASSERT_EQ(book({"add", "--glider", "Rush 5", goldens + "/sample-1435150608.kml"}).exitStatus,

@@ -3,7 +3,6 @@
 // once, a kill half-way, and books that must be refused and left as they were.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "tests/cli/CliRun.h"
+#include "tests/support/SqliteProbe.h"
 
 using namespace ventrix;
 
@@ -202,18 +202,44 @@ TEST_F(BookTest, TwoProcessesAddingAtOnceBothSucceed) {
     EXPECT_EQ(flightsInBook(), 20);
 }
 
-std::string integrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* check = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-        if (sqlite3_step(check) == SQLITE_ROW) {
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+// Both add the same logs in the same order at once: each is stored once, the
+// one process saying "added as N" and the other "already in the book as N".
+TEST_F(BookTest, TwoProcessesAddingTheSameLogsStoreEachOnce) {
+    std::vector<std::string> args{"book", "add"};
+    for (int n = 0; n < 200; ++n) args.push_back(captureFile(n));
+    args.insert(args.end(), {"--book", bookPath_});
+    CliProcess one(args, work_.path(), work_.path());
+    CliProcess two(args, work_.path(), work_.path());
+    const CliResult a = one.finish(60s), b = two.finish(60s);
+    EXPECT_EQ(a.exitStatus, 0) << a.err;
+    EXPECT_EQ(b.exitStatus, 0) << b.err;
+    EXPECT_EQ(flightsInBook(), 200);
+    // The files not added by exactly one and found by the other as that flight.
+    const std::string both = a.out + b.out;
+    std::vector<std::string> notOnce;
+    for (int n = 0; n < 200; ++n) {
+        const std::string file = captureFile(n);
+        const std::string addedAs = file + ": added as ";
+        const std::size_t added = both.find(addedAs);
+        if (added == std::string::npos || both.find(addedAs, added + 1) != std::string::npos) {
+            notOnce.push_back(file);
+            continue;
         }
-        sqlite3_finalize(check);
+        const std::size_t id = added + addedAs.size();
+        const std::string number = both.substr(id, both.find('\n', id) - id);
+        const std::string found =
+            file + ": already in the book as " + number + " (the same bytes)\n";
+        if (both.find(found) == std::string::npos) notOnce.push_back(file);
     }
-    sqlite3_close(db);
+    EXPECT_EQ(notOnce, std::vector<std::string>{});
+}
+
+// What SQLite's integrity check answers, every line of it: "ok|" for a sound book.
+std::string integrityCheck(const std::string& path) {
+    std::string verdict;
+    for (const SqliteRow& row : SqliteProbe(path).Rows("PRAGMA integrity_check")) {
+        verdict += RowText(row);
+    }
     return verdict;
 }
 
@@ -231,7 +257,7 @@ TEST_F(BookTest, KilledWhileAddingLeavesASoundBook) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         if (!FileExists(bookPath_)) continue;
-        EXPECT_EQ(integrityCheck(bookPath_), "ok") << "round " << round;
+        EXPECT_EQ(integrityCheck(bookPath_), "ok|") << "round " << round;
         const int flights = flightsInBook();
         EXPECT_GE(flights, previous) << "round " << round;  // what was added stays
         previous = flights;
@@ -305,7 +331,7 @@ TEST_F(BookTest, FullDiskFailsTheCommandAndTheBookStaysAsItWas) {
     EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
     EXPECT_EQ(ReadFileBytes(bookPath_), before);
     std::filesystem::remove(disk + "/filler");
-    EXPECT_EQ(integrityCheck(bookPath_), "ok");
+    EXPECT_EQ(integrityCheck(bookPath_), "ok|");
     EXPECT_EQ(flightsInBook(), 1);
     EXPECT_EQ(book({"add", golden("sample-1435150608.log")}).exitStatus, 0);
 }
@@ -338,8 +364,8 @@ INSTANTIATE_TEST_SUITE_P(Usage, BookUsageTest, ::testing::ValuesIn(std::vector<U
     {"NotAnId", {"show", "x1"}, "ventrix-cli book show: \"x1\" is not a flight id (1, 2, ...)\nTry \"ventrix-cli book show --help\".\n"},
     {"IdZero", {"remove", "0"}, "ventrix-cli book remove: \"0\" is not a flight id (1, 2, ...)\nTry \"ventrix-cli book remove --help\".\n"},
     {"TwoIdsToShow", {"show", "1", "2"}, "ventrix-cli book show: unexpected argument 2\nTry \"ventrix-cli book show --help\".\n"},
-    {"UnknownFormat", {"export", "1", "--format", "igc"}, "ventrix-cli book export: unknown format \"igc\": use kml, gpx, geojson or csv\nTry \"ventrix-cli book export --help\".\n"},
-    {"ExportWithoutFormat", {"export", "--all"}, "ventrix-cli book export: missing --format kml|gpx|geojson|csv\nTry \"ventrix-cli book export --help\".\n"},
+    {"UnknownFormat", {"export", "1", "--format", "shp"}, "ventrix-cli book export: unknown format \"shp\": use kml, gpx, geojson, csv or igc\nTry \"ventrix-cli book export --help\".\n"},
+    {"ExportWithoutFormat", {"export", "--all"}, "ventrix-cli book export: missing --format kml|gpx|geojson|csv|igc\nTry \"ventrix-cli book export --help\".\n"},
     {"IdsAndAll", {"export", "1", "--all", "--format", "csv"}, "ventrix-cli book export: give flight ids or --all, not both\nTry \"ventrix-cli book export --help\".\n"},
     {"JsonOnRemove", {"remove", "1", "--json"}, "ventrix-cli book remove: unknown option --json\nTry \"ventrix-cli book remove --help\".\n"},
     {"BookWithoutValue", {"list", "--book"}, "ventrix-cli book list: --book needs a value\nTry \"ventrix-cli book list --help\".\n"},

@@ -154,6 +154,15 @@ CliProcess::~CliProcess() {
     if (pid_ > 0) finish(0ms);
 }
 
+bool CliProcess::running() const {
+    if (pid_ < 0) return false;
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        return false;
+    }
+    return info.si_pid == 0;  // no change of state to report yet
+}
+
 bool CliProcess::waitForError(const std::string& text, std::chrono::milliseconds timeout) const {
     for (auto deadline = Clock::now() + timeout; Clock::now() < deadline;) {
         if (ReadFileBytes(streams_.path() + "/err").find(text) != std::string::npos) return true;

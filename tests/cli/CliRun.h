@@ -57,6 +57,9 @@ class CliProcess {
     CliProcess& operator=(const CliProcess&) = delete;
 
     pid_t pid() const { return pid_; }
+    // True while the process has not ended (it is not reaped: finish still
+    // gives its status).
+    bool running() const;
     // True once standard error holds text, false when it did not within timeout.
     bool waitForError(const std::string& text, std::chrono::milliseconds timeout) const;
     // Waits for the end (SIGKILL after timeout) and returns what it printed.

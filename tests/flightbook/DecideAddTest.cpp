@@ -45,12 +45,19 @@ std::string bytesOf(const char* kind, const std::vector<std::string>& positions,
 
 FlightCopy raw(std::vector<std::string> positions, bool complete, std::string bytes = {}) {
     if (bytes.empty()) bytes = bytesOf("<", positions, complete);
-    return {0, FlightSource::Raw, complete, at(18, 30), std::move(positions), std::move(bytes)};
+    return {0, FlightSource::Raw, complete, at(18, 30), std::move(positions), std::move(bytes), {}};
 }
 
 FlightCopy kml(std::vector<std::string> positions, std::string bytes = {}) {
     if (bytes.empty()) bytes = bytesOf("<?xml", positions, false);
-    return {0, FlightSource::Kml, std::nullopt, at(18, 30), std::move(positions), std::move(bytes)};
+    return {0, FlightSource::Kml, std::nullopt, at(18, 30), std::move(positions), std::move(bytes),
+            {}};
+}
+
+// An IGC file's copy: its fixes stand for the blob, its bytes for the file.
+FlightCopy igc(std::string fixes, std::string bytes) {
+    return {0,     FlightSource::Igc, std::nullopt,    at(18, 30),
+            kFive, std::move(bytes),  std::move(fixes)};
 }
 
 FlightCopy stored(FlightCopy copy, std::int64_t id) {
@@ -108,10 +115,37 @@ INSTANTIATE_TEST_SUITE_P(Rules, DecideAddTest, ::testing::ValuesIn(std::vector<D
     {"OtherPositions",          {stored(raw(kFive, true), 1)},           raw(kFiveOther, true), AddOutcome::Added,        AddReason::OwnFlight,       0},
     {"OtherStart",              {stored(laterStart(raw(kFive, true)), 1)}, raw(kFive, true, "x"), AddOutcome::Added,      AddReason::OwnFlight,       0},
     {"RenamedKmlOfOtherFlight", {stored(kml(kFive), 1)},                 kml(kFiveOther),    AddOutcome::Added,           AddReason::OwnFlight,       0},
+    // An IGC file is one flight with another of its fixes only, never with the logger's log.
+    {"IgcSameFixes",            {stored(igc("f1", "A1"), 3)},            igc("f1", "A2"),    AddOutcome::AlreadyThere,    AddReason::SameFixes,       3},
+    {"IgcSameBytes",            {stored(igc("f1", "A1"), 3)},            igc("f1", "A1"),    AddOutcome::AlreadyThere,    AddReason::SameBytes,       3},
+    {"IgcOtherFixes",           {stored(igc("f1", "A1"), 3)},            igc("f2", "A2"),    AddOutcome::Added,           AddReason::OwnFlight,       0},
+    {"IgcBesideItsLoggerLog",   {stored(raw(kFive, true), 1)},           igc("f1", "A1"),    AddOutcome::Added,           AddReason::OwnFlight,       0},
+    {"LoggerLogBesideIgc",      {stored(igc("f1", "A1"), 3)},            raw(kFive, true),   AddOutcome::Added,           AddReason::OwnFlight,       0},
     // Same bytes win over any other copy found first.
     {"SameBytesOfSecondCopy",   {stored(kml(kFive), 1), stored(raw(kFive, true), 2)}, raw(kFive, true), AddOutcome::AlreadyThere, AddReason::SameBytes, 2},
 }), [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
+
+// 0.001 degree of latitude is 111.2 m on the sphere of 6371008.8 m.
+TEST(OtherInstrumentFlight, WithinTenMinutesAnd300MetresOfTheOtherKind) {
+    const LaunchFacts added{9, true, 1000, {8.0, 46.5, 0}};
+    const auto near = [](std::int64_t id, bool timed, std::int64_t minutes, double latitude) {
+        return LaunchFacts{id, timed, minutes, {8.0, latitude, 0}};
+    };
+    EXPECT_EQ(OtherInstrumentFlight(added, {}), std::nullopt);
+    // Of its own kind, too late, too far, itself: none.
+    EXPECT_EQ(
+        OtherInstrumentFlight(added, {near(1, true, 1000, 46.5), near(2, false, 1011, 46.5),
+                                      near(3, false, 1000, 46.503), near(9, false, 1000, 46.5)}),
+        std::nullopt);
+    const std::optional<NearbyFlight> found = OtherInstrumentFlight(
+        added,
+        {near(4, false, 990, 46.5), near(5, false, 1004, 46.501), near(6, false, 994, 46.502)});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->id, 5);  // the closest in time
+    EXPECT_EQ(found->minutes, 4);
+    EXPECT_EQ(found->metres, 111);
+}
 
 TEST(PositionsAsWritten, SixDecimalsAndWholeMetres) {
     FlightLog log;

@@ -76,7 +76,7 @@ class Version7BookTest : public ::testing::Test {
 TEST_F(Version7BookTest, TakesTheFiguresAnAddGivesTodayAndKeepsTheRest) {
     const std::vector<std::string> figuresBefore = rowsOf(path_, kFigureColumns);
     { ventrix::FlightBook book(path_); }
-    EXPECT_EQ(userVersion(path_), "8");
+    EXPECT_EQ(userVersion(path_), "9");
     EXPECT_EQ(rowsOf(path_, kKeptColumns), kept_);
     const std::vector<std::string> figures = rowsOf(path_, kFigureColumns);
     EXPECT_EQ(figures, rowsOf(freshBook(), kFigureColumns));

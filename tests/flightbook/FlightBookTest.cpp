@@ -12,6 +12,7 @@
 #include "flightbook/FlightBook.h"
 #include "tests/support/Files.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/SqliteProbe.h"
 
 using namespace ventrix;
 
@@ -173,11 +174,7 @@ TEST(FlightBook, BytesWithoutPositionAreNoFlight) {
 }
 
 void setUserVersion(const std::string& path, int version) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    const std::string sql = "PRAGMA user_version = " + std::to_string(version);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    SqliteProbe(path).Execute("PRAGMA user_version = " + std::to_string(version));
 }
 
 struct DamageCase {

@@ -4,7 +4,6 @@
 // remove, and the figures brought up to date (Launch, Land and High-point
 // among the positions).
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,9 +13,11 @@
 #include <vector>
 
 #include "flightbook/BookColumns.h"
+#include "flightbook/BookSchema.h"
 #include "flightbook/FlightBook.h"
 #include "tests/support/Files.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/SqliteProbe.h"
 
 using namespace ventrix;
 
@@ -29,42 +30,20 @@ const std::string kReleaseBook = std::string(VENTRIX_FIXTURE_DIR) + "/release-1.
 // The columns the release's book has, every value as SQLite's text of it
 // (blobs in hex), one string per flight, by id.
 std::vector<std::string> releaseColumns(const std::string& path) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* rows = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db,
-                                 "SELECT id, source, hex(header), year, month, day, hour, minute, "
-                                 "complete, hex(bytes), points, quote(track_m), quote(straight_m), "
-                                 "max_alt_m, min_alt_m, gain_m, quote(launch_lon), "
-                                 "quote(launch_lat), launch_alt, quote(land_lon), quote(land_lat), "
-                                 "land_alt, quote(high_lon), quote(high_lat), high_alt, added "
-                                 "FROM flight ORDER BY id",
-                                 -1, &rows, nullptr),
-              SQLITE_OK);
     std::vector<std::string> flights;
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-        std::string flight;
-        for (int c = 0; c < sqlite3_column_count(rows); ++c) {
-            const unsigned char* text = sqlite3_column_text(rows, c);
-            flight += (text ? reinterpret_cast<const char*>(text) : "NULL") + std::string("|");
-        }
-        flights.push_back(flight);
+    for (const SqliteRow& row : SqliteProbe(path).Rows(
+             "SELECT id, source, hex(header), year, month, day, hour, minute, complete, "
+             "hex(bytes), points, quote(track_m), quote(straight_m), max_alt_m, min_alt_m, "
+             "gain_m, quote(launch_lon), quote(launch_lat), launch_alt, quote(land_lon), "
+             "quote(land_lat), land_alt, quote(high_lon), quote(high_lat), high_alt, added "
+             "FROM flight ORDER BY id")) {
+        flights.push_back(RowText(row));
     }
-    sqlite3_finalize(rows);
-    sqlite3_close(db);
     return flights;
 }
 
-int userVersion(const std::string& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* version = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr);
-    sqlite3_step(version);
-    const int result = sqlite3_column_int(version, 0);
-    sqlite3_finalize(version);
-    sqlite3_close(db);
-    return result;
+std::int64_t userVersion(const std::string& path) {
+    return SqliteProbe(path).Integer("PRAGMA user_version");
 }
 
 class ReleaseBookTest : public ::testing::Test {
@@ -154,7 +133,7 @@ TEST_F(ReleaseBookTest, OpensWithEveryFlightIdAndByteKeptAndItsFiguresUpToDate) 
         EXPECT_EQ(site->flights, 1);
     }
     EXPECT_EQ(withoutFiguresOfFlight10(releaseColumns(path_)), withoutFiguresOfFlight10(before_));
-    EXPECT_EQ(userVersion(path_), 8);
+    EXPECT_EQ(userVersion(path_), 9);
 }
 
 TEST_F(ReleaseBookTest, TwoOpeningItAtOnceMigrateItOnce) {
@@ -173,7 +152,7 @@ TEST_F(ReleaseBookTest, TwoOpeningItAtOnceMigrateItOnce) {
     for (std::thread& opener : openers) opener.join();
     EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(withoutFiguresOfFlight10(releaseColumns(path_)), withoutFiguresOfFlight10(before_));
-    EXPECT_EQ(userVersion(path_), 8);
+    EXPECT_EQ(userVersion(path_), 9);
 }
 
 TEST_F(ReleaseBookTest, RemovedIdsAreNeverGivenAgain) {
@@ -189,30 +168,9 @@ TEST_F(ReleaseBookTest, RemovedIdsAreNeverGivenAgain) {
 // Every row of a query as text, each value as SQLite's quote() of it (blobs
 // in hex), so that two snapshots compare byte for byte.
 std::vector<std::string> rowsOf(const std::string& path, const std::string& query) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* rows = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, query.c_str(), -1, &rows, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
     std::vector<std::string> out;
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-        std::string row;
-        for (int c = 0; c < sqlite3_column_count(rows); ++c) {
-            const unsigned char* text = sqlite3_column_text(rows, c);
-            row += (text ? reinterpret_cast<const char*>(text) : "NULL") + std::string("|");
-        }
-        out.push_back(row);
-    }
-    sqlite3_finalize(rows);
-    sqlite3_close(db);
+    for (const SqliteRow& row : SqliteProbe(path).Rows(query)) out.push_back(RowText(row));
     return out;
-}
-
-void execute(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
 }
 
 // Every value of every table the book keeps, and the highest id given.
@@ -265,9 +223,34 @@ class PreviousVersionBookTest : public ::testing::Test {
             book.Edit({1}, edit);
             ASSERT_TRUE(book.Remove(3));
         }
-        execute(path_, "DROP INDEX flight_summary; PRAGMA user_version = 6;");
+        asVersion6();
         before_ = bookContents(path_);
         ASSERT_EQ(before_.size(), 2u + 2u + 2u);  // two flights, two sites, the highest ids
+    }
+
+    // The book made again as version 6 held it: the schema its steps made,
+    // the rows of every table copied.
+    void asVersion6() {
+        const std::string old = folder_.path() + "/version6.sqlite";
+        {
+            ventrix::SqliteDatabase db(old, true);
+            for (int step = 0; step < 6; ++step) ventrix::RunSchemaStep(db, step);
+            const std::string flight =
+                "id, source, header, year, month, day, hour, minute, complete, bytes, points, "
+                "track_m, straight_m, max_alt_m, min_alt_m, gain_m, launch_lon, launch_lat, "
+                "launch_alt, land_lon, land_lat, land_alt, high_lon, high_lat, high_alt, added, "
+                "track, positions_left_out, site_id, glider, notes, airtime_s, start_utc";
+            db.Execute(
+                ("ATTACH '" + path_ + "' AS now; INSERT INTO site SELECT * FROM now.site;" +
+                 "INSERT INTO flight (" + flight + ") SELECT " + flight +
+                 " FROM now.flight; DELETE FROM sqlite_sequence;" +
+                 "INSERT INTO sqlite_sequence SELECT * FROM now.sqlite_sequence; DETACH now;" +
+                 "PRAGMA user_version = 6;")
+                    .c_str());
+        }
+        std::filesystem::rename(old, path_);
+        std::filesystem::remove(path_ + "-wal");
+        std::filesystem::remove(path_ + "-shm");
     }
 
     TempDir folder_;
@@ -290,7 +273,7 @@ TEST_F(PreviousVersionBookTest, OpensWithEveryFlightIdFigureAndByteKept) {
         EXPECT_EQ(book.IntegrityCheck(), "ok");
     }
     EXPECT_EQ(bookContents(path_), before_);
-    EXPECT_EQ(userVersion(path_), 8);
+    EXPECT_EQ(userVersion(path_), 9);
     FlightBook again(path_);  // the migrated schema is the book's own
     EXPECT_EQ(
         again.Add(*ventrix::RawFlightEntry(capture("1300070724", 8.5), ventrix::FlightSource::Raw))

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "flightbook/Airtime.h"
+#include "flightbook/Figures.h"
 #include "flightbook/Sites.h"
 
 using namespace ventrix;
@@ -36,6 +38,12 @@ INSTANTIATE_TEST_SUITE_P(Forms, AirtimeTest, ::testing::ValuesIn(std::vector<Air
     {"Minutes",         "95m",   5700},
     {"Clock",           "1:35",  5700},
     {"ClockUnderAnHour","0:05",  300},
+    {"LastMinuteOfHour","1h59",  7140},
+    {"ClockLastMinute", "1:59",  7140},
+    {"MinutesOfAnHour", "60m",   3600},
+    {"SixtyMinutesPast","1h60",  std::nullopt},
+    {"ClockSixtyPast",  "1:60",  std::nullopt},
+    {"SixtyWithMark",   "1h60m", std::nullopt},
     {"MinutesPastHour", "1h75",  std::nullopt},
     {"ClockPastHour",   "1:75",  std::nullopt},
     {"ClockOneDigit",   "1:5",   std::nullopt},
@@ -86,6 +94,55 @@ INSTANTIATE_TEST_SUITE_P(Launches, SiteOfLaunchTest, ::testing::ValuesIn(std::ve
     {"SiteAtNoPosition",   {-170.0, 85.0, 500},      std::nullopt},
 }), [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
+
+// Within 300 m means at most 300 m (SiteOfLaunch, the README): each side of
+// the boundary, the launch placed north or south of the site by the
+// haversine's own inverse along a meridian, an arc of metres / R radians.
+constexpr double kMeanRadiusMetres = 6371008.8;
+
+TrackPoint northOf(const ventrix::Site& site, double metres) {
+    return {site.longitude, site.latitude + metres / kMeanRadiusMetres * 180.0 / std::numbers::pi,
+            1200};
+}
+
+// Where the equator meets the prime meridian a latitude is fine enough for a
+// launch exactly 300 m from the site, to the last bit of the distance.
+const ventrix::Site kOnTheEquator{7, "Equator", 0.0, 0.0};
+
+struct BoundaryCase {
+    const char* name;
+    ventrix::Site site;
+    double metresNorth;
+    std::optional<std::int64_t> joins;
+};
+
+void PrintTo(const BoundaryCase& row, std::ostream* out) { *out << row.name; }
+
+class SiteBoundaryTest : public ::testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(SiteBoundaryTest, JoinsUpTo300MetresAndNoFurther) {
+    const BoundaryCase& row = GetParam();
+    const TrackPoint launch = northOf(row.site, row.metresNorth);
+    const TrackPoint site{row.site.longitude, row.site.latitude, 0};
+    ASSERT_NEAR(ventrix::GreatCircleMetres(launch, site), std::abs(row.metresNorth), 1e-6);
+    EXPECT_EQ(ventrix::SiteOfLaunch(launch, {row.site}), row.joins);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Boundary, SiteBoundaryTest, ::testing::ValuesIn(std::vector<BoundaryCase>{
+    {"EquatorJustWithin",  kOnTheEquator, 299.9, 7},
+    {"EquatorJustBeyond",  kOnTheEquator, 300.1, std::nullopt},
+    {"ForclazJustWithin",  kSites[0],     -299.9, 1},
+    {"ForclazJustBeyond",  kSites[0],     -300.1, std::nullopt},
+}), [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+TEST(SiteOfLaunch, ExactlyAt300MetresJoins) {
+    const TrackPoint launch = northOf(kOnTheEquator, 300.0);
+    ASSERT_EQ(ventrix::GreatCircleMetres(launch, {0.0, 0.0, 0}), 300.0)
+        << "the launch is not on the boundary itself";
+    EXPECT_EQ(ventrix::SiteOfLaunch(launch, {kOnTheEquator}), 7);
+}
 
 TEST(SiteOfLaunch, NoSitesNoSite) {
     EXPECT_EQ(ventrix::SiteOfLaunch({6.2195, 45.8036, 0}, {}), std::nullopt);

@@ -5,13 +5,19 @@
 # Usage: completion.sh COMPLETION_SCRIPT VENTRIX_CLI
 set -uo pipefail
 completion=$1 cli=$2
+bash_completion=/usr/share/bash-completion/bash_completion
+if [ ! -r "$bash_completion" ]; then
+    echo "completion: FAIL: $bash_completion is missing: install bash-completion" \
+        "(scripts/setup.sh does)" >&2
+    exit 1
+fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir "$dir/flights" && touch "$dir/flight.raw"
 cd "$dir" || exit 1
 
 # shellcheck disable=SC1091
-source /usr/share/bash-completion/bash_completion
+source "$bash_completion"
 # shellcheck disable=SC1090
 source "$completion"
 

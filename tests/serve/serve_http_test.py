@@ -2,10 +2,12 @@
 """ventrix-cli book serve over real HTTP: who is refused (each refusal a 403
 that leaves the book as it was), the headers on every answer, markup from
 logs and file names shown as text, a body too large refused without the
-server's memory growing, and the API answering as the commands print.
+server's memory growing and the limit exact to the byte, the API answering as
+the commands print, and the idle limit counted from the last request.
 
 Usage: serve_http_test.py VENTRIX_CLI GOLDEN_DIR"""
 
+import http.client
 import json
 import os
 import signal
@@ -19,8 +21,8 @@ import time
 from html.parser import HTMLParser
 
 sys.path.insert(0, os.path.dirname(__file__))
-from serve_support import (Run, Server, check, exit_status, run_steps,  # noqa: E402
-                           wait_for)
+from serve_support import (Failure, Run, Server, check, exit_status,  # noqa: E402
+                           run_steps, wait_for)
 
 CLI, GOLDEN = sys.argv[1], sys.argv[2]
 
@@ -163,6 +165,47 @@ def test_cookie_and_headers(server, run):
     check(b"<script>" not in body and b"<script " in body, "the season page has inline script")
 
 
+def test_headers_on_every_answer(server, run):
+    """The security headers on what is no plain page too: exports, the answers
+    to changes (the API's and the forms'), refusals, and redirects."""
+    form = {"Cookie": server.cookie, "Origin": server.origin,
+            "Content-Type": "application/x-www-form-urlencoded"}
+    log = b"<\n0900010311\n11.400000,47.200000,1500\n11.410000,47.210000,1400\n>\n"
+    add = server.api("POST", "/api/flights", log, {"X-File-Name": "headers.raw"})
+    check(add[0] == 200, f"adding the flight to remove: {add[0]} {add[2]!r}")
+    added = json.loads(add[2])["flight"]["id"]
+    site = json.loads(run.book_command("show", "1", "--json"))["site_id"]
+    boundary = "ventrixboundary"
+    files = (f"--{boundary}\r\nContent-Disposition: form-data; name=\"files\"; "
+             "filename=\"again.raw\"\r\nContent-Type: application/octet-stream\r\n\r\n"
+             ).encode() + log + f"\r\n--{boundary}--\r\n".encode()
+    answers = {
+        **{f"the {kind} export": (200, server.api("GET", f"/api/flights/1/export.{kind}"))
+           for kind in ("kml", "gpx", "geojson", "csv")},
+        "the export of a missing flight": (404, server.api("GET", "/api/flights/999/export.gpx")),
+        "an add": (200, add),
+        "an add refused": (400, server.api("POST", "/api/flights", b"no positions here\n",
+                                           {"X-File-Name": "empty.raw"})),
+        "an edit": (200, server.api("PATCH", "/api/flights/1", b'{"notes": "headers"}')),
+        "an edit refused": (400, server.api("PATCH", "/api/flights/1", b'{"pilot": "x"}')),
+        "the add form": (200, server.request("POST", "/add", {
+            **form, "Content-Type": f"multipart/form-data; boundary={boundary}"}, files)),
+        "the edit form's redirect": (303, server.request("POST", "/flights/1/edit", form,
+                                                         b"notes=headers")),
+        "the rename form's redirect": (303, server.request(
+            "POST", f"/sites/{site}/rename", form, b"name=Headers+Hill")),
+        "the download form's redirect": (303, server.request(
+            "POST", "/downloads", form,
+            f"port=COM8&folder={run.dir}&until_end=on".encode())),
+        "a download refused": (400, server.api("POST", "/api/downloads", b"")),
+        "the remove form": (200, server.request("POST", f"/flights/{added}/remove", form, b"")),
+        "a removal of a missing flight": (404, server.api("DELETE", f"/api/flights/{added}")),
+    }
+    for what, (expected, (status, headers, body)) in answers.items():
+        check(status == expected, f"{what}: status {status}, not {expected}: {body[:200]!r}")
+        has_security_headers(headers, what)
+
+
 def test_markup_shown_as_text(server, run):
     status, _, body = server.api("POST", "/api/flights", MARKUP_LOG,
                                  {"X-File-Name": MARKUP_FILE_NAME})
@@ -252,6 +295,50 @@ def test_large_body_refused(server, run):
     check(growth < 40 * 1024, f"the server grew by {growth} KiB with a 100 MB body")
     check(run.flights() == before, "the refused body changed the book")
     check(server.process.poll() is None, "the server ended on a large body")
+
+
+def post_body(server, size):
+    """POST /api/flights with a body of size bytes that holds no position; the
+    answer's status, headers and body, or None when the server closed the
+    connection without one."""
+    sock = socket.create_connection(("127.0.0.1", server.port), timeout=60)
+    sock.sendall((f"POST /api/flights HTTP/1.1\r\nHost: {server.host}\r\n"
+                  f"Authorization: Bearer {server.token}\r\nX-File-Name: limit.raw\r\n"
+                  f"Content-Length: {size}\r\nConnection: close\r\n\r\n").encode())
+    try:
+        sock.sendall(b"1" * size)
+    except (BrokenPipeError, ConnectionResetError):
+        pass  # refused before the body was all sent
+    answer = http.client.HTTPResponse(sock)
+    try:
+        answer.begin()
+        return answer.status, answer.headers, answer.read()
+    except (ConnectionResetError, http.client.RemoteDisconnected, socket.timeout):
+        return None
+    finally:
+        sock.close()
+
+
+def test_body_limit_boundary(server, run):
+    """A body of 8 MB (8 << 20 bytes) is the largest taken: the add reads it
+    and says why it is no flight; one byte more is refused with 413."""
+    before = run.flights()
+    limit = 8 << 20
+    answer = post_body(server, limit)
+    check(answer is not None, "a body of 8 MB got no answer")
+    status, _, body = answer
+    check(status == 400 and json.loads(body) == {
+        "error": "limit.raw: not added: it holds no position"},
+        f"a body of 8 MB was not read as a file: {status} {body[:200]!r}")
+    answer = post_body(server, limit + 1)
+    check(answer is not None, "a body of 8 MB and a byte got no answer")
+    status, headers, body = answer
+    check(status == 413 and json.loads(body) == {
+        "error": "refused: the request is larger than the server takes"},
+        f"a body of 8 MB and a byte: {status} {body[:200]!r}")
+    has_security_headers(headers, "the 413 answer")
+    check(run.flights() == before, "a body at the limit changed the book")
+    check(server.process.poll() is None, "the server ended on a body at the limit")
 
 
 def test_api_as_commands_print(server, run):
@@ -572,7 +659,7 @@ def test_one_server_per_book(run):
     try:
         first = Server(run)
         try:
-            check(open(address_file).read() == first.url + "\n",
+            check(open(address_file).read() == f"{first.url}\npid {first.process.pid}\n",
                   f"the address file holds {open(address_file).read()!r}")
             mode = stat.S_IMODE(os.stat(address_file).st_mode)
             check(mode == 0o600, f"the address file's mode is {mode:o}")
@@ -596,7 +683,8 @@ def test_one_server_per_book(run):
         check(os.path.exists(address_file), "a killed server's file is not there to test with")
         fresh = Server(run, "--open")
         try:
-            check(fresh.url != dead.url and open(address_file).read() == fresh.url + "\n",
+            check(fresh.url != dead.url
+                  and open(address_file).read() == f"{fresh.url}\npid {fresh.process.pid}\n",
                   "a dead server's file kept a new server from starting")
         finally:
             fresh.stop()
@@ -614,6 +702,40 @@ def test_one_server_per_book(run):
         run.env.update(saved)
 
 
+def test_requests_keep_the_server_up(run):
+    """The idle limit counts from the last request: a server asked every half
+    second stays up three times its limit, then ends once the requests stop,
+    no sooner than the limit after the last one."""
+    limit = 2
+    saved = dict(run.env)
+    run.env["VENTRIX_SERVE_IDLE_SECONDS"] = str(limit)
+    try:
+        server = Server(run)
+    finally:
+        run.env.clear()
+        run.env.update(saved)
+    try:
+        start = time.monotonic()
+        while time.monotonic() < start + 3 * limit:
+            check(server.process.poll() is None,
+                  f"the server ended {time.monotonic() - start:.1f} s into the requests")
+            try:
+                status = server.api("GET", "/api/flights")[0]
+            except OSError as error:
+                raise Failure(f"{time.monotonic() - start:.1f} s into the requests: {error!r}")
+            check(status == 200, f"a request to the busy server gave {status}")
+            time.sleep(0.5)
+        last = time.monotonic()
+        check(server.api("GET", "/api/stats")[0] == 200, "the last request was not answered")
+        wait_for(lambda: server.process.poll() is not None, 60, "the end once the requests stopped")
+        ended = time.monotonic()
+        check(server.process.returncode == 0, f"an idle end exits {server.process.returncode}")
+        check(ended - last >= limit,
+              f"the server ended {ended - last:.2f} s after the last request, within its limit")
+    finally:
+        server.stop()
+
+
 def main():
     run = Run(CLI)
     failures = []
@@ -624,11 +746,13 @@ def main():
             run_steps([(test.__name__, lambda test=test: test(server, run)) for test in (
                 test_refusals, test_cookie_and_headers, test_markup_shown_as_text,
                 test_api_as_commands_print, test_edit_api, test_edit_form,
-                test_large_body_refused, test_concurrent_clients)], failures)
+                test_headers_on_every_answer, test_large_body_refused, test_body_limit_boundary,
+                test_concurrent_clients)], failures)
         finally:
             server.stop()
         run_steps([(test.__name__, lambda test=test: test(run))
-                   for test in (test_stops, test_one_server_per_book)], failures)
+                   for test in (test_stops, test_one_server_per_book,
+                                test_requests_keep_the_server_up)], failures)
     finally:
         run.remove()
     return exit_status(failures)

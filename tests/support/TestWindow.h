@@ -1,8 +1,9 @@
-// A toolkit-free main window for tests: the three controls the download job
-// uses (1001 port list, 1003 progress bar, 1004 Download button), carrying
-// out each message as the real controls do and recording every call.
+// A toolkit-free main window for tests: the three controls the download's
+// thread procedure uses (1001 port list, 1003 progress bar, 1004 Download
+// button), carrying out each message as the real controls do and recording
+// every call.
 //
-// Any thread may send to it: the job does so from its worker thread while the
+// Any thread may send to it: the worker does so from its thread while the
 // test watches from its own. Register it with TestMainWindowRegistration so
 // that AfxGetMainWnd yields it.
 #pragma once

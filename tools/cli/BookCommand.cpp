@@ -21,6 +21,7 @@
 #include "flightbook/FlightEditRead.h"
 #include "flightbook/FlightIds.h"
 #include "flightbook/TrackFileKind.h"
+#include "flightlog/Igc.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PathText.h"
 #include "flightlog/PositionCount.h"
@@ -54,7 +55,7 @@ std::string shownPath(const std::string& path) {
 
 // The bytes of one file to add; else nothing, with the reason in why.
 std::optional<std::string> bytesOf(const std::string& file, std::string& why) {
-    RawCapture capture = LoadRawCapture(file, kLargestKmlFile);
+    RawCapture capture = LoadRawCapture(file, kLargestBookFile);
     if (capture.error != 0) {
         why = std::string("cannot read it: ") + std::strerror(capture.error);
         return std::nullopt;
@@ -63,7 +64,13 @@ std::optional<std::string> bytesOf(const std::string& file, std::string& why) {
         why = "it is not a regular file";
         return std::nullopt;
     }
-    return std::string(capture.bytes.begin(), capture.bytes.end());
+    std::string bytes(capture.bytes.begin(), capture.bytes.end());
+    // The start of an IGC file would be a flight cut short without a word.
+    if (capture.fileSize > bytes.size() && ventrix::LooksLikeIgc(bytes)) {
+        why = "an IGC file larger than " + std::to_string(kLargestBookFile >> 20) + " MiB";
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 // A failure of the book stops the command; the files it did not reach are
@@ -178,7 +185,14 @@ int runExport(FlightBook& book, const BookOptions& options, std::FILE* out, std:
             status = kExitFailed;
             continue;
         }
-        WholeFileResult written = folder.Write(name, ExportDocument(*flight, options.format));
+        std::string why;
+        const std::optional<std::string> document = ExportDocument(*flight, options.format, why);
+        if (!document) {
+            PrintError(err, "could not write " + shown + ": " + why);
+            status = kExitFailed;
+            continue;
+        }
+        WholeFileResult written = folder.Write(name, *document);
         if (written.status != WholeFileStatus::Written) {
             PrintError(err, "could not write " + shown + ": " + std::strerror(written.error));
             status = kExitFailed;
@@ -235,19 +249,16 @@ ventrix::FlightEdit editOf(const BookOptions& options) {
 }
 
 int runEdit(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
-    std::vector<ventrix::FlightSummary> edited;
-    try {
-        edited = book.Edit(options.ids, editOf(options));
-    } catch (const FlightBookError& error) {
-        if (error.sqliteCode() != 0) throw;
-        PrintError(err, EditRefusalText(error.what()));
+    const ventrix::EditResult result = book.Edit(options.ids, editOf(options));
+    if (result.refusal != ventrix::Refusal::None) {
+        PrintError(err, EditRefusalText(result.why));
         return kExitFailed;
     }
     if (options.json) {
-        std::fputs(ventrix::JsonArrayOf(edited, ventrix::FlightObject).c_str(), out);
+        std::fputs(ventrix::JsonArrayOf(result.edited, ventrix::FlightObject).c_str(), out);
         return kExitOk;
     }
-    for (const ventrix::FlightSummary& flight : edited) {
+    for (const ventrix::FlightSummary& flight : result.edited) {
         std::fprintf(out, "edited flight %lld\n", static_cast<long long>(flight.id));
     }
     return kExitOk;
@@ -264,16 +275,14 @@ int runSites(FlightBook& book, const BookOptions& options, std::FILE* out) {
 }
 
 int runSite(FlightBook& book, const BookOptions& options, std::FILE* out, std::FILE* err) {
-    try {
-        const ventrix::SiteSummary site = book.RenameSite(options.words[0], options.words[1]);
-        std::fprintf(out, "renamed site %lld to %s\n", static_cast<long long>(site.id),
-                     EscapedText(site.name).c_str());
-        return kExitOk;
-    } catch (const FlightBookError& error) {
-        if (error.sqliteCode() != 0) throw;
-        PrintError(err, std::string(error.what()) + "; no site was renamed");
+    const ventrix::RenameResult renamed = book.RenameSite(options.words[0], options.words[1]);
+    if (!renamed.site) {
+        PrintError(err, renamed.why + "; no site was renamed");
         return kExitFailed;
     }
+    std::fprintf(out, "renamed site %lld to %s\n", static_cast<long long>(renamed.site->id),
+                 NameText(renamed.site->name).c_str());
+    return kExitOk;
 }
 
 int runGliders(FlightBook& book, const BookOptions& options, std::FILE* out) {

@@ -109,7 +109,7 @@ const char kExportUsage[] =
     "window writes), gpx (GPX 1.1), geojson (RFC 7946) or csv.\n"
     "\n"
     "  --all             every flight in the book (those the filters take)\n"
-    "  --format FORMAT   kml, gpx, geojson or csv\n"
+    "  --format FORMAT   kml, gpx, geojson, csv or igc\n"
     "  --year YYYY       with --all: only the flights of that year\n"
     "  --from YYYY-MM-DD with --all: only the flights from that day on\n"
     "  --to YYYY-MM-DD   with --all: only the flights up to that day\n"
@@ -356,11 +356,27 @@ class BookParser {
                                   [this](const auto& operands) { return takeOperands(operands); }));
         if (result_.action == CliAction::BadUsage) result_.error = reader_.Error();
         if (result_.action == CliAction::Run) checkFilter();
+        if (result_.action == CliAction::Run) checkTexts();
         return result_;
     }
 
   private:
     bool takes(unsigned option) const { return (subcommand_.options & option) != 0; }
+
+    // What the pilot writes, read by the book's one rule (an edit's fields,
+    // or the glider of an add).
+    void checkTexts() {
+        const BookOptions& o = result_.options;
+        if (o.command != BookCommand::Edit && o.command != BookCommand::Add) return;
+        const ventrix::FlightEditRead read =
+            o.command == BookCommand::Edit
+                ? ventrix::ReadFlightEdit({o.site, o.glider, o.notes, o.airtime, o.start})
+                : ventrix::ReadFlightEdit(
+                      {std::nullopt, o.glider, std::nullopt, std::nullopt, std::nullopt});
+        if (read.edit) return;
+        result_.action = CliAction::BadUsage;
+        result_.error = read.error;
+    }
 
     // The filter read by the book's one rule, in the command line's words.
     void checkFilter() {
@@ -446,7 +462,7 @@ class BookParser {
         std::string& f = result_.options.format;
         if (!reader_.Value(name, f)) return false;
         if (ventrix::FindTrackFormat(f) == nullptr)
-            return reader_.Fail("unknown format \"" + f + "\": use kml, gpx, geojson or csv");
+            return reader_.Fail("unknown format \"" + f + "\": use kml, gpx, geojson, csv or igc");
         return true;
     }
 
@@ -494,7 +510,8 @@ class BookParser {
                     return reader_.Fail(std::string(subcommand_.name) + " takes no argument");
                 return true;
             case BookCommand::Export:
-                if (o.format.empty()) return reader_.Fail("missing --format kml|gpx|geojson|csv");
+                if (o.format.empty())
+                    return reader_.Fail("missing --format kml|gpx|geojson|csv|igc");
                 if (o.all && !o.ids.empty())
                     return reader_.Fail("give flight ids or --all, not both");
                 if (!o.all && o.ids.empty()) return reader_.Fail("missing ID (or --all)");

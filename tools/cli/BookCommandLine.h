@@ -36,7 +36,7 @@ struct BookOptions {
     std::vector<std::int64_t> ids;      // show, export, remove
     bool all = false;                   // export: every flight
     bool json = false;                  // list, show
-    std::string format;                 // export: kml, gpx, geojson or csv
+    std::string format;                 // export: kml, gpx, geojson, csv or igc
     std::string outputDirectory;        // export: empty for the current directory
     std::string output;                 // report: empty for flightbook.html
     std::optional<std::string> glider;  // add, edit: --glider

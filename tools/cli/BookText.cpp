@@ -13,6 +13,7 @@
 #include "flightlog/CLocale.h"
 #include "flightlog/NumberText.h"
 #include "flightlog/TrackFormats.h"
+#include "flightlog/UtcTime.h"
 #include "flightlog/Utf8.h"
 
 namespace ventrix {
@@ -63,6 +64,34 @@ struct Totals {
                " km, highest " + std::to_string(total.highestAltitude) + " m\n";
     }
 };
+
+std::string airtimeText(const FlightSummary& s) {
+    const std::optional<std::int64_t> airtime = CountedAirtime(s.airtimeSeconds, s.timed);
+    if (!airtime) return "unknown";
+    if (!s.timed) return AirtimeText(*airtime);
+    return AirtimeText(*airtime) + (s.airtimeSeconds ? " (entered)" : " (measured)");
+}
+
+// "12:04:31": the time of day of a takeoff or landing, UTC.
+std::string clockText(std::int64_t time) { return UtcTimeText(time).substr(11, 8); }
+
+std::string timedText(const TimedSummary& t) {
+    std::string text;
+    if (t.flew) {
+        text += "takeoff:       " + clockText(t.takeoffTime) + " UTC\n";
+        text += "landing:       " + clockText(t.landingTime) + " UTC\n";
+    } else {
+        text += "takeoff:       none found (no sustained movement)\n";
+    }
+    text += "fixes:         " + std::to_string(t.fixCount) + " over " + AirtimeText(t.fileSeconds) +
+            ", altitudes " + AltitudeSourceName(t.altitude) + "\n";
+    const std::string window = " over " + std::to_string(kFigureWindowSeconds) + " s\n";
+    text += formatted("climb:         %.1f m/s best, %.1f m/s worst sink", t.greatestClimb,
+                      t.greatestSink) +
+            window;
+    text += formatted("speed:         %.1f km/h greatest", t.greatestGroundSpeed * 3.6) + window;
+    return text;
+}
 
 }  // namespace
 
@@ -142,8 +171,8 @@ std::string FlightShowText(const StoredFlight& flight) {
     text += "High-point:    " + pointText(f.high) + "\n";
     if (s.siteId) text += "site:          " + NameText(s.site) + "\n";
     if (s.glider) text += "glider:        " + NameText(*s.glider) + "\n";
-    text +=
-        "airtime:       " + (s.airtimeSeconds ? AirtimeText(*s.airtimeSeconds) : "unknown") + "\n";
+    text += "airtime:       " + airtimeText(s) + "\n";
+    if (s.timed) text += timedText(*s.timed);
     if (s.correctedStart) text += "start:         " + *s.correctedStart + " (corrected)\n";
     if (s.notes) text += "notes:         " + NameText(*s.notes) + "\n";
     text += "profile:       " + AltitudeSparkline(flight.log, kProfileWidth) + "\n";

@@ -45,7 +45,7 @@ _ventrix_cli() {
             DIR) _filedir -d; return ;;
             PORT) _ventrix_cli_ports "$help"; return ;;
             FORMAT | KEY)
-                # The choices the help lists: "--format FORMAT   kml, gpx, geojson or csv",
+                # The choices the help lists: "--format FORMAT   kml, gpx, geojson, csv or igc",
                 # "--by KEY   year (the default), month, site or glider".
                 local choices
                 choices=$(sed -n "s/^  $prev $value  *//p" <<<"$help" | sed 's/([^)]*)//g' |

@@ -119,8 +119,8 @@ Html flightRow(const FlightSummary& f) {
            cell(KilometresHtml(g.trackMetres)) + cell(KilometresHtml(g.straightMetres)) +
            cell(MetresHtml(g.maxAltitude)) + cell(MetresHtml(g.gainMetres)) +
            cell(completeHtml(f.complete)) + cell(Html::Escape(f.siteId ? f.site : "")) +
-           cell(Html::Escape(f.glider.value_or(""))) + cell(airtimeHtml(f.airtimeSeconds)) +
-           "</tr>";
+           cell(Html::Escape(f.glider.value_or(""))) +
+           cell(airtimeHtml(CountedAirtime(f.airtimeSeconds, f.timed))) + "</tr>";
 }
 
 Html flightTable(const std::vector<FlightSummary>& flights) {

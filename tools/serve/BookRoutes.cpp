@@ -10,6 +10,7 @@
 #include "flightbook/FlightBook.h"
 #include "flightlog/Utf8.h"
 #include "platform/serial/PortMap.h"
+#include "tools/serve/BodyRoutes.h"
 #include "tools/serve/BookPages.h"
 #include "tools/serve/EditRequest.h"
 #include "tools/serve/RouteAnswers.h"
@@ -45,7 +46,7 @@ struct FileAdded {
 
 // What "book add" does with one file's bytes, and its line.
 FileAdded addFile(FlightBook& book, std::string bytes, const std::string& name) {
-    if (bytes.size() > kLargestKmlFile) bytes.resize(kLargestKmlFile);
+    if (bytes.size() > kLargestBookFile) bytes.resize(kLargestBookFile);
     const AddedFile added =
         AddFileToBook(book, std::move(bytes), name, EscapedText(name), std::nullopt);
     if (!added.id) return {{added.line, std::nullopt, true}, {}};
@@ -123,8 +124,9 @@ void addPageRoutes(httplib::Server& server, ServeContext& context) {
                        AnswerHtml(res, 200, RemovePage(flight->summary));
                    });
                });
-    server.Post(
-        R"(/flights/(\d+)/remove)", [&](const httplib::Request& req, httplib::Response& res) {
+    PostWithBody(
+        server, R"(/flights/(\d+)/remove)", BodyUse::Ignored,
+        [&](const httplib::Request& req, httplib::Response& res) {
             WithBook(context, req, res, [&](FlightBook& book) {
                 std::optional<std::int64_t> id = ReadFlightId(req.matches[1].str());
                 if (!id || !book.Remove(*id))
@@ -137,35 +139,41 @@ void addPageRoutes(httplib::Server& server, ServeContext& context) {
     server.Get("/add", [](const httplib::Request&, httplib::Response& res) {
         AnswerHtml(res, 200, AddPage());
     });
-    server.Post("/add", [&](const httplib::Request& req, httplib::Response& res) {
-        WithBook(context, req, res, [&](FlightBook& book) {
-            std::vector<ResultLine> lines;
-            auto [first, last] = req.files.equal_range("files");
-            for (auto file = first; file != last; ++file) {
-                if (file->second.filename.empty() && file->second.content.empty()) continue;
-                lines.push_back(addFile(book, file->second.content, file->second.filename).line);
-            }
-            if (lines.empty()) return AnswerFailure(req, res, kBadRequest, "missing FILE");
-            AnswerHtml(res, 200, ResultPage("Added files", lines));
-        });
-    });
+    PostWithBody(server, "/add", BodyUse::Needed,
+                 [&](const httplib::Request& req, httplib::Response& res) {
+                     WithBook(context, req, res, [&](FlightBook& book) {
+                         std::vector<ResultLine> lines;
+                         auto [first, last] = req.files.equal_range("files");
+                         for (auto file = first; file != last; ++file) {
+                             if (file->second.filename.empty() && file->second.content.empty())
+                                 continue;
+                             lines.push_back(
+                                 addFile(book, file->second.content, file->second.filename).line);
+                         }
+                         if (lines.empty())
+                             return AnswerFailure(req, res, kBadRequest, "missing FILE");
+                         AnswerHtml(res, 200, ResultPage("Added files", lines));
+                     });
+                 });
     server.Get("/download", [](const httplib::Request&, httplib::Response& res) {
         AnswerHtml(res, 200, DownloadPage(ListPorts(), DefaultDownloadFolder()));
     });
-    server.Post("/downloads", [&](const httplib::Request& req, httplib::Response& res) {
-        if (std::optional<int> id = startDownload(context, req, res)) {
-            AnswerSeeOther(res, "/downloads/" + std::to_string(*id));
-        }
-    });
+    PostWithBody(server, "/downloads", BodyUse::Needed,
+                 [&](const httplib::Request& req, httplib::Response& res) {
+                     if (std::optional<int> id = startDownload(context, req, res)) {
+                         AnswerSeeOther(res, "/downloads/" + std::to_string(*id));
+                     }
+                 });
     server.Get(R"(/downloads/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
         if (std::optional<DownloadState> state = downloadOf(context, req, res)) {
             AnswerHtml(res, 200, DownloadJobPage(*state));
         }
     });
-    server.Post("/stop", [&](const httplib::Request&, httplib::Response& res) {
-        AnswerHtml(res, 200, StoppedPage());
-        context.stop();
-    });
+    PostWithBody(server, "/stop", BodyUse::Ignored,
+                 [&](const httplib::Request&, httplib::Response& res) {
+                     AnswerHtml(res, 200, StoppedPage());
+                     context.stop();
+                 });
     server.Get("/static/book.css", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(ServeStyle(), "text/css; charset=utf-8");
     });
@@ -221,8 +229,8 @@ void addFlightApi(httplib::Server& server, ServeContext& context) {
             AnswerJson(res, 200, JsonLine(FlightObject(flight->summary)) + "\n");
         });
     });
-    server.Delete(
-        R"(/api/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+    DeleteWithBody(
+        server, R"(/api/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
             WithBook(context, req, res, [&](FlightBook& book) {
                 std::optional<std::int64_t> id = ReadFlightId(req.matches[1].str());
                 if (!id || !book.Remove(*id))
@@ -230,25 +238,32 @@ void addFlightApi(httplib::Server& server, ServeContext& context) {
                 AnswerJson(res, 200, LineJson("removed flight " + std::to_string(*id), nullptr));
             });
         });
-    server.Post("/api/flights", [&](const httplib::Request& req, httplib::Response& res) {
-        const std::string name = req.get_header_value("X-File-Name");
-        if (name.empty()) return AnswerFailure(req, res, kBadRequest, "missing X-File-Name");
-        WithBook(context, req, res, [&](FlightBook& book) {
-            FileAdded added = addFile(book, req.body, name);
-            if (added.line.failed) return AnswerFailure(req, res, kBadRequest, added.line.text);
-            AnswerJson(res, 200,
-                       LineJson(added.line.text, added.flight ? &*added.flight : nullptr));
-        });
-    });
-    server.Get(R"(/api/flights/(\d+)/export\.(kml|gpx|geojson|csv))",
+    PostWithBody(server, "/api/flights", BodyUse::Needed,
+                 [&](const httplib::Request& req, httplib::Response& res) {
+                     const std::string name = req.get_header_value("X-File-Name");
+                     if (name.empty())
+                         return AnswerFailure(req, res, kBadRequest, "missing X-File-Name");
+                     WithBook(context, req, res, [&](FlightBook& book) {
+                         FileAdded added = addFile(book, req.body, name);
+                         if (added.line.failed)
+                             return AnswerFailure(req, res, kBadRequest, added.line.text);
+                         AnswerJson(
+                             res, 200,
+                             LineJson(added.line.text, added.flight ? &*added.flight : nullptr));
+                     });
+                 });
+    server.Get(R"(/api/flights/(\d+)/export\.(kml|gpx|geojson|csv|igc))",
                [&](const httplib::Request& req, httplib::Response& res) {
                    WithBook(context, req, res, [&](FlightBook& book) {
                        std::optional<StoredFlight> flight = FlightOfPath(req, res, book);
                        if (!flight) return;
                        const std::string format = req.matches[2];
+                       std::string why;
+                       std::optional<std::string> document = ExportDocument(*flight, format, why);
+                       if (!document) return AnswerFailure(req, res, kBadRequest, why);
                        res.set_header("Content-Disposition",
                                       attachment(ExportName(flight->summary, format)));
-                       res.set_content(ExportDocument(*flight, format), mediaType(format));
+                       res.set_content(*document, mediaType(format));
                    });
                });
 }
@@ -257,20 +272,22 @@ void addDeviceApi(httplib::Server& server, ServeContext& context) {
     server.Get("/api/ports", [](const httplib::Request&, httplib::Response& res) {
         AnswerJson(res, 200, PortsJson(ListPorts()));
     });
-    server.Post("/api/downloads", [&](const httplib::Request& req, httplib::Response& res) {
-        if (std::optional<int> id = startDownload(context, req, res)) {
-            AnswerJson(res, 201, DownloadJson(*context.downloads.Find(*id)));
-        }
-    });
+    PostWithBody(server, "/api/downloads", BodyUse::Needed,
+                 [&](const httplib::Request& req, httplib::Response& res) {
+                     if (std::optional<int> id = startDownload(context, req, res)) {
+                         AnswerJson(res, 201, DownloadJson(*context.downloads.Find(*id)));
+                     }
+                 });
     server.Get(R"(/api/downloads/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
         if (std::optional<DownloadState> state = downloadOf(context, req, res)) {
             AnswerJson(res, 200, DownloadJson(*state));
         }
     });
-    server.Post("/api/stop", [&](const httplib::Request&, httplib::Response& res) {
-        AnswerJson(res, 200, LineJson("stopped", nullptr));
-        context.stop();
-    });
+    PostWithBody(server, "/api/stop", BodyUse::Ignored,
+                 [&](const httplib::Request&, httplib::Response& res) {
+                     AnswerJson(res, 200, LineJson("stopped", nullptr));
+                     context.stop();
+                 });
 }
 
 }  // namespace
@@ -285,8 +302,7 @@ void AddBookRoutes(httplib::Server& server, ServeContext& context) {
         if (res.status == 404)
             return AnswerFailure(req, res, kNotFound, "no such page: " + EscapedText(req.path));
         if (res.status == 413) {
-            return AnswerFailure(req, res, 413,
-                                 "refused: the request is larger than the server takes");
+            return AnswerFailure(req, res, 413, kBodyTooLargeWords);
         }
         AnswerFailure(req, res, res.status,
                       "the request was refused (" + std::to_string(res.status) + ")");

@@ -6,6 +6,7 @@
 
 #include "flightbook/BookJson.h"
 #include "flightbook/FlightEditRead.h"
+#include "tools/serve/BodyRoutes.h"
 #include "tools/serve/BookPages.h"
 #include "tools/serve/EditRequest.h"
 #include "tools/serve/RouteAnswers.h"
@@ -29,12 +30,9 @@ Edited editFlight(FlightBook& book, const std::string& idText,
     if (!texts) return {kBadRequest, EditRefusalText(readError), {}};
     const FlightEditRead read = ReadFlightEdit(*texts);
     if (!read.edit) return {kBadRequest, EditRefusalText(read.error), {}};
-    try {
-        return {kOk, {}, book.Edit({*id}, *read.edit).front()};
-    } catch (const FlightBookError& error) {
-        if (error.sqliteCode() != 0) throw;
-        return {kNotFound, EditRefusalText(error.what()), {}};
-    }
+    const EditResult result = book.Edit({*id}, *read.edit);
+    if (result.refusal != Refusal::None) return {kNotFound, EditRefusalText(result.why), {}};
+    return {kOk, {}, result.edited.front()};
 }
 
 struct Renamed {
@@ -43,28 +41,18 @@ struct Renamed {
     std::optional<SiteSummary> site;
 };
 
-bool hasSite(FlightBook& book, std::int64_t id) {
-    for (const SiteSummary& site : book.Sites()) {
-        if (site.id == id) return true;
-    }
-    return false;
-}
-
 // What "book site rename ID NAME" does; only a site's id names it here.
 Renamed renameSite(FlightBook& book, const std::string& idText, const std::string& name) {
-    const std::optional<std::int64_t> id = ReadFlightId(idText);
-    if (!id || !hasSite(book, *id)) {
+    // Only a number names a site here: a name would be looked up as one.
+    if (!ReadFlightId(idText)) {
         return {kNotFound, "there is no site " + idText + " in the book; no site was renamed", {}};
     }
-    try {
-        return {kOk, {}, book.RenameSite(idText, name)};
-    } catch (const FlightBookError& error) {
-        if (error.sqliteCode() != 0) throw;
-        // The site is there: what is refused is the name, empty or another's.
-        return {name.empty() ? kBadRequest : kConflict,
-                std::string(error.what()) + "; no site was renamed",
-                {}};
-    }
+    const RenameResult renamed = book.RenameSite(idText, name);
+    if (renamed.site) return {kOk, {}, renamed.site};
+    const int status = renamed.refusal == Refusal::NoSuchSite  ? kNotFound
+                       : renamed.refusal == Refusal::EmptyName ? kBadRequest
+                                                               : kConflict;
+    return {status, renamed.why + "; no site was renamed", {}};
 }
 
 // The form's fields: each one there is set, as the command's options are.
@@ -100,30 +88,32 @@ std::optional<FlightFilter> statsFilter(const httplib::Request& req, httplib::Re
 }
 
 void addEditApi(httplib::Server& server, ServeContext& context) {
-    server.Patch(R"(/api/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
-        const EditJsonRead read = ReadFlightEditJson(req.body);
-        WithBook(context, req, res, [&](FlightBook& book) {
-            const Edited edited = editFlight(book, req.matches[1], read.texts, read.error);
-            if (!edited.flight) return AnswerFailure(req, res, edited.status, edited.error);
-            AnswerJson(res, kOk, JsonLine(FlightObject(*edited.flight)) + "\n");
+    PatchWithBody(
+        server, R"(/api/flights/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+            const EditJsonRead read = ReadFlightEditJson(req.body);
+            WithBook(context, req, res, [&](FlightBook& book) {
+                const Edited edited = editFlight(book, req.matches[1], read.texts, read.error);
+                if (!edited.flight) return AnswerFailure(req, res, edited.status, edited.error);
+                AnswerJson(res, kOk, JsonLine(FlightObject(*edited.flight)) + "\n");
+            });
         });
-    });
     server.Get("/api/sites", [&](const httplib::Request& req, httplib::Response& res) {
         WithBook(context, req, res, [&](FlightBook& book) {
             AnswerJson(res, kOk, JsonArrayOf(book.Sites(), SiteObject));
         });
     });
-    server.Patch(R"(/api/sites/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
-        const SiteNameRead read = ReadSiteNameJson(req.body);
-        if (!read.name) {
-            return AnswerFailure(req, res, kBadRequest, read.error + "; no site was renamed");
-        }
-        WithBook(context, req, res, [&](FlightBook& book) {
-            const Renamed renamed = renameSite(book, req.matches[1], *read.name);
-            if (!renamed.site) return AnswerFailure(req, res, renamed.status, renamed.error);
-            AnswerJson(res, kOk, JsonLine(SiteObject(*renamed.site)) + "\n");
+    PatchWithBody(
+        server, R"(/api/sites/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+            const SiteNameRead read = ReadSiteNameJson(req.body);
+            if (!read.name) {
+                return AnswerFailure(req, res, kBadRequest, read.error + "; no site was renamed");
+            }
+            WithBook(context, req, res, [&](FlightBook& book) {
+                const Renamed renamed = renameSite(book, req.matches[1], *read.name);
+                if (!renamed.site) return AnswerFailure(req, res, renamed.status, renamed.error);
+                AnswerJson(res, kOk, JsonLine(SiteObject(*renamed.site)) + "\n");
+            });
         });
-    });
     server.Get("/api/gliders", [&](const httplib::Request& req, httplib::Response& res) {
         WithBook(context, req, res, [&](FlightBook& book) {
             AnswerJson(res, kOk, JsonArrayOf(book.Gliders(), GliderObject));
@@ -147,33 +137,39 @@ void addEditApi(httplib::Server& server, ServeContext& context) {
 }
 
 void addEditPages(httplib::Server& server, ServeContext& context) {
-    server.Post(R"(/flights/(\d+)/edit)", [&](const httplib::Request& req, httplib::Response& res) {
-        WithBook(context, req, res, [&](FlightBook& book) {
-            const Edited edited = editFlight(book, req.matches[1], formTexts(req), {});
-            if (!edited.flight) {
-                const std::optional<std::int64_t> shownFlight =
-                    edited.status == kNotFound ? std::nullopt : ReadFlightId(req.matches[1].str());
-                return AnswerHtml(res, edited.status,
-                                  ResultPage("Not changed", {{edited.error, shownFlight, true}}));
-            }
-            AnswerSeeOther(res, "/flights/" + req.matches[1].str());
-        });
-    });
+    PostWithBody(server, R"(/flights/(\d+)/edit)", BodyUse::Needed,
+                 [&](const httplib::Request& req, httplib::Response& res) {
+                     WithBook(context, req, res, [&](FlightBook& book) {
+                         const Edited edited = editFlight(book, req.matches[1], formTexts(req), {});
+                         if (!edited.flight) {
+                             const std::optional<std::int64_t> shownFlight =
+                                 edited.status == kNotFound ? std::nullopt
+                                                            : ReadFlightId(req.matches[1].str());
+                             return AnswerHtml(
+                                 res, edited.status,
+                                 ResultPage("Not changed", {{edited.error, shownFlight, true}}));
+                         }
+                         AnswerSeeOther(res, "/flights/" + req.matches[1].str());
+                     });
+                 });
     server.Get("/sites", [&](const httplib::Request& req, httplib::Response& res) {
         WithBook(context, req, res, [&](FlightBook& book) {
             AnswerHtml(res, kOk, SitesPage(book.Sites(), book.Gliders()));
         });
     });
-    server.Post(R"(/sites/(\d+)/rename)", [&](const httplib::Request& req, httplib::Response& res) {
-        WithBook(context, req, res, [&](FlightBook& book) {
-            const Renamed renamed = renameSite(book, req.matches[1], req.get_param_value("name"));
-            if (!renamed.site) {
-                return AnswerHtml(res, renamed.status,
-                                  ResultPage("Not renamed", {{renamed.error, {}, true}}));
-            }
-            AnswerSeeOther(res, "/sites");
-        });
-    });
+    PostWithBody(server, R"(/sites/(\d+)/rename)", BodyUse::Needed,
+                 [&](const httplib::Request& req, httplib::Response& res) {
+                     WithBook(context, req, res, [&](FlightBook& book) {
+                         const Renamed renamed =
+                             renameSite(book, req.matches[1], req.get_param_value("name"));
+                         if (!renamed.site) {
+                             return AnswerHtml(
+                                 res, renamed.status,
+                                 ResultPage("Not renamed", {{renamed.error, {}, true}}));
+                         }
+                         AnswerSeeOther(res, "/sites");
+                     });
+                 });
 }
 
 }  // namespace

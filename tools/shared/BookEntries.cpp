@@ -7,6 +7,7 @@
 #include "flightbook/BookJson.h"
 #include "flightbook/FlightSeason.h"
 #include "flightbook/TrackFileKind.h"
+#include "flightlog/Igc.h"
 #include "flightlog/KmlRead.h"
 #include "flightlog/PositionCount.h"
 #include "flightlog/TrackFormats.h"
@@ -41,7 +42,13 @@ const ventrix::TrackFormat& knownFormat(const std::string& name) {
 }  // namespace
 
 std::optional<FlightEntry> EntryOfBytes(std::string bytes, const std::string& name,
-                                        std::string& why, std::string& warning) {
+                                        std::string& why, std::vector<std::string>& warnings) {
+    if (ventrix::LooksLikeIgc(bytes)) {
+        ventrix::IgcFlightEntry igc = ventrix::IgcFileEntry(std::move(bytes));
+        for (const std::string& warning : igc.warnings) warnings.push_back(": " + warning);
+        why = igc.error;
+        return std::move(igc.entry);
+    }
     if (std::optional<std::string> other = ventrix::OtherTrackFormat(bytes)) {
         why = *other + ", not a raw capture or a KML file that Ventrix wrote";
         return std::nullopt;
@@ -53,8 +60,8 @@ std::optional<FlightEntry> EntryOfBytes(std::string bytes, const std::string& na
     }
     // Only the first bytes a download stores count, as convert reads them.
     if (bytes.size() > kReceiveBufferSize) {
-        warning = " holds more bytes than a download stores; adding the first " +
-                  std::to_string(kReceiveBufferSize);
+        warnings.push_back(" holds more bytes than a download stores; adding the first " +
+                           std::to_string(kReceiveBufferSize));
         bytes.resize(kReceiveBufferSize);
     }
     std::optional<FlightEntry> entry = ventrix::RawFlightEntry(std::move(bytes), FlightSource::Raw);
@@ -66,9 +73,9 @@ AddedFile AddFileToBook(FlightBook& book, std::string bytes, const std::string& 
                         const std::string& shownName, const std::optional<std::string>& glider) {
     AddedFile added;
     std::string why;
-    std::string warning;
-    std::optional<FlightEntry> entry = EntryOfBytes(std::move(bytes), name, why, warning);
-    if (!warning.empty()) added.warnings.push_back(shownName + warning);
+    std::vector<std::string> warnings;
+    std::optional<FlightEntry> entry = EntryOfBytes(std::move(bytes), name, why, warnings);
+    for (const std::string& warning : warnings) added.warnings.push_back(shownName + warning);
     if (!entry) {
         added.line = shownName + ": not added: " + why;
         return added;
@@ -80,7 +87,16 @@ AddedFile AddFileToBook(FlightBook& book, std::string bytes, const std::string& 
     const AddResult result = book.Add(*entry);
     added.id = result.id;
     added.line = shownName + ": " + AddedLine(result, entry->source);
+    if (result.otherInstrument) {
+        added.warnings.push_back(shownName + ": " + OtherInstrumentText(*result.otherInstrument));
+    }
     return added;
+}
+
+std::string OtherInstrumentText(const ventrix::NearbyFlight& other) {
+    return "launched within " + std::to_string(other.minutes) + " min and " +
+           std::to_string(other.metres) + " m of flight " + std::to_string(other.id) +
+           ": the same flight from another instrument?";
 }
 
 std::string AddedLine(const ventrix::AddResult& result, FlightSource source) {
@@ -96,10 +112,15 @@ std::string AddedLine(const ventrix::AddResult& result, FlightSource source) {
             return "already in the book as " + id + " (the same bytes)";
         case ventrix::AddReason::SamePositions:
             return "already in the book as " + id + " (the same start and positions)";
+        case ventrix::AddReason::SameFixes:
+            return "already in the book as " + id + " (the same fixes)";
         case ventrix::AddReason::FullerCopy:
             return "already in the book as " + id + " (the book has a fuller copy)";
         case ventrix::AddReason::RawCaptureThere:
             return "already in the book as " + id + " (the book has its raw capture)";
+    }
+    if (source == FlightSource::Igc) {
+        return "added as " + id + " (from an IGC file: every fix, the airtime measured)";
     }
     if (source == FlightSource::Kml) {
         return "added as " + id +
@@ -109,13 +130,25 @@ std::string AddedLine(const ventrix::AddResult& result, FlightSource source) {
     return "added as " + id;
 }
 
-std::string ExportDocument(const ventrix::StoredFlight& flight, const std::string& format) {
+std::optional<std::string> ExportDocument(const ventrix::StoredFlight& flight,
+                                          const std::string& format, std::string& why) {
     const ventrix::TrackFormat& written = knownFormat(format);
+    const bool timed = !flight.fixes.empty();
+    if (written.write == nullptr && written.writeFixes == nullptr) {
+        if (flight.summary.source == FlightSource::Igc) return flight.bytes;
+        why = "flight " + std::to_string(flight.summary.id) + " is no IGC file: the logger's " +
+              "log has no time per position";
+        return std::nullopt;
+    }
+    const std::vector<JsonMember> members = ventrix::FlightJsonMembers(flight.summary);
+    if (timed && written.writeFixes != nullptr) {
+        return written.writeFixes(flight.summary.header, flight.fixes, members);
+    }
     // The KML document is the window's, dated as the logger dated it; the
     // other documents are dated by the start the book shows.
     FlightLog log = flight.log;
     if (&written != &knownFormat("kml")) log.dateTime = ShownStart(flight.summary);
-    return written.write(log, ventrix::FlightJsonMembers(flight.summary));
+    return written.write(log, members);
 }
 
 std::string ExportName(const ventrix::FlightSummary& flight, const std::string& format) {

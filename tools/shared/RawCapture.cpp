@@ -123,10 +123,16 @@ RawCapture LoadRawCapture(const std::string& path, std::size_t limit) {
     capture.kind = kindOf(info.st_mode);
     if (capture.kind != FileKind::Regular) return capture;
     capture.fileSize = static_cast<std::size_t>(info.st_size);
-    // One byte beyond the limit tells whether the file is longer.
-    capture.bytes.resize(limit + 1);
+    // One byte beyond the limit tells whether the file is longer. The buffer
+    // starts at the file's size (a large limit costs nothing for a small
+    // file) and grows, up to that byte, should the file have grown since.
+    const std::size_t most = limit + 1;
+    capture.bytes.resize(std::min(most, capture.fileSize + 1));
     std::size_t got = 0;
-    while (got < capture.bytes.size()) {
+    while (got < most) {
+        if (got == capture.bytes.size()) {
+            capture.bytes.resize(std::min(most, capture.bytes.size() * 2));
+        }
         ssize_t n = readSome(file.get(), capture.bytes.data() + got, capture.bytes.size() - got);
         if (n < 0) {
             capture.error = errno;

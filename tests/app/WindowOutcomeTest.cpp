@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "job/WindowOutcome.h"
+#include "app/WindowOutcome.h"
 
 using namespace ventrix;
 

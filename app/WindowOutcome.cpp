@@ -1,4 +1,4 @@
-#include "job/WindowOutcome.h"
+#include "app/WindowOutcome.h"
 
 #include <filesystem>
 #include <system_error>

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <thread>
 
+#include "app/DownloadWorker.h"
 #include "platform/serial/CommPort.h"
 #include "tests/job/JobTestSupport.h"
 #include "tests/support/TestWindow.h"
