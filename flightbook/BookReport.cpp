@@ -35,17 +35,17 @@ BookReport MakeBookReport(FlightBook& book, const FlightFilter& filter) {
     WholeFilePieces pieces = [reader, start = ReportPageStart(summary),
                               ended = false](std::string& piece) mutable {
         if (ended) return false;
-        piece = std::move(start);
-        start.clear();
+        Html html = std::exchange(start, Html());
         ReportFlight flight;
-        while (piece.size() < kReportPieceSize) {
+        while (html.Bytes().size() < kReportPieceSize) {
             if (!reader->Next(flight)) {
-                piece += ReportPageEnd();
+                html += ReportPageEnd();
                 ended = true;
                 break;
             }
-            piece += ReportArticle(flight);
+            html += ReportArticle(flight);
         }
+        piece = std::move(html).Bytes();
         return true;
     };
     return {flights, std::move(pieces)};

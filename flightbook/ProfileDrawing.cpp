@@ -7,7 +7,6 @@
 
 #include "flightbook/Figures.h"
 #include "flightbook/ReportDrawings.h"
-#include "flightbook/ReportText.h"
 #include "flightbook/SvgText.h"
 #include "flightlog/CLocale.h"
 #include "flightlog/Positions.h"
@@ -76,43 +75,41 @@ Axis distanceAxis(double totalKm) {
     return Axis::covering(0, std::max(totalKm, kShortestTrack), 0);
 }
 
-std::string textAt(double x, double y, const char* cssClass, const std::string& text) {
-    return std::string("<text class=\"") + cssClass + "\" x=\"" + SvgNumber(x) + "\" y=\"" +
-           SvgNumber(y) + "\">" + text + "</text>";
+Html textAt(double x, double y, HtmlLiteral cssClass, const Html& text) {
+    return "<text class=\"" + Html(cssClass) + "\" x=\"" + SvgNumber(x) + "\" y=\"" + SvgNumber(y) +
+           "\">" + text + "</text>";
 }
 
-void appendAxes(std::string& svg, const Axis& km, const Axis& metres) {
-    std::string grid, labels;
+void appendAxes(Html& svg, const Axis& km, const Axis& metres) {
+    Html grid, labels;
     for (int tick = 0; tick <= metres.steps(); ++tick) {
         const double y = metres.at(metres.value(tick), kBottom, kTop);
-        grid += "M" + SvgNumber(kLeft) + ',' + SvgNumber(y) + 'H' + SvgNumber(kRight);
-        labels += textAt(kLeft - 6, y + 4, "y", Formatted("%.0f", metres.value(tick)));
+        grid += "M" + SvgNumber(kLeft) + "," + SvgNumber(y) + "H" + SvgNumber(kRight);
+        labels += textAt(kLeft - 6, y + 4, "y", Html::Number("%.0f", metres.value(tick)));
     }
     for (int tick = 0; tick <= km.steps(); ++tick) {
         const double x = km.at(km.value(tick), kLeft, kRight);
-        grid += "M" + SvgNumber(x) + ',' + SvgNumber(kTop) + 'V' + SvgNumber(kBottom);
-        const std::string value = Formatted("%g", km.value(tick));
+        grid += "M" + SvgNumber(x) + "," + SvgNumber(kTop) + "V" + SvgNumber(kBottom);
+        const Html value = Html::Number("%g", km.value(tick));
         labels += textAt(x, kBottom + 16, "x", tick == km.steps() ? value + " km" : value);
     }
     svg += "<path class=\"grid\" d=\"" + grid + "\"/>";
-    svg += "<path class=\"axis\" d=\"M" + SvgNumber(kLeft) + ',' + SvgNumber(kTop) + 'V' +
-           SvgNumber(kBottom) + 'H' + SvgNumber(kRight) + "\"/>";
-    svg += labels + textAt(kLeft - 6, kTop - 8, "y", "m");
+    svg += "<path class=\"axis\" d=\"M" + SvgNumber(kLeft) + "," + SvgNumber(kTop) + "V" +
+           SvgNumber(kBottom) + "H" + SvgNumber(kRight) + "\"/>";
+    svg += labels + textAt(kLeft - 6, kTop - 8, "y", Html("m"));
 }
 
-void appendProfile(std::string& svg, const FlightLog& log, const std::vector<double>& along,
+void appendProfile(Html& svg, const FlightLog& log, const std::vector<double>& along,
                    const Axis& km, const Axis& metres) {
     if (log.pointCount == 0) return;
-    std::string line;
+    Html line;
     for (int i = 0; i < log.pointCount; ++i) {
-        AppendSvgPoint(line, km.at(along[static_cast<std::size_t>(i)], kLeft, kRight),
-                       metres.at(log.points[i].altitude, kBottom, kTop));
+        if (i > 0) line += " ";
+        line += SvgPoint(km.at(along[static_cast<std::size_t>(i)], kLeft, kRight),
+                         metres.at(log.points[i].altitude, kBottom, kTop));
     }
-    std::string area;
-    AppendSvgPoint(area, kLeft, kBottom);
-    area += line;
-    AppendSvgPoint(area, km.at(along.back(), kLeft, kRight), kBottom);
-    area.pop_back(), line.pop_back();
+    const Html area = SvgPoint(kLeft, kBottom) + " " + line + " " +
+                      SvgPoint(km.at(along.back(), kLeft, kRight), kBottom);
     svg += "<polygon class=\"area\" points=\"" + area + "\"/>";
     svg += "<polyline class=\"line\" points=\"" + line + "\"/>";
 
@@ -123,21 +120,21 @@ void appendProfile(std::string& svg, const FlightLog& log, const std::vector<dou
     svg += "<g class=\"mark high\"><circle cx=\"" + SvgNumber(x) + "\" cy=\"" + SvgNumber(y) +
            "\" r=\"3.5\"/>" +
            textAt(labelLeft ? x - 6 : x + 6, std::max(y - 6, kTop + 10),
-                  labelLeft ? "high-label end" : "high-label",
-                  Formatted("%lld m", static_cast<long long>(log.points[high].altitude))) +
+                  labelLeft ? HtmlLiteral("high-label end") : HtmlLiteral("high-label"),
+                  Html::Number(log.points[high].altitude) + " m") +
            "</g>";
 }
 
 }  // namespace
 
-std::string ProfileDrawing(const FlightLog& flight) {
+Html ProfileDrawing(const FlightLog& flight) {
     CLocaleScope cLocale;
     const FlightLog log = PositionsOf(flight);
     const std::vector<double> along = distancesAlong(log);
     const Axis km = distanceAxis(along.back());
     const Axis metres = altitudeAxis(log);
-    std::string svg = "<svg class=\"profile\" viewBox=\"0 0 " + SvgNumber(kWidth) + ' ' +
-                      SvgNumber(kHeight) + "\" role=\"img\" aria-label=\"Altitude over distance\">";
+    Html svg = "<svg class=\"profile\" viewBox=\"0 0 " + SvgNumber(kWidth) + " " +
+               SvgNumber(kHeight) + "\" role=\"img\" aria-label=\"Altitude over distance\">";
     appendAxes(svg, km, metres);
     appendProfile(svg, log, along, km, metres);
     return svg + "</svg>";

@@ -5,8 +5,9 @@
 // inline SVG and CSS, with no script and nothing fetched from a network, so
 // that it opens in any browser offline.
 //
-// The page is UTF-8 whatever the logs hold: header bytes are escaped on their
-// way in, numbers are written in the "C" locale. Each flight is one
+// The page is UTF-8 whatever the logs hold: it is written as Html, so header
+// bytes and what the pilot wrote are escaped on their way in; numbers are
+// written in the "C" locale. Each flight is one
 // <article class="flight"> holding one <svg class="track"> and one
 // <svg class="profile">.
 #pragma once
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "flightbook/Figures.h"
+#include "flightbook/Html.h"
 #include "flightlog/FlightLog.h"
 
 namespace ventrix {
@@ -48,8 +50,8 @@ std::string FormatFlightBookReport(const std::vector<ReportFlight>& flights);
 // article per flight in order, the end. summary: of every flight
 // the page shows (BookReport.h).
 struct ReportSummary;
-std::string ReportPageStart(const ReportSummary& summary);
-std::string ReportArticle(const ReportFlight& flight);
-std::string ReportPageEnd();
+Html ReportPageStart(const ReportSummary& summary);
+Html ReportArticle(const ReportFlight& flight);
+Html ReportPageEnd();
 
 }  // namespace ventrix

@@ -6,9 +6,9 @@
 // empty frame.
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "flightbook/Html.h"
 #include "flightbook/ReportSeasonTables.h"
 #include "flightlog/FlightLog.h"
 
@@ -19,16 +19,16 @@ namespace ventrix {
 // fitted with a margin into the viewBox with its aspect kept; Launch, Land and
 // High-point marked and labelled, and a scale bar. A track across the
 // antimeridian is drawn whole, as one piece.
-std::string TrackDrawing(const FlightLog& log);
+Html TrackDrawing(const FlightLog& log);
 
 // Altitude over the distance flown along the track, with labelled axes.
-std::string ProfileDrawing(const FlightLog& log);
+Html ProfileDrawing(const FlightLog& log);
 
 // The launch sites of the flights as one drawing ("sitemap") of the region
 // they cover, projected as the track is: each site a mark labelled with its
 // name and its number of flights, the busiest labelled first. A region across
-// the antimeridian is drawn whole; one site stands in the middle. Empty text
+// the antimeridian is drawn whole; one site stands in the middle. Empty
 // when no flight has a site with a position.
-std::string SiteMapDrawing(const std::vector<SeasonRow>& flights);
+Html SiteMapDrawing(const std::vector<SeasonRow>& flights);
 
 }  // namespace ventrix

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <map>
 
-#include "flightbook/ReportText.h"
-
 namespace ventrix {
 
 namespace {
@@ -20,27 +18,27 @@ struct Tally {
     }
 };
 
-std::string cells(const Tally& tally) {
-    if (tally.flights == 0) return "<td></td><td></td>";
-    return "<td>" + Formatted("%lld", tally.flights) + "</td><td>" +
-           Formatted("%.1f", tally.metres / 1000) + "</td>";
+Html cells(const Tally& tally) {
+    if (tally.flights == 0) return Html("<td></td><td></td>");
+    return "<td>" + Html::Number(tally.flights) + "</td><td>" +
+           Html::Number("%.1f", tally.metres / 1000) + "</td>";
 }
 
 // Month by year: a row per month, flights and km for each year, oldest
 // first, so each year stands beside the one before.
-std::string monthByYear(const std::vector<SeasonRow>& flights) {
+Html monthByYear(const std::vector<SeasonRow>& flights) {
     std::map<int, std::map<int, Tally>> byYear;  // year, month
     for (const SeasonRow& flight : flights)
         byYear[flight.start.year][flight.start.month].add(flight);
-    std::string html = "<table class=\"months\"><thead><tr><th rowspan=\"2\">Month</th>";
+    Html html("<table class=\"months\"><thead><tr><th rowspan=\"2\">Month</th>");
     for (const auto& [year, months] : byYear) {
-        html += "<th colspan=\"2\">" + Formatted("%lld", static_cast<long long>(year)) + "</th>";
+        html += "<th colspan=\"2\">" + Html::Number(year) + "</th>";
     }
     html += "</tr><tr>";
     for (std::size_t i = 0; i < byYear.size(); ++i) html += "<th>Flights</th><th>km</th>";
     html += "</tr></thead><tbody>";
     for (int month = 1; month <= 12; ++month) {
-        html += std::string("<tr><td>") + MonthName(month) + "</td>";
+        html += "<tr><td>" + Html::Escape(MonthName(month)) + "</td>";
         for (const auto& [year, months] : byYear) {
             const auto found = months.find(month);
             html += cells(found == months.end() ? Tally{} : found->second);
@@ -50,19 +48,19 @@ std::string monthByYear(const std::vector<SeasonRow>& flights) {
     return html + "</tbody></table>";
 }
 
-std::string perName(const char* heading, const char* cssClass,
-                    const std::map<std::string, Tally>& tallies) {
-    std::string html = std::string("<table class=\"") + cssClass + "\"><thead><tr><th>" + heading +
-                       "</th><th>Flights</th><th>km</th></tr></thead><tbody>";
+Html perName(HtmlLiteral heading, HtmlLiteral cssClass,
+             const std::map<std::string, Tally>& tallies) {
+    Html html = "<table class=\"" + Html(cssClass) + "\"><thead><tr><th>" + heading +
+                "</th><th>Flights</th><th>km</th></tr></thead><tbody>";
     for (const auto& [name, tally] : tallies) {
-        html += "<tr><td>" + HtmlEscaped(name) + "</td>" + cells(tally) + "</tr>";
+        html += "<tr><td>" + Html::Escape(name) + "</td>" + cells(tally) + "</tr>";
     }
     return html + "</tbody></table>";
 }
 
 }  // namespace
 
-std::string SeasonTablesHtml(const std::vector<SeasonRow>& flights) {
+Html SeasonTablesHtml(const std::vector<SeasonRow>& flights) {
     if (flights.empty()) return {};
     std::map<std::string, Tally> sites;
     std::map<std::string, Tally> gliders;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flightbook/Html.h"
 #include "flightlog/FlightLog.h"
 
 namespace ventrix {
@@ -23,6 +24,6 @@ struct SeasonRow {
 };
 
 // One <section class="season-tables"> with the three tables; empty for no flights.
-std::string SeasonTablesHtml(const std::vector<SeasonRow>& flights);
+Html SeasonTablesHtml(const std::vector<SeasonRow>& flights);
 
 }  // namespace ventrix

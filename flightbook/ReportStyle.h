@@ -17,7 +17,7 @@ table.totals { border-collapse: collapse; margin: 8px 0 28px; min-width: 460px; 
 .totals th, .totals td { padding: 5px 14px; border-bottom: 1px solid #d9dee4; text-align: right; }
 .totals th:first-child, .totals td:first-child { text-align: left; }
 .totals thead th { font-size: 12px; text-transform: uppercase; letter-spacing: .05em; color: #5b6776; }
-.totals tr.book td { font-weight: bold; border-top: 2px solid #1d2733; border-bottom: none; }
+.totals tfoot td { font-weight: bold; border-top: 2px solid #1d2733; border-bottom: none; }
 .empty { color: #5b6776; font-style: italic; }
 article.flight { border: 1px solid #d9dee4; border-radius: 8px; padding: 14px 16px 12px;
   margin: 0 0 18px; break-inside: avoid; page-break-inside: avoid; }

@@ -96,7 +96,8 @@ std::string labelOf(const SiteMark& mark) {
 
 // Characters as the page shows the escaped text: each UTF-8 sequence and
 // each character reference one.
-std::size_t charsShown(const std::string& html) {
+std::size_t charsShown(const Html& label) {
+    const std::string& html = label.Bytes();
     std::size_t chars = 0;
     for (std::size_t i = 0; i < html.size(); ++i) {
         if (html[i] == '&') {
@@ -115,19 +116,19 @@ double radiusOf(const SiteMark& mark, long long most) {
 
 }  // namespace
 
-std::string SiteMapDrawing(const std::vector<SeasonRow>& flights) {
+Html SiteMapDrawing(const std::vector<SeasonRow>& flights) {
     const std::vector<SiteMark> marks = marksOf(flights);
     if (marks.empty()) return {};
     CLocaleScope cLocale;
     const MapProjection at(marks);
-    std::string svg = "<svg class=\"sitemap\" viewBox=\"0 0 " + SvgNumber(kWidth) + ' ' +
-                      SvgNumber(kHeight) + "\" role=\"img\" aria-label=\"The launch sites\">";
+    Html svg = "<svg class=\"sitemap\" viewBox=\"0 0 " + SvgNumber(kWidth) + " " +
+               SvgNumber(kHeight) + "\" role=\"img\" aria-label=\"The launch sites\">";
     svg += "<rect class=\"frame\" width=\"" + SvgNumber(kWidth) + "\" height=\"" +
            SvgNumber(kHeight) + "\"/>";
     std::vector<LabelBox> placed;
     for (const SiteMark& mark : marks) {
         const double x = at.x(mark), y = at.y(mark);
-        const std::string label = HtmlEscaped(labelOf(mark));
+        const Html label = Html::Escape(labelOf(mark));
         svg += "<g class=\"site\"><title>" + label + "</title><circle cx=\"" + SvgNumber(x) +
                "\" cy=\"" + SvgNumber(y) + "\" r=\"" + SvgNumber(radiusOf(mark, marks[0].flights)) +
                "\"/>";

@@ -6,20 +6,15 @@
 
 namespace ventrix {
 
-std::string SvgNumber(double x) {
+Html SvgNumber(double x) {
     // What rounds to zero is "0", never "-0".
-    if (std::fabs(x) < 0.05) return "0";
+    if (std::fabs(x) < 0.05) return Html("0");
     std::string text = Formatted("%.1f", x);
     if (text.ends_with(".0")) text.resize(text.size() - 2);
-    return text;
+    return Html::Escape(text);
 }
 
-void AppendSvgPoint(std::string& out, double x, double y) {
-    out += SvgNumber(x);
-    out += ',';
-    out += SvgNumber(y);
-    out += ' ';
-}
+Html SvgPoint(double x, double y) { return SvgNumber(x) + "," + SvgNumber(y); }
 
 double NiceStep(double span, int ticks) {
     const double raw = span / ticks;

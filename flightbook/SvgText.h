@@ -4,15 +4,15 @@
 // axis or a scale bar.
 #pragma once
 
-#include <string>
+#include "flightbook/Html.h"
 
 namespace ventrix {
 
 // x rounded to a tenth, without a trailing ".0"; the caller holds a CLocaleScope.
-std::string SvgNumber(double x);
+Html SvgNumber(double x);
 
-// Appends "x,y " to out.
-void AppendSvgPoint(std::string& out, double x, double y);
+// "x,y": a point of a path or a polyline.
+Html SvgPoint(double x, double y);
 
 // The step of about span / ticks that is 1, 2 or 5 times a power of ten: where
 // an axis puts its labelled ticks. span above 0.

@@ -9,7 +9,6 @@
 #include "flightbook/LabelPlacement.h"
 #include "flightbook/PlaneFit.h"
 #include "flightbook/ReportDrawings.h"
-#include "flightbook/ReportText.h"
 #include "flightbook/SvgText.h"
 #include "flightlog/CLocale.h"
 #include "flightlog/Positions.h"
@@ -73,43 +72,41 @@ class Projection {
     PlaneFit fit_;
 };
 
-void appendPath(std::string& svg, const FlightLog& log, const Projection& at) {
-    std::string d, last;
+void appendPath(Html& svg, const FlightLog& log, const Projection& at) {
+    Html d, last;
     for (int i = 0; i < log.pointCount; ++i) {
-        std::string point;
-        AppendSvgPoint(point, at.x(i), at.y(i));
+        Html point = SvgPoint(at.x(i), at.y(i));
         if (i > 0 && point == last) continue;  // the same place at the page's resolution
-        if (i == 0) d += 'M';
+        d += i == 0 ? Html("M") : Html(" ");
         d += point;
         last = std::move(point);
     }
-    if (!d.empty()) d.pop_back();
     svg += "<path class=\"path\" d=\"" + d + "\"/>";
 }
 
 // A bar of a round length, about a quarter of the drawing wide.
-void appendScaleBar(std::string& svg, double unitsPerMetre) {
+void appendScaleBar(Html& svg, double unitsPerMetre) {
     if (!(unitsPerMetre > 0) || !std::isfinite(unitsPerMetre)) return;
     const double metres = NiceStep((kWidth - 2 * kMargin) / 4 / unitsPerMetre, 1);
     const double length = metres * unitsPerMetre;
     if (!std::isfinite(metres) || !std::isfinite(length)) return;
-    const std::string label =
-        metres >= 1000 ? Formatted("%g km", metres / 1000) : Formatted("%g m", metres);
+    const Html label =
+        metres >= 1000 ? Html::Number("%g km", metres / 1000) : Html::Number("%g m", metres);
     const double x0 = 10, y0 = kHeight - 10;
-    svg += "<g class=\"scale\"><path d=\"M" + SvgNumber(x0) + ',' + SvgNumber(y0 - 4) + 'V' +
-           SvgNumber(y0) + 'H' + SvgNumber(x0 + length) + 'V' + SvgNumber(y0 - 4) +
+    svg += "<g class=\"scale\"><path d=\"M" + SvgNumber(x0) + "," + SvgNumber(y0 - 4) + "V" +
+           SvgNumber(y0) + "H" + SvgNumber(x0 + length) + "V" + SvgNumber(y0 - 4) +
            "\"/><text x=\"" + SvgNumber(x0 + length + 4) + "\" y=\"" + SvgNumber(y0) + "\">" +
            label + "</text></g>";
 }
 
 struct Mark {
-    const char* cssClass;
-    const char* label;
+    HtmlLiteral cssClass;
+    HtmlLiteral label;
     int index;
-    const char* radius;  // each smaller than the one before: marks at one place stay all seen
+    HtmlLiteral radius;  // each smaller than the one before: marks at one place stay all seen
 };
 
-void appendMarks(std::string& svg, const FlightLog& log, const Projection& at) {
+void appendMarks(Html& svg, const FlightLog& log, const Projection& at) {
     if (log.pointCount == 0) return;
     const Mark marks[] = {{"launch", "Launch", 0, "6.5"},
                           {"land", "Land", log.pointCount - 1, "4.5"},
@@ -119,11 +116,10 @@ void appendMarks(std::string& svg, const FlightLog& log, const Projection& at) {
     std::vector<LabelBox> placed;
     for (const Mark& mark : marks) {
         const double x = at.x(mark.index), y = at.y(mark.index);
-        const LabelBox label =
-            PlaceLabel(x, y, std::string_view(mark.label).size(), placed, {kWidth, kHeight})
-                .value_or(LabelBox{x, x, y});
+        const LabelBox label = PlaceLabel(x, y, mark.label.View().size(), placed, {kWidth, kHeight})
+                                   .value_or(LabelBox{x, x, y});
         placed.push_back(label);
-        svg += std::string("<g class=\"mark ") + mark.cssClass + "\"><circle cx=\"" + SvgNumber(x) +
+        svg += "<g class=\"mark " + Html(mark.cssClass) + "\"><circle cx=\"" + SvgNumber(x) +
                "\" cy=\"" + SvgNumber(y) + "\" r=\"" + mark.radius + "\"/><text x=\"" +
                SvgNumber(label.left) + "\" y=\"" + SvgNumber(label.baseline) + "\">" + mark.label +
                "</text></g>";
@@ -132,12 +128,12 @@ void appendMarks(std::string& svg, const FlightLog& log, const Projection& at) {
 
 }  // namespace
 
-std::string TrackDrawing(const FlightLog& flight) {
+Html TrackDrawing(const FlightLog& flight) {
     CLocaleScope cLocale;
     const FlightLog log = PositionsOf(flight);
     const Projection at(log);
-    std::string svg = "<svg class=\"track\" viewBox=\"0 0 " + SvgNumber(kWidth) + ' ' +
-                      SvgNumber(kHeight) + "\" role=\"img\" aria-label=\"The track from above\">";
+    Html svg = "<svg class=\"track\" viewBox=\"0 0 " + SvgNumber(kWidth) + " " +
+               SvgNumber(kHeight) + "\" role=\"img\" aria-label=\"The track from above\">";
     svg += "<rect class=\"frame\" width=\"" + SvgNumber(kWidth) + "\" height=\"" +
            SvgNumber(kHeight) + "\"/>";
     appendPath(svg, log, at);

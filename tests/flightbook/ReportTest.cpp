@@ -364,10 +364,11 @@ TEST(ReportPage, EachCardIsTitledByItsSiteAndStart) {
     corrected.correctedStart = "2024-07-05T11:05Z";  // the logger's clock was wrong
     ReportFlight unreal = flightOf(4, "x", at(2023, 2, 29, 9, 0), kRidge);
     const std::string page = ventrix::FormatFlightBookReport({forclaz, corrected, unreal});
-    EXPECT_EQ(pieces(page, "<h2>", "</h2>"),
-              (std::vector<std::string>{"<h2>Season totals</h2>", "<h2>Launch sites</h2>",
-                                        "<h2>Month by year</h2>", "<h2>Per site</h2>",
-                                        "<h2>Per glider</h2>", "<h2>Forclaz, 2024-07-04 18:30</h2>",
+    EXPECT_EQ(pieces(page, "<h2", "</h2>"),
+              (std::vector<std::string>{"<h2 id=\"totals-title\">Season totals</h2>",
+                                        "<h2>Launch sites</h2>", "<h2>Month by year</h2>",
+                                        "<h2>Per site</h2>", "<h2>Per glider</h2>",
+                                        "<h2>Forclaz, 2024-07-04 18:30</h2>",
                                         "<h2>Col &lt;de&gt; &amp; Planfait, 2024-07-05 11:05</h2>",
                                         "<h2>2023-02-29 09:00</h2>"}));
     EXPECT_NE(page.find("number 7 in the book"), std::string::npos);

@@ -106,6 +106,30 @@ def test_edit(driver, server, run):
              "Brauneck Nord", 10, "the site's new name in the book")
 
 
+def test_notes_kept(driver, server, run):
+    """Notes of every kind, shown in the form and saved with nothing changed,
+    are byte for byte what they were."""
+    notes = "\nFirst line\n\tindented <b>&amp;</b> \"quoted\" 'single'\n\u202eevil\U0001FA82 end"
+    run.book_command("edit", "1", "--notes", notes)
+    before = run.book_command("show", "1", "--json")
+    driver.get(server.origin + "/flights/1")
+    check(driver.find_element(By.ID, "notes").get_attribute("value") == notes,
+          f"the form shows {driver.find_element(By.ID, 'notes').get_attribute('value')!r}")
+    page = driver.find_element(By.TAG_NAME, "html")
+    driver.find_element(By.ID, "save").send_keys(Keys.ENTER)
+
+    def reloaded():
+        try:
+            page.tag_name
+            return False
+        except StaleElementReferenceException:
+            return True
+
+    wait_for(reloaded, 10, "the flight's page after Save")
+    after = run.book_command("show", "1", "--json")
+    check(after == before, f"Save with nothing changed changed the flight: {after!r}")
+
+
 def flight_field(run, flight, name):
     return json.loads(run.book_command("show", str(flight), "--json"))[name]
 
@@ -180,6 +204,7 @@ def main():
                                   ("/", "/flights/1", "/flights/1/remove", "/add", "/download",
                                    "/sites")]),
             ("edit", lambda: test_edit(driver, server, run)),
+            ("notes kept", lambda: test_notes_kept(driver, server, run)),
             ("add and remove", lambda: test_remove(driver, server, run,
                                                    test_add_file(driver, server, run))),
             ("download", lambda: test_download(driver, server, run)),

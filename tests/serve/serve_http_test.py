@@ -235,6 +235,23 @@ def test_markup_shown_as_text(server, run):
               f"{path}: what the pilot wrote became elements {made}")
         check("&lt;b id=&quot;s&quot;&gt;S&lt;/b&gt;" in text,
               f"{path}: the site's name is not shown as text")
+    # The report of the same book: its cards, tables and map show them as text too.
+    report = os.path.join(run.dir, "report.html")
+    run.book_command("report", "--output", report)
+    with open(report, encoding="utf-8") as page:
+        text = page.read()
+    elements = Elements(text)
+    made = {"x", "s", "g", "n", "n2"} & elements.ids
+    check(not made and not {"i", "b", "em", "script"} & set(elements.tags),
+          f"the report: the header or what the pilot wrote became elements {made}")
+    for shown in ("<code>&lt;i id=x&gt;i&lt;/i&gt;</code>",
+                  "<td>&lt;b id=&quot;s&quot;&gt;S&lt;/b&gt;</td>",
+                  "<td>&lt;em id=&quot;g&quot;&gt;G&lt;/em&gt;</td>",
+                  "<dd>&lt;script id=&quot;n&quot;&gt;alert(1)&lt;/script&gt;\\x0A"
+                  "&lt;i id=&quot;n2&quot;&gt;</dd>"):
+        check(shown in text, f"the report does not show {shown!r}")
+    check(text.count("&lt;b id=&quot;s&quot;&gt;S&lt;/b&gt; (1 flight)") == 2,
+          "the report's map does not label the site with its name as text")
     # The same file through the page's form: its name in the result line.
     boundary = "ventrixboundary"
     form = (f"--{boundary}\r\nContent-Disposition: form-data; name=\"files\"; "

@@ -1,9 +1,8 @@
-// The pages of the book's server, as HTML text: facts in, a whole page out.
-//
-// Every text from a log, a file name, a port or the pilot is escaped here on
-// its way into the page (HtmlEscaped), once. The pages work without their
-// script: links and forms do everything, the script only moves a running
-// download's bar.
+// The pages of the book's server: facts in, a whole page out, as Html, so that
+// every text from a log, a file name, a port or the pilot reaches the page
+// escaped (Html.h); what the report shows too is BookPieces.h's. The pages
+// work without their script: links and forms do everything, the script only
+// moves a running download's bar.
 #pragma once
 
 #include <optional>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "flightbook/FlightBook.h"
+#include "flightbook/Html.h"
 #include "tools/serve/DownloadJobs.h"
 #include "tools/serve/FlightQuery.h"
 #include "tools/shared/PortList.h"
@@ -19,22 +19,21 @@ namespace ventrix::serve {
 
 // The season: totals per year and for the book (of every flight), a form
 // to filter and sort, and the flights query selects, each linked to its page.
-std::string SeasonPage(const std::vector<FlightSummary>& all,
-                       const std::vector<FlightSummary>& shown, const FlightQuery& query);
+Html SeasonPage(const std::vector<FlightSummary>& all, const std::vector<FlightSummary>& shown,
+                const FlightQuery& query);
 
 // One flight: its figures, its drawings, the form that edits what the pilot
 // wrote down (sites: the names offered), its exports, and Remove.
-std::string FlightPage(const StoredFlight& flight, const std::vector<SiteSummary>& sites);
+Html FlightPage(const StoredFlight& flight, const std::vector<SiteSummary>& sites);
 
 // The sites, each with a form to rename it, and the gliders.
-std::string SitesPage(const std::vector<SiteSummary>& sites,
-                      const std::vector<GliderSummary>& gliders);
+Html SitesPage(const std::vector<SiteSummary>& sites, const std::vector<GliderSummary>& gliders);
 
 // The question before a flight is removed, with the button that removes it.
-std::string RemovePage(const FlightSummary& flight);
+Html RemovePage(const FlightSummary& flight);
 
 // Choose files to add.
-std::string AddPage();
+Html AddPage();
 
 // What became of each file added, or of a flight removed: one line each.
 struct ResultLine {
@@ -42,18 +41,18 @@ struct ResultLine {
     std::optional<std::int64_t> flight;  // linked, when it is in the book
     bool failed = false;
 };
-std::string ResultPage(const std::string& title, const std::vector<ResultLine>& lines);
+Html ResultPage(const std::string& title, const std::vector<ResultLine>& lines);
 
 // The ports, where the KML file goes (folder), and Download.
-std::string DownloadPage(const std::vector<PortStatus>& ports, const std::string& folder);
+Html DownloadPage(const std::vector<PortStatus>& ports, const std::string& folder);
 
 // One download: its bar, its phase, and at the end its lines.
-std::string DownloadJobPage(const DownloadState& state);
+Html DownloadJobPage(const DownloadState& state);
 
 // After Stop.
-std::string StoppedPage();
+Html StoppedPage();
 
 // A refusal or an error, in words.
-std::string MessagePage(const std::string& title, const std::string& message);
+Html MessagePage(const std::string& title, const std::string& message);
 
 }  // namespace ventrix::serve

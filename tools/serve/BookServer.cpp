@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "flightbook/BookLocation.h"
+#include "flightbook/Html.h"
 #include "flightlog/PathText.h"
 #include "flightlog/Utf8.h"
 #include "platform/console/Console.h"
@@ -129,7 +130,7 @@ void refuse(const httplib::Request& req, httplib::Response& res, int status,
     if (req.path.starts_with("/api/")) {
         res.set_content(ErrorJson(why), "application/json");
     } else {
-        res.set_content(MessagePage("Refused", why), "text/html; charset=utf-8");
+        res.set_content(MessagePage("Refused", why).Bytes(), "text/html; charset=utf-8");
     }
 }
 
@@ -204,10 +205,11 @@ void openInBrowser(const std::string& address, int port, std::FILE* err) {
         return;
     }
     const std::string path = redirectPagePath(port);
-    const std::string redirect =
+    const Html to = Html::Escape(address);
+    const Html redirect =
         "<!DOCTYPE html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0; url=" +
-        address + "\"><title>Flight book</title><a href=\"" + address + "\">Flight book</a>\n";
-    if (!WritePrivateFile(path, redirect)) {
+        to + "\"><title>Flight book</title><a href=\"" + to + "\">Flight book</a>\n";
+    if (!WritePrivateFile(path, redirect.Bytes())) {
         PrintWarning(err, "could not open the browser: cannot write " + EscapedText(path));
         return;
     }

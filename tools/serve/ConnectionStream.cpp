@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/system/System.h"
+#include "tools/serve/BookPages.h"
 #include "tools/serve/ServeJson.h"
 
 namespace ventrix::serve {
@@ -71,8 +72,7 @@ void ConnectionStream::answerHeadTooLarge() {
     refused_ = true;
     const bool api = lineStart_.find(" /api/") != std::string::npos;
     const std::string body =
-        api ? ErrorJson(kTooLargeWords)
-            : std::string("<!DOCTYPE html><title>Refused</title><p>") + kTooLargeWords + "</p>\n";
+        api ? ErrorJson(kTooLargeWords) : MessagePage("Refused", kTooLargeWords).Bytes();
     const std::string answer =
         "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: " +
         std::string(api ? "application/json" : "text/html; charset=utf-8") +

@@ -22,9 +22,9 @@ void AnswerJson(httplib::Response& res, int status, const std::string& body) {
     res.set_content(body, kJson);
 }
 
-void AnswerHtml(httplib::Response& res, int status, const std::string& body) {
+void AnswerHtml(httplib::Response& res, int status, const Html& page) {
     res.status = status;
-    res.set_content(body, kHtml);
+    res.set_content(page.Bytes(), kHtml);
 }
 
 void AnswerSeeOther(httplib::Response& res, const std::string& path) {

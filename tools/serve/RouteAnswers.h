@@ -8,6 +8,7 @@
 #include <string>
 
 #include "flightbook/FlightIds.h"
+#include "flightbook/Html.h"
 #include "tools/serve/BookRoutes.h"
 
 namespace httplib {
@@ -25,7 +26,7 @@ inline constexpr int kConflict = 409;
 inline constexpr int kServerError = 500;
 
 void AnswerJson(httplib::Response& res, int status, const std::string& body);
-void AnswerHtml(httplib::Response& res, int status, const std::string& body);
+void AnswerHtml(httplib::Response& res, int status, const Html& page);
 // After a form's change: the page to show next.
 void AnswerSeeOther(httplib::Response& res, const std::string& path);
 
