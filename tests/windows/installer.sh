@@ -180,7 +180,8 @@ rm -f "$address_file"
     >/dev/null 2>&1 &
 for _ in $(seq 300); do [ -s "$run/opened" ] && [ -s "$address_file" ] && break; sleep 0.1; done
 [ -s "$address_file" ] || fail "the Flight Book entry left no address in $address_file"
-address=$(tr -d '\r\n' <"$address_file")
+# The address is the file's first line; the server's process id follows.
+address=$(head -n 1 "$address_file" | tr -d '\r\n')
 port=$(sed -n 's|^http://127\.0\.0\.1:\([0-9]*\)/?token=[0-9a-f]*$|\1|p' <<<"$address")
 token=${address##*=}
 [ -n "$port" ] || fail "the address file holds \"$address\""
