@@ -52,6 +52,10 @@ bool readBody(const httplib::Request& req, const httplib::ContentReader& reader,
                 return true;
             });
     }
+    // Room for the whole body at once, so that it is never copied while it
+    // grows: the server then holds no more than the limit, however it is sent.
+    const std::uint64_t length = lengthOf(req);
+    whole.body.reserve(length > 0 ? static_cast<std::size_t>(length) : kLargestRequestBody);
     return reader([&](const char* data, std::size_t n) {
         if (!fits(n)) return false;
         whole.body.append(data, n);
