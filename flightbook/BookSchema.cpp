@@ -247,8 +247,8 @@ constexpr SchemaStep kSchemaSteps[] = {
     {nullptr, chooseFiguresAmongPositions},
     // 8 -> 9: flights from IGC files: source 'igc', every fix (FixBlob) and
     // the figures their times give, NULL for the logger's flights. A CHECK
-    // cannot be changed in place, so the table is made again as in step 2,
-    // the highest id given carried over; the indexes are made again, the
+    // cannot be changed in place, so the table is made again, AUTOINCREMENT
+    // as before and the highest id given carried over; the indexes are made again, the
     // summary's with the timed figures, so that a list still reads it alone.
     {"CREATE TABLE flight_timed ("
      "  id INTEGER PRIMARY KEY AUTOINCREMENT,"

@@ -221,24 +221,45 @@ std::string captureOf(int n) {
            ",46.9,1500\n8.5,46.9,1600\n8.6,46.9,1400\n>\n";
 }
 
-TEST_F(BookSafety, AFullDiskPartWayGivesEveryFileItsLine) {
-    const std::string disk = at("disk");
-    std::filesystem::create_directory(disk);
-    if (::mount("none", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
-        GTEST_SKIP() << "no tmpfs can be mounted here";
+// A tmpfs of options ("size=256k") mounted at path while it lives.
+class SmallDisk {
+  public:
+    SmallDisk(std::string path, const char* options) : path_(std::move(path)) {
+        std::filesystem::create_directory(path_);
+        mounted_ = ::mount("none", path_.c_str(), "tmpfs", 0, options) == 0;
     }
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{disk};
-    const std::string bookPath = disk + "/fb.sqlite";
-    ASSERT_EQ(book({"add", kSample}, bookPath).exitStatus, 0);
-    if (std::FILE* filler = std::fopen((disk + "/filler").c_str(), "wb")) {
+    ~SmallDisk() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+
+  private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+// Fills the disk of file's folder with file, but for free bytes.
+void fillLeaving(const std::string& file, std::uintmax_t free) {
+    std::filesystem::remove(file);
+    if (std::FILE* filler = std::fopen(file.c_str(), "wb")) {
         const std::string block(4096, 'f');
         while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
         }
         std::fclose(filler);
     }
+    const std::uintmax_t size = std::filesystem::file_size(file);
+    std::filesystem::resize_file(file, size > free ? size - free : 0);
+}
+
+TEST_F(BookSafety, AFullDiskPartWayGivesEveryFileItsLine) {
+    const std::string disk = at("disk");
+    const SmallDisk small(disk, "size=256k");
+    if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    const std::string bookPath = disk + "/fb.sqlite";
+    ASSERT_EQ(book({"add", kSample}, bookPath).exitStatus, 0);
+    fillLeaving(disk + "/filler", 0);
     std::vector<std::string> args{"add"};
     for (int n = 1; n <= 4; ++n) {
         const std::string name = "c" + std::to_string(n) + ".raw";
@@ -257,32 +278,13 @@ TEST_F(BookSafety, AFullDiskPartWayGivesEveryFileItsLine) {
                             "ventrix-cli: c4.raw: not added: the disk is full\n");
 }
 
-// Fills the disk of file's folder with file, but for free bytes.
-void fillLeaving(const std::string& file, std::uintmax_t free) {
-    std::filesystem::remove(file);
-    if (std::FILE* filler = std::fopen(file.c_str(), "wb")) {
-        const std::string block(4096, 'f');
-        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-        }
-        std::fclose(filler);
-    }
-    const std::uintmax_t size = std::filesystem::file_size(file);
-    std::filesystem::resize_file(file, size > free ? size - free : 0);
-}
-
 // An add that fails part way leaves nothing of itself: a flight far from
 // every site, added with the disk full but for 0, 4, 8 KiB ... until it fits,
 // is refused whole, the new site with it, wherever the disk fills.
 TEST_F(BookSafety, AFailedAddLeavesNoSite) {
     const std::string disk = at("disk");
-    std::filesystem::create_directory(disk);
-    if (::mount("none", disk.c_str(), "tmpfs", 0, "size=1m") != 0) {
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    }
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{disk};
+    const SmallDisk small(disk, "size=1m");
+    if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     const std::string bookPath = disk + "/fb.sqlite";
     ASSERT_EQ(book({"add", kSample}, bookPath).exitStatus, 0);
     ASSERT_TRUE(WriteFileBytes(at("far.raw"), captureOf(7)));

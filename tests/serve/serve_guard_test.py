@@ -15,7 +15,8 @@ import subprocess
 import sys
 import time
 
-from serve_support import Failure, Run, Server, check, exit_status, run_steps, wait_for
+from serve_support import (Failure, Run, Server, check, exit_status, post_pieces, run_steps,
+                           wait_for)
 
 CLI, GOLDEN = sys.argv[1], sys.argv[2]
 NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
@@ -124,24 +125,10 @@ def test_heads_are_bounded(server, run):
 def test_a_chunked_body_is_bounded(server, run):
     before = run.flights()
     memory_before = server.memory_kib()
-    sock = socket.create_connection(("127.0.0.1", server.port), timeout=60)
-    sock.sendall((f"POST /api/flights HTTP/1.1\r\nHost: {server.host}\r\n"
-                  f"Authorization: Bearer {server.token}\r\nX-File-Name: big.raw\r\n"
-                  f"Transfer-Encoding: chunked\r\n\r\n").encode())
     chunk = b"100000\r\n" + b"1" * 0x100000 + b"\r\n"
-    try:
-        for _ in range(300):
-            sock.sendall(chunk)
-        sock.sendall(b"0\r\n\r\n")
-    except (BrokenPipeError, ConnectionResetError):
-        pass  # refused before all was sent
-    sock.settimeout(30)
-    try:
-        answer = sock.recv(4096)
-    except (ConnectionResetError, socket.timeout):
-        answer = b""
-    sock.close()
-    check(answer.startswith(b"HTTP/1.1 413"), f"a 300 MB chunked body got {answer[:60]!r}")
+    pieces = [chunk] * 300 + [b"0\r\n\r\n"]
+    answer = post_pieces(server, "Transfer-Encoding: chunked", pieces)
+    check(answer is not None and answer[0] == 413, f"a 300 MB chunked body got {answer!r:.120}")
     growth = server.memory_kib() - memory_before
     check(growth < 20 * 1024, f"the server grew by {growth} KiB with a chunked body")
     check(run.flights() == before, "the refused body changed the book")

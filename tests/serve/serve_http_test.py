@@ -7,11 +7,9 @@ the commands print, and the idle limit counted from the last request.
 
 Usage: serve_http_test.py VENTRIX_CLI GOLDEN_DIR"""
 
-import http.client
 import json
 import os
 import signal
-import socket
 import stat
 import sqlite3
 import subprocess
@@ -22,7 +20,7 @@ from html.parser import HTMLParser
 
 sys.path.insert(0, os.path.dirname(__file__))
 from serve_support import (Failure, Run, Server, check, exit_status,  # noqa: E402
-                           run_steps, wait_for)
+                           post_pieces, run_steps, wait_for)
 
 CLI, GOLDEN = sys.argv[1], sys.argv[2]
 
@@ -272,25 +270,8 @@ def test_large_body_refused(server, run):
     before = run.flights()
     memory_before = server.memory_kib()
     size = 100 * 1024 * 1024
-    sock = socket.create_connection(("127.0.0.1", server.port), timeout=60)
-    sock.sendall((f"POST /api/flights HTTP/1.1\r\nHost: {server.host}\r\n"
-                  f"Authorization: Bearer {server.token}\r\nX-File-Name: big.raw\r\n"
-                  f"Content-Length: {size}\r\n\r\n").encode())
-    chunk = b"1" * (1 << 20)
-    sent = 0
-    try:
-        while sent < size:
-            sock.sendall(chunk)
-            sent += len(chunk)
-    except (BrokenPipeError, ConnectionResetError):
-        pass  # refused before the body was all sent
-    sock.settimeout(30)
-    try:
-        answer = sock.recv(4096)
-    except (ConnectionResetError, socket.timeout):
-        answer = b""
-    sock.close()
-    check(answer.startswith(b"HTTP/1.1 413"), f"a 100 MB body got {answer[:80]!r}")
+    answer = post_pieces(server, f"Content-Length: {size}", (b"1" * (1 << 20) for _ in range(100)))
+    check(answer is not None and answer[0] == 413, f"a 100 MB body got {answer!r:.120}")
     growth = server.memory_kib() - memory_before
     check(growth < 40 * 1024, f"the server grew by {growth} KiB with a 100 MB body")
     check(run.flights() == before, "the refused body changed the book")
@@ -298,25 +279,8 @@ def test_large_body_refused(server, run):
 
 
 def post_body(server, size):
-    """POST /api/flights with a body of size bytes that holds no position; the
-    answer's status, headers and body, or None when the server closed the
-    connection without one."""
-    sock = socket.create_connection(("127.0.0.1", server.port), timeout=60)
-    sock.sendall((f"POST /api/flights HTTP/1.1\r\nHost: {server.host}\r\n"
-                  f"Authorization: Bearer {server.token}\r\nX-File-Name: limit.raw\r\n"
-                  f"Content-Length: {size}\r\nConnection: close\r\n\r\n").encode())
-    try:
-        sock.sendall(b"1" * size)
-    except (BrokenPipeError, ConnectionResetError):
-        pass  # refused before the body was all sent
-    answer = http.client.HTTPResponse(sock)
-    try:
-        answer.begin()
-        return answer.status, answer.headers, answer.read()
-    except (ConnectionResetError, http.client.RemoteDisconnected, socket.timeout):
-        return None
-    finally:
-        sock.close()
+    """POST /api/flights with a body of size bytes that holds no position."""
+    return post_pieces(server, f"Content-Length: {size}", [b"1" * size], "limit.raw")
 
 
 def test_body_limit_boundary(server, run):

@@ -8,6 +8,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -201,3 +202,27 @@ def download_from_page(driver, origin, port, folder, seconds):
         time.sleep(0.03)
     return (seen, driver.find_element(By.ID, "line").text,
             driver.find_element(By.ID, "book-line").text)
+
+
+def post_pieces(server, framing, pieces, name="big.raw"):
+    """POST /api/flights with the bearer token, the body's framing header
+    ("Content-Length: N" or "Transfer-Encoding: chunked") and the body sent a
+    piece at a time, for as long as the server takes it: the answer's status,
+    headers and body, or None when the server closed without one."""
+    sock = socket.create_connection(("127.0.0.1", server.port), timeout=60)
+    sock.sendall((f"POST /api/flights HTTP/1.1\r\nHost: {server.host}\r\n"
+                  f"Authorization: Bearer {server.token}\r\nX-File-Name: {name}\r\n"
+                  f"{framing}\r\nConnection: close\r\n\r\n").encode())
+    try:
+        for piece in pieces:
+            sock.sendall(piece)
+    except (BrokenPipeError, ConnectionResetError):
+        pass  # refused before the body was all sent
+    answer = http.client.HTTPResponse(sock)
+    try:
+        answer.begin()
+        return answer.status, answer.headers, answer.read()
+    except (ConnectionResetError, http.client.RemoteDisconnected, socket.timeout):
+        return None
+    finally:
+        sock.close()

@@ -19,18 +19,6 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
-std::vector<std::string> hintLines(const std::string& hint) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < hint.size()) {
-        std::size_t end = hint.find('\n', start);
-        if (end == std::string::npos) end = hint.size();
-        lines.push_back(hint.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The devices there instead, and how to map one; only a COMn name is mapped.
 std::vector<std::string> otherDevices(const PortCheckFacts& facts) {
     if (ComPortNumber(facts.portName) == 0) return {};
@@ -97,7 +85,7 @@ PortFinding rightsFinding(const PortCheckFacts& facts) {
     if (facts.openError == PortError::PermissionDenied) {
         OutcomeText why = DescribePortError(PortError::PermissionDenied, facts.port);
         finding.text += "; " + why.line;
-        finding.hints = hintLines(why.hint);
+        finding.hints = HintLines(why.hint);
     }
     return finding;
 }
@@ -115,7 +103,7 @@ PortFinding lockFinding(const PortCheckFacts& facts) {
     if (facts.lockFile.empty()) return {"lock file", "none is kept for a device outside /dev", {}};
     if (facts.port.lockHolder) {
         OutcomeText held = DescribePortError(PortError::HeldByLockFile, facts.port);
-        return {"lock file", held.line, hintLines(held.hint)};
+        return {"lock file", held.line, HintLines(held.hint)};
     }
     const std::string file = EscapedText(facts.lockFile);
     if (facts.lockFileThere) {
@@ -130,7 +118,7 @@ PortFinding holdersFinding(const PortCheckFacts& facts) {
         return {"other programs", "none has the device open, as far as this user can see", {}};
     }
     OutcomeText held = DescribePortError(PortError::HeldByProcess, facts.port);
-    return {"other programs", held.line, hintLines(held.hint)};
+    return {"other programs", held.line, HintLines(held.hint)};
 }
 
 PortFinding openFinding(const PortCheckFacts& facts) {
@@ -139,7 +127,7 @@ PortFinding openFinding(const PortCheckFacts& facts) {
     }
     OutcomeText why = DescribePortError(facts.openError, facts.port);
     return {"open", std::string("does not open: ") + PortErrorText(facts.openError),
-            hintLines(why.hint)};
+            HintLines(why.hint)};
 }
 
 PortFinding settingsFinding(const PortCheckFacts& facts) {

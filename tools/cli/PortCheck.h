@@ -20,6 +20,18 @@
 
 namespace ventrix {
 
+// A hint of several lines (ending in "\n" or not) as the lines a finding shows.
+inline std::vector<std::string> HintLines(const std::string& hint) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < hint.size();) {
+        std::size_t end = hint.find('\n', start);
+        if (end == std::string::npos) end = hint.size();
+        lines.push_back(hint.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 struct PortCheckFacts {
     std::string portName;      // "COM1", or a device path, as the user wrote it
     bool fromPortMap = false;  // the port map folder has an entry of that name

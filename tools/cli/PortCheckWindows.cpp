@@ -9,18 +9,6 @@ namespace ventrix {
 
 namespace {
 
-std::vector<std::string> hintLines(const std::string& hint) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < hint.size()) {
-        std::size_t end = hint.find('\n', start);
-        if (end == std::string::npos) end = hint.size();
-        lines.push_back(hint.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 PortFinding deviceFinding(const WindowsPortCheckFacts& facts) {
     const std::string name = EscapedText(facts.portName);
     if (facts.listed) {
@@ -37,7 +25,7 @@ PortFinding deviceFinding(const WindowsPortCheckFacts& facts) {
     }
     const OutcomeText missing = DescribePortError(PortError::Missing, facts.port);
     return {"device", name + " is not among the serial ports the system lists",
-            hintLines(missing.hint)};
+            HintLines(missing.hint)};
 }
 
 PortFinding adapterFinding(const win32::SystemPort& port) {
@@ -55,7 +43,7 @@ PortFinding openFinding(const WindowsPortCheckFacts& facts) {
         return {"open", "opens for exclusive use, as a download opens it", {}};
     }
     const OutcomeText why = DescribePortError(facts.openError, facts.port);
-    return {"open", "does not open: " + why.line, hintLines(why.hint)};
+    return {"open", "does not open: " + why.line, HintLines(why.hint)};
 }
 
 }  // namespace
