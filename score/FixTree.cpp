@@ -137,4 +137,25 @@ double FixTree::flown(std::uint32_t first, std::uint32_t last) const {
 
 double FixTree::FlownBetween(NodeId from, NodeId to) const { return flown(First(from), Last(to)); }
 
+bool FixTree::InFlightOrder(std::span<const NodeId> ranges) const {
+    std::uint32_t earliest = 0;
+    for (NodeId id : ranges) {
+        earliest = std::max(earliest, First(id));
+        if (earliest > Last(id)) return false;
+    }
+    return true;
+}
+
+int FixTree::WidestOf(std::span<const NodeId> ranges) const {
+    int widest = -1;
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        if (!IsSingle(ranges[k]) &&
+            (widest < 0 ||
+             Diagonal2(ranges[k]) > Diagonal2(ranges[static_cast<std::size_t>(widest)]))) {
+            widest = static_cast<int>(k);
+        }
+    }
+    return widest;
+}
+
 }  // namespace ventrix::score

@@ -67,6 +67,12 @@ class FixTree {
     NodeId Left(NodeId id) const { return nodes_[id].left; }
     NodeId Right(NodeId id) const { return nodes_[id].right; }
 
+    // Whether the ranges can hold fixes in flight order, one from each.
+    bool InFlightOrder(std::span<const NodeId> ranges) const;
+    // The index of the widest range that is not single, the one a search
+    // splits next; -1 when every range is a single fix.
+    int WidestOf(std::span<const NodeId> ranges) const;
+
   private:
     struct Node {
         Box box;

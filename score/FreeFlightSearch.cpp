@@ -59,27 +59,11 @@ class Search {
         return RowPoints(row_, CentiKm(bounds_.MostAlong(slots)));
     }
 
-    // Whether the ranges hold fixes in flight order, one from each.
-    bool ordered(const Slots& slots) const {
-        std::uint32_t earliest = 0;
-        for (NodeId id : slots) {
-            earliest = std::max(earliest, tree_.First(id));
-            if (earliest > tree_.Last(id)) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool ordered(const Slots& slots) const { return tree_.InFlightOrder(slots); }
 
     // The widest range is split; none left means one route to work out.
     void branch(const Slots& slots, std::vector<Pending>& stack) {
-        int widest = -1;
-        for (int k = 0; k < kSlots; ++k) {
-            if (!tree_.IsSingle(slots[k]) &&
-                (widest < 0 || tree_.Diagonal2(slots[k]) > tree_.Diagonal2(slots[widest]))) {
-                widest = k;
-            }
-        }
+        const int widest = tree_.WidestOf(slots);
         if (widest < 0) {
             Route route;
             std::transform(slots.begin(), slots.end(), route.begin(),

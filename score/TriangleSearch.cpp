@@ -119,25 +119,10 @@ class Search {
         return gaps_.AtLeast(latestFirst, earliestThird);
     }
 
-    bool ordered(const Corners& corners) const {
-        std::uint32_t earliest = 0;
-        for (NodeId id : corners) {
-            earliest = std::max(earliest, tree_.First(id));
-            if (earliest > tree_.Last(id)) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool ordered(const Corners& corners) const { return tree_.InFlightOrder(corners); }
 
     void branch(const Corners& corners, std::vector<Pending>& stack) {
-        int widest = -1;
-        for (int k = 0; k < kCorners; ++k) {
-            if (!tree_.IsSingle(corners[k]) &&
-                (widest < 0 || tree_.Diagonal2(corners[k]) > tree_.Diagonal2(corners[widest]))) {
-                widest = k;
-            }
-        }
+        const int widest = tree_.WidestOf(corners);
         if (widest < 0) {
             consider(corners);
             return;
